@@ -1,0 +1,11 @@
+#include "board/BoardSounds.h"
+
+framework::Sound *Build1w()
+{
+    return framework::soundNamed(QStringLiteral("Build1w.wav"));
+}
+
+framework::Sound *Build2w()
+{
+    return framework::soundNamed(QStringLiteral("Build2w.wav"));
+}

@@ -1,0 +1,15 @@
+// The game's numeric parse of a text: the number it begins with, 0 when it begins with none.
+#pragma once
+
+#include <QString>
+
+namespace framework {
+
+// Leading decimal number of the text ("12abc" is 12, "abc" is 0, "-3.5x" is -3.5).
+// Leading spaces are skipped; reading stops at the first character that cannot continue it.
+double val(QStringView text);
+
+// The same, truncated toward zero as when stored in an Integer.
+qint64 valInt(QStringView text);
+
+} // namespace framework

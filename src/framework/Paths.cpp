@@ -1,0 +1,40 @@
+#include "framework/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace framework {
+
+namespace {
+QString xdgFolder(const char *variable, const char *fallbackUnderHome)
+{
+    QString base = qEnvironmentVariable(variable);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome);
+    return QDir::cleanPath(base + QStringLiteral("/Tallorn"));
+}
+} // namespace
+
+QString appDataFolder()
+{
+    return xdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+QString preferencesFolder()
+{
+    return xdgFolder("XDG_CONFIG_HOME", ".config");
+}
+
+QString executableFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString resourcesFolder()
+{
+    return QDir::cleanPath(executableFolder() + QStringLiteral("/../Resources"));
+}
+
+} // namespace framework

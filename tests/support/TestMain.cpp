@@ -1,0 +1,23 @@
+// Entry point of every test executable: an offscreen QApplication, private settings and
+// data folders, and the real unhandled-error report.
+#include "app/App.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests never read or write the player's own settings.
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallorn"));
+    App::installUnhandledExceptionReport();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,126 @@
+#include "support/TestSupport.h"
+#include "model/Module1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+namespace testsupport {
+
+void resetModule1(qint64 columns)
+{
+    using namespace Module1;
+    sep = QStringLiteral("@");
+    EOL = QStringLiteral("\r");
+    framework::Random::seedAllGenerators(12345);
+    r = framework::makeRef<framework::Random>();
+    UsedTiles.clear();
+    pBurns = {};
+    myINI.reset();
+    GlobalErrorLocation.clear();
+    UrbanRenewal.clear();
+    CoinFlipMessage.clear();
+    gSavedPreDraw.clear();
+    BoardColumnCount = columns;
+    gZoningLimit = 10;
+    CurrentPlayer = 4;
+    NumberOfPlayers = 4;
+    GameType = 0;
+    GameLevel = 2;
+    NetThreadIsUp = 0;
+    StockBought = 0;
+    AboutBoxTab = 0;
+    gSavedFirstPlayer = -1;
+    GameOver = false;
+    GameIsUp = false;
+    isHost = true;
+    netFlag = true;
+    StopPlay = false;
+    ShowFinalScoreFlag = false;
+    HumanHoldStock = false;
+    WriteLogFlag = false;
+    UseTimeStamps = false;
+    SaveLogsAsHTML = false;
+    floatlogup = false;
+    gSavedIsSavedStartupGame = false;
+    CreateCompanies();
+    for (int seat = 1; seat <= 4; ++seat) {
+        auto player = framework::makeRef<OtherPlayers>();
+        player->Type = seat == 4 ? 4 : 1;
+        player->Name = seat == 4 ? QStringLiteral("You") : QStringLiteral("Computer #%1").arg(seat);
+        gOtherPlayers[seat] = player;
+    }
+}
+
+void answerNextModal(std::function<void(QWidget *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
+}
+
+struct MessageBoxRecorder::Impl {
+    QTimer timer;
+    QStringList texts;
+    QList<QStringList> buttons;
+};
+
+MessageBoxRecorder::MessageBoxRecorder() : d(new Impl)
+{
+    d->timer.setInterval(5);
+    QObject::connect(&d->timer, &QTimer::timeout, [this] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        d->texts.append(box->text());
+        QStringList captions;
+        for (QAbstractButton *b : box->buttons())
+            if (b->isVisible())
+                captions.append(b->text());
+        d->buttons.append(captions);
+        box->done(0);
+    });
+    d->timer.start();
+}
+
+MessageBoxRecorder::~MessageBoxRecorder()
+{
+    delete d;
+}
+
+QStringList MessageBoxRecorder::texts() const
+{
+    return d->texts;
+}
+
+QList<QStringList> MessageBoxRecorder::buttons() const
+{
+    return d->buttons;
+}
+
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+} // namespace testsupport

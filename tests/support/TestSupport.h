@@ -1,0 +1,38 @@
+// Shared test helpers: resetting the program-wide state, answering modal dialogs from
+// the test, and waiting on the event loop without spinning.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace testsupport {
+
+// Puts every Module1 global back to its start-up value: separator "@", line end CR, a
+// seeded generator, fresh companies, four seats (1-3 computers, 4 the local player),
+// a 12-column board with zoning limit 10, every flag cleared.
+void resetModule1(qint64 columns = 12);
+
+// Runs `answer` on the next modal widget that opens (checked every few milliseconds) and
+// returns at once; the modal call under test then blocks until `answer` closes it.
+void answerNextModal(std::function<void(QWidget *)> answer);
+
+// Records and dismisses every message box that opens while it lives (the boxes' texts, in order).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    QStringList texts() const;
+    // The visible buttons' captions of every box seen, in order.
+    QList<QStringList> buttons() const;
+
+private:
+    struct Impl;
+    Impl *d;
+};
+
+// Processes events until the condition holds or the time runs out; true when it held.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
+
+} // namespace testsupport
