@@ -1,4 +1,4 @@
-// Modal dialog frmNewCompany. Reads and answers through Window1: :current()->SelectedCompany:leaves the chosen company 1 to 10.
+// The "Choose A Corporation" dialog: leaves the chosen company (1 to 10) in Window1::SelectedCompany.
 #pragma once
 
 #include <QDialog>

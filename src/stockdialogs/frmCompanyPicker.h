@@ -1,4 +1,4 @@
-// Modal dialog frmCompanyPicker. Reads and answers through Window1: :current()->Desolve:the two tied companies 'a,b'; leaves the company NOT clicked (to dissolve).
+// The two-company "Merger" dialog: reads the tied companies "a,b" from Window1::Desolve and leaves there the company NOT clicked, the one to dissolve.
 #pragma once
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-// Modal dialog frmMultiMerge. Reads and answers through Window1: :current()->Desolve:the candidates 'a,b,c,'; leaves the clicked company (the survivor).
+// The multi-company "Merger" dialog: reads the candidates "a,b,c," from Window1::Desolve and leaves there the clicked company, the survivor.
 #pragma once
 
 #include <QDialog>
