@@ -1,12 +1,59 @@
+// The "Choose A Corporation" dialog, opened by Window1::Check4NewCompany when the local
+// player's tile founds a company.
 #include "infodialogs/frmNewCompany.h"
+#include "framework/Guard.h"
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "model/RuntimeExceptionPlus.h"
 
 void frmNewCompany::ShowModal()
 {
-    frmNewCompany dialog;
+    Window1 *window = Window1::current();
+    if (!window)
+        return;
+    frmNewCompany dialog(window);
     dialog.exec();
+    dialog.Event_Close();
 }
 
-frmNewCompany::frmNewCompany(QWidget *parent) : QDialog(parent)
+frmNewCompany::frmNewCompany(QWidget *parent) : ChoiceDialog(parent, QStringLiteral("frmNewCompany"))
 {
-    setObjectName(QStringLiteral("frmNewCompany"));
+    Layout();
+    CreateControls();
+    for (int n = 1; n <= 10; ++n) {
+        auto *button = BevelButton1[n];
+        connect(button, &QAbstractButton::clicked, this, [this, button] { framework::guarded([&] { BevelButton1_Action(button); }); });
+    }
+    connect(BevelButton2, &QAbstractButton::clicked, this, [this] { framework::guarded([&] { BevelButton2_Action(BevelButton2); }); });
+    Event_Open();
+}
+
+void frmNewCompany::Event_Open()
+try {
+    Module1::GlobalErrorLocation = QStringLiteral("frmNewCompany_Open");
+    switchThemeBackground();
+    // Only a company that is not on the board can be founded; the companies above the
+    // zoning limit count as active for the whole game and so stay disabled.
+    for (int i = 1; i <= 10; ++i) {
+        showCompany(BevelButton1[i], i);
+        BevelButton1[i]->setEnabled(!Module1::gCompanies[i]->isActive);
+    }
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("frmNewCompany.Events_Open"));
+}
+
+void frmNewCompany::BevelButton1_Action(framework::BevelButton *button)
+{
+    gameWindow().SelectedCompany = button->Index;
+    Close();
+}
+
+void frmNewCompany::BevelButton2_Action(framework::BevelButton *)
+{
+    // Opens the company information list over this dialog once that list exists; the
+    // choice waits until it is closed again.
+}
+
+void frmNewCompany::Event_Close()
+{
 }

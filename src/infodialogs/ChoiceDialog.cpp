@@ -1,0 +1,111 @@
+#include "infodialogs/ChoiceDialog.h"
+#include "board/Pictures.h"
+#include "framework/Failure.h"
+#include "gamewindow/Window1.h"
+#include "infodialogs/DialogTheme.h"
+#include "model/Module1.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QPixmap>
+
+ChoiceDialog::ChoiceDialog(QWidget *parent, const QString &name) : QDialog(parent)
+{
+    setObjectName(name);
+    // A movable modal dialog: a title bar, but no close, minimise or maximise button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    DialogTheme::setBackColor(this, DialogTheme::backColor, false);
+}
+
+void ChoiceDialog::applyWindowSettings(const QString &title, int width, int height)
+{
+    setWindowTitle(title);
+    setFixedSize(width, height);
+}
+
+QLabel *ChoiceDialog::makeLabel(const char *name, const QRect &place, const QString &text, int pixelSize,
+                                Qt::Alignment align)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    label->setFont(font);
+    label->setAlignment(align | Qt::AlignVCenter);
+    label->setWordWrap(false);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    return label;
+}
+
+framework::BevelButton *ChoiceDialog::makeCompanyButton(qint64 index, const QRect &place)
+{
+    auto *button = new framework::BevelButton(this, index);
+    button->setObjectName(QStringLiteral("BevelButton1"));
+    button->setGeometry(place);
+    button->setText(QStringLiteral("Company"));
+    QFont font = button->font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    button->setFont(font);
+    button->setIconSize(QSize(48, 48));
+    button->setIconPlace(framework::BevelButton::IconPlace::Top, QPoint(0, 5));
+    button->setTransparent(true);
+    return button;
+}
+
+framework::BevelButton *ChoiceDialog::makeInformationButton(const QRect &place)
+{
+    auto *button = new framework::BevelButton(this);
+    button->setObjectName(QStringLiteral("BevelButton2"));
+    button->setIcon(QIcon(QPixmap::fromImage(address_book24())));
+    button->setIconSize(QSize(24, 24));
+    button->setGeometry(place);
+    button->setText(QStringLiteral("Corporation Information"));
+    button->setIconPlace(framework::BevelButton::IconPlace::Leading, QPoint(20, 0));
+    button->setTransparent(false);
+    return button;
+}
+
+void ChoiceDialog::showCompany(framework::BevelButton *button, qint64 company)
+{
+    const QImage photo = companyPhoto(company);
+    button->setText(Module1::gCompanies[company]->Name);
+    button->setIcon(photo.isNull() ? QIcon() : QIcon(QPixmap::fromImage(photo)));
+    QFont font = button->font();
+    font.setBold(false);
+    button->setFont(font);
+}
+
+void ChoiceDialog::switchThemeBackground()
+{
+    DialogTheme::setBackColor(this, DialogTheme::backColor, !DialogTheme::HideTheme());
+}
+
+Window1 &ChoiceDialog::gameWindow()
+{
+    Window1 *window = Window1::current();
+    if (!window)
+        framework::raiseNilObject("Window1");
+    return *window;
+}
+
+void ChoiceDialog::Close()
+{
+    closing = true;
+    accept();
+}
+
+void ChoiceDialog::reject()
+{
+}
+
+void ChoiceDialog::closeEvent(QCloseEvent *event)
+{
+    if (!closing)
+        event->ignore();
+}

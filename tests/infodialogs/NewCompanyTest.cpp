@@ -1,0 +1,96 @@
+// "Choose A Corporation": only companies that are not active can be chosen, and the choice
+// is left in Window1::SelectedCompany.
+#include "infodialogs/frmNewCompany.h"
+#include "support/DialogFixture.h"
+
+#include <QTest>
+
+using testsupport::DialogFixture;
+
+class NewCompanyTest : public DialogFixture {};
+
+TEST_F(NewCompanyTest, OffersExactlyTheInactiveCompaniesAndLeavesTheChoice)
+{
+    struct Case {
+        const char *what;
+        std::vector<qint64> active;
+        qint64 clickedDisabled; // 0: none
+        qint64 chosen;
+    };
+    const Case cases[] = {
+        {"a fresh game", {}, 0, 1},
+        // A zoning limit of 6 makes 7 to 10 active, with no squares, for the whole game.
+        {"zoning limit 6", {7, 8, 9, 10}, 8, 6},
+        {"only one left", {1, 2, 3, 4, 5, 6, 7, 8, 10}, 3, 9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (qint64 i = 1; i <= 10; ++i)
+            Module1::gCompanies[i]->isActive = std::find(c.active.begin(), c.active.end(), i) != c.active.end();
+        w->SelectedCompany = -1;
+        const bool opened = openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+            for (qint64 i = 1; i <= 10; ++i) {
+                framework::BevelButton *button = companyButton(dialog, i);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->isEnabled(), !Module1::gCompanies[i]->isActive) << "company " << i;
+                EXPECT_EQ(button->text(), Module1::gCompanies[i]->Name);
+                EXPECT_FALSE(button->font().bold());
+                EXPECT_FALSE(button->icon().isNull());
+            }
+            if (c.clickedDisabled) {
+                QTest::mouseClick(companyButton(dialog, c.clickedDisabled), Qt::LeftButton);
+                EXPECT_TRUE(dialog->isVisible()) << "a company on the board cannot be founded";
+                EXPECT_EQ(w->SelectedCompany, -1);
+            }
+            QTest::mouseClick(companyButton(dialog, c.chosen), Qt::LeftButton);
+        });
+        EXPECT_TRUE(opened);
+        EXPECT_EQ(w->SelectedCompany, c.chosen);
+    }
+}
+
+TEST_F(NewCompanyTest, IsAThemedDialogOfTenCompaniesThatOnlyAChoiceCloses)
+{
+    Module1::gCompanies[4]->Name = QStringLiteral("Renamed Four");
+    Module1::gCompanies[2]->isActive = true;
+    hideTheme(false);
+    openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("frmNewCompany"));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Choose A Corporation"));
+        EXPECT_EQ(dialog->size(), QSize(850, 288));
+        EXPECT_EQ(dialog->parentWidget(), w);
+        EXPECT_TRUE(dialog->autoFillBackground());
+        EXPECT_EQ(dialog->palette().color(QPalette::Window), QColor(204, 225, 153));
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        for (qint64 n = 1; n <= 10; ++n) {
+            const int r = n <= 5 ? 1 : 2;
+            const int col = int(n) - 5 * (r - 1);
+            EXPECT_EQ(companyButton(dialog, n)->geometry(), QRect(126 + 122 * (col - 1), 37 + 92 * (r - 1), 110, 80)) << n;
+        }
+        EXPECT_EQ(companyButton(dialog, 4)->text(), QStringLiteral("Renamed Four"));
+        auto *info = dialog->findChild<framework::BevelButton *>(QStringLiteral("BevelButton2"));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->text(), QStringLiteral("Corporation Information"));
+        EXPECT_EQ(info->geometry(), QRect(248, 221, 354, 45));
+        screenshot(dialog, QStringLiteral("frmNewCompany"));
+
+        for (int k = 0; k < 3; ++k)
+            QTest::mouseClick(info, Qt::LeftButton);
+        EXPECT_FALSE(dialog->close());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(w->SelectedCompany, -1);
+        QTest::mouseClick(companyButton(dialog, 10), Qt::LeftButton);
+    });
+    EXPECT_EQ(w->SelectedCompany, 10);
+}
+
+TEST_F(NewCompanyTest, HiddenThemeLeavesTheSystemBackground)
+{
+    hideTheme(true);
+    openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+        EXPECT_FALSE(dialog->autoFillBackground());
+        QTest::mouseClick(companyButton(dialog, 1), Qt::LeftButton);
+    });
+    EXPECT_EQ(w->SelectedCompany, 1);
+}

@@ -1,0 +1,85 @@
+// An open game window whose game is held still (its timers stopped), for tests of the
+// dialogs that read and answer through the window's properties, plus helpers to open a
+// modal dialog and answer it from the test.
+#pragma once
+
+#include "app/MenuBar1.h"
+#include "app/iniClass.h"
+#include "framework/BevelButton.h"
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "setup/frmMain.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace testsupport {
+
+class DialogFixture : public ::testing::Test {
+protected:
+    Window1 *w = nullptr;
+    QTemporaryDir settingsDir;
+
+    void SetUp() override
+    {
+        frmMain::get();
+        resetModule1(12);
+        MenuBar1::get().mnuUseSounds->setChecked(false);
+        w = Window1::create();
+        for (QTimer *t : w->findChildren<QTimer *>())
+            t->stop();
+        w->Desolve.clear();
+        w->SelectedCompany = -1;
+    }
+    void TearDown() override
+    {
+        delete w;
+        Module1::myINI.reset();
+    }
+
+    // A settings file with the theme switched off (or on).
+    void hideTheme(bool hide)
+    {
+        Module1::myINI = framework::makeRef<iniClass>(settingsDir.filePath(QStringLiteral("game.ini")));
+        Module1::myINI->SetPreference(QStringLiteral("Theme"), QStringLiteral("Hide"), hide ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    // Runs `show` (a ShowModal call); `answer` gets the dialog once it is on screen and must
+    // close it. Returns false when no dialog opened.
+    static bool openAndAnswer(const std::function<void()> &show, const std::function<void(QWidget *)> &answer)
+    {
+        bool opened = false;
+        answerNextModal([&](QWidget *dialog) {
+            opened = true;
+            answer(dialog);
+        });
+        show();
+        return opened;
+    }
+
+    // Element `index` of the dialog's control array BevelButton1.
+    static framework::BevelButton *companyButton(QWidget *dialog, qint64 index)
+    {
+        for (auto *b : dialog->findChildren<framework::BevelButton *>(QStringLiteral("BevelButton1")))
+            if (b->Index == index)
+                return b;
+        return nullptr;
+    }
+
+    // With TALLORN_SCREENSHOTS set to a folder, saves a picture of the dialog there.
+    static void screenshot(QWidget *dialog, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TALLORN_SCREENSHOTS");
+        if (!folder.isEmpty())
+            dialog->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    }
+};
+
+} // namespace testsupport
