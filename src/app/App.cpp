@@ -27,6 +27,13 @@ void App::startUp()
     });
 }
 
+bool App::notify(QObject *receiver, QEvent *event)
+{
+    bool handled = false;
+    framework::guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}
+
 void App::installUnhandledExceptionReport()
 {
     framework::setUnhandledExceptionHandler(

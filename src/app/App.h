@@ -22,4 +22,8 @@ public:
 
     // Hands every failure that reaches an event entry point to the report above.
     static void installUnhandledExceptionReport();
+
+    // A backstop behind the per-handler guards: a failure that some event handler let
+    // escape still reaches the report instead of unwinding through the event loop.
+    bool notify(QObject *receiver, QEvent *event) override;
 };

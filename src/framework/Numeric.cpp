@@ -45,15 +45,21 @@ double val(QStringView text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
-qint64 valInt(QStringView text)
+qint64 truncToInteger(double value)
 {
-    const double v = std::trunc(val(text));
-    // Saturate instead of overflowing on absurd input (a hostile network line, a damaged file).
+    const double v = std::trunc(value);
+    if (std::isnan(v))
+        return 0;
     if (v >= 9.2e18)
         return std::numeric_limits<qint64>::max();
     if (v <= -9.2e18)
         return std::numeric_limits<qint64>::min();
     return qint64(v);
+}
+
+qint64 valInt(QStringView text)
+{
+    return truncToInteger(val(text));
 }
 
 } // namespace framework

@@ -12,4 +12,8 @@ double val(QStringView text);
 // The same, truncated toward zero as when stored in an Integer.
 qint64 valInt(QStringView text);
 
+// A real number stored in an Integer: truncated toward zero, saturating at the Integer's
+// limits instead of overflowing (absurd values come from damaged files or hostile lines).
+qint64 truncToInteger(double value);
+
 } // namespace framework

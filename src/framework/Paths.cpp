@@ -6,6 +6,8 @@
 namespace framework {
 
 namespace {
+QString executableFolderOverride;
+
 QString xdgFolder(const char *variable, const char *fallbackUnderHome)
 {
     QString base = qEnvironmentVariable(variable);
@@ -27,9 +29,16 @@ QString preferencesFolder()
 
 QString executableFolder()
 {
+    if (!executableFolderOverride.isEmpty())
+        return executableFolderOverride;
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
+}
+
+void overrideExecutableFolder(const QString &folder)
+{
+    executableFolderOverride = folder;
 }
 
 QString resourcesFolder()

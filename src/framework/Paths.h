@@ -14,4 +14,8 @@ QString executableFolder();
 // Resources/ in the parent of the executable's folder: sounds, movies and help pages.
 QString resourcesFolder();
 
+// Makes executableFolder() (and so resourcesFolder()) answer this folder instead, so a test
+// can lay out its own help/ and Resources/ without touching the build tree. Empty restores.
+void overrideExecutableFolder(const QString &folder);
+
 } // namespace framework

@@ -24,9 +24,13 @@ Sound *soundNamed(const QString &fileName)
     auto it = loaded.constFind(fileName);
     if (it != loaded.constEnd())
         return it.value();
+    // Without an application object there is nothing to play through; answer "none" but do
+    // not remember it, so the first use inside the running program still loads the file.
+    if (!QCoreApplication::instance())
+        return nullptr;
     Sound *sound = nullptr;
     const QString path = resourcesFolder() + QLatin1Char('/') + fileName;
-    if (QFileInfo::exists(path) && QCoreApplication::instance()) {
+    if (QFileInfo(path).isFile()) {
         auto *effect = new QSoundEffect(QCoreApplication::instance());
         effect->setSource(QUrl::fromLocalFile(path));
         sound = new Sound(effect);

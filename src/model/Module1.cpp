@@ -3,8 +3,8 @@
 
 namespace Module1 {
 
-std::array<framework::Ref<Company>, 11> gCompanies;
-std::array<framework::Ref<OtherPlayers>, 5> gOtherPlayers;
+framework::Array<framework::Ref<Company>> gCompanies(11);
+framework::Array<framework::Ref<OtherPlayers>> gOtherPlayers(5);
 QList<qint64> UsedTiles;
 std::array<QImage, 3> pBurns;
 framework::Ref<iniClass> myINI;

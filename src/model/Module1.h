@@ -18,9 +18,10 @@ class iniClass;
 
 namespace Module1 {
 
-// Collections and objects.
-extern std::array<framework::Ref<Company>, 11> gCompanies;
-extern std::array<framework::Ref<OtherPlayers>, 5> gOtherPlayers;
+// Collections and objects. The company array has indices 0 to 10 and the seat array 0 to 4;
+// an index outside them raises OutOfBoundsException (a reportable failure, not a crash).
+extern framework::Array<framework::Ref<Company>> gCompanies;
+extern framework::Array<framework::Ref<OtherPlayers>> gOtherPlayers;
 extern QList<qint64> UsedTiles;
 extern std::array<QImage, 3> pBurns;
 extern framework::Ref<iniClass> myINI;

@@ -3,7 +3,6 @@
 #include "framework/Numeric.h"
 #include "model/Module1.h"
 
-#include <cmath>
 
 namespace Module1 {
 
@@ -28,7 +27,7 @@ qint64 ANtoSquare(const QString &label)
     const qsizetype r = row.isEmpty() ? -1 : letters.indexOf(row);
     if (r > 0)
         offset = r * C;
-    return qint64(std::trunc(double(offset) + framework::val(label)));
+    return framework::truncToInteger(double(offset) + framework::val(label));
 }
 
 } // namespace Module1

@@ -90,7 +90,8 @@ QString GetXMLData(const QString &text, const QString &tag)
 
 QColor LightenColor(const QColor &colour, qint64 amount)
 {
-    auto channel = [amount](int v) { return int(qMin<qint64>(v + amount, 255)); };
+    // Callers only lighten; a darkening amount stops at 0 rather than making an invalid colour.
+    auto channel = [amount](int v) { return int(qBound<qint64>(qint64(0), v + amount, qint64(255))); };
     return QColor(channel(colour.red()), channel(colour.green()), channel(colour.blue()));
 }
 

@@ -5,11 +5,10 @@
 #include "framework/Ref.h"
 #include "model/Company.h"
 
-#include <array>
 
 namespace PlayRules {
 
-using Companies = std::array<framework::Ref<Company>, 11>;
+using Companies = framework::Array<framework::Ref<Company>>;
 
 // Play codes: 1 to 10 grows that company, 15 lone tile, 16 founds a company, 17 merges
 // companies, 20 would merge two or more safe companies, 21 no company left to found.

@@ -2,12 +2,26 @@
 // which gives every failure its own trace by identity, as a table keyed by the object would.
 #include "model/RuntimeExceptionPlus.h"
 
+#include <exception>
+
 namespace RuntimeExceptionPlus {
+
+namespace {
+// Rethrowing the exception being handled keeps its own kind. Called outside a handler (a
+// misuse) there is none to rethrow, and a bare `throw;` would end the program: raise a
+// copy of the failure instead, so it still reaches the report.
+[[noreturn]] void raiseAgain(framework::RuntimeException &failure)
+{
+    if (std::current_exception())
+        throw;
+    throw failure;
+}
+} // namespace
 
 void Cascade(framework::RuntimeException &failure, const QString &name)
 {
     failure.trace = stackTrace(failure) + lineEnd + name;
-    throw;
+    raiseAgain(failure);
 }
 
 void Cascade(framework::RuntimeException *failure, const QString &name)
@@ -15,7 +29,7 @@ void Cascade(framework::RuntimeException *failure, const QString &name)
     if (!failure)
         framework::raiseNilObject();
     failure->trace = stackTrace(*failure) + lineEnd + name;
-    throw;
+    raiseAgain(*failure);
 }
 
 QString stackTrace(const framework::RuntimeException &failure)

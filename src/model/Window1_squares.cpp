@@ -34,24 +34,31 @@ qint64 Window1::GetCompanyFromSquare(qint64 square) const
 
 void Window1::PlaySquare(qint64 square)
 {
-    // The board state changes come first and always happen together: a repaint or a sound
-    // that fails must never leave a laid tile with stale marks or an unadvanced counter.
+    // The board changes come first and always together: a repaint or a sound that fails
+    // must never leave a laid tile with stale marks or an unadvanced play counter. Nothing
+    // here is reported; a failing step only loses what comes after it in its own block.
     try {
         isDefunct[square] = false;
         DefunctScore[square] = 0;
-        BuiltSquares.append(square);
         isSquareBurned[square] = -1;
+        BuiltSquares.append(square);
         TurnCount = TurnCount + 1;
-    } catch (const framework::RuntimeException &) {
+    } catch (...) {
         return;
     }
     try {
-        if (Canvas1)
-            Canvas1->update();
-        if (mnuUseSounds()->isChecked())
-            if (framework::Sound *s = Build1w())
-                s->Play();
-    } catch (const framework::RuntimeException &) {
-        // Nothing to report: the tile is laid, only its repaint or sound was lost.
+        if (!Canvas1)
+            framework::raiseNilObject("Canvas1");
+        Canvas1->update();
+    } catch (...) {
+    }
+    try {
+        QAction *useSounds = mnuUseSounds();
+        if (!useSounds)
+            framework::raiseNilObject("mnuUseSounds");
+        if (useSounds->isChecked())
+            if (framework::Sound *sound = Build1w())
+                sound->Play();
+    } catch (...) {
     }
 }

@@ -1,0 +1,123 @@
+// The line protocol over a real loopback connection: lines cut at carriage returns,
+// Windows-1252 both ways, a capped buffer, and writes dropped while disconnected.
+#include "framework/LineSocket.h"
+#include "support/TestSupport.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+namespace {
+class LineSocketLoopback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+        client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+        ASSERT_TRUE(testsupport::waitUntil([this] { return client.IsConnected() && server.hasPendingConnections(); }));
+        peer = server.nextPendingConnection();
+        ASSERT_NE(peer, nullptr);
+    }
+
+    // Reads every line the client has received until `count` are there.
+    QStringList receive(int count)
+    {
+        QStringList got;
+        testsupport::waitUntil([&] {
+            while (client.hasLine())
+                got.append(client.takeLine());
+            return got.size() >= count;
+        });
+        return got;
+    }
+
+    QTcpServer server;
+    framework::LineSocket client;
+    QTcpSocket *peer = nullptr;
+};
+} // namespace
+
+TEST_F(LineSocketLoopback, LinesAreCutAtCarriageReturnsAndToleratesCrLf)
+{
+    peer->write("one\rtwo\r\nthree\r");
+    peer->flush();
+    EXPECT_EQ(receive(3), (QStringList{"one", "two", "three"}));
+
+    // A line that arrives in pieces is delivered whole, once its carriage return is there.
+    peer->write("par");
+    peer->flush();
+    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_FALSE(client.hasLine());
+    peer->write("tial@5@\r");
+    peer->flush();
+    EXPECT_EQ(receive(1), QStringList{"partial@5@"});
+}
+
+TEST_F(LineSocketLoopback, AnOverlongLineIsDroppedAndTheNextOneKept)
+{
+    int tooLong = 0;
+    QObject::connect(&client, &framework::LineSocket::lineTooLong, [&] { ++tooLong; });
+    peer->write(QByteArray(framework::LineSocket::kMaxLineBytes + 10, 'x'));
+    peer->write("\rnext\r");
+    peer->flush();
+    EXPECT_EQ(receive(1), QStringList{"next"});
+    EXPECT_FALSE(client.hasLine());
+    EXPECT_EQ(tooLong, 1);
+}
+
+TEST_F(LineSocketLoopback, TextTravelsAsWindows1252BothWays)
+{
+    peer->write("\x80uro caf\xE9\r");
+    peer->flush();
+    EXPECT_EQ(receive(1), QStringList{QStringView(u"\u20ACuro caf\u00E9").toString()});
+
+    client.Write(QStringView(u"TextOut@\u20AC5@\r").toString());
+    QByteArray got;
+    testsupport::waitUntil([&] {
+        got += peer->readAll();
+        return got.endsWith('\r');
+    });
+    EXPECT_EQ(got, QByteArray("TextOut@\x80" "5@\r"));
+}
+
+TEST(LineSocket, WriteWhileDisconnectedIsDropped)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    framework::LineSocket client;
+    client.Write(QStringLiteral("lost\r")); // never connected: dropped, no failure
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.IsConnected() && server.hasPendingConnections(); }));
+    QTcpSocket *peer = server.nextPendingConnection();
+    client.Write(QStringLiteral("kept\r"));
+    QByteArray got;
+    testsupport::waitUntil([&] {
+        got += peer->readAll();
+        return got.endsWith('\r');
+    });
+    EXPECT_EQ(got, QByteArray("kept\r"));
+
+    // After the peer goes away the socket reports it and drops what is written.
+    peer->disconnectFromHost();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !client.IsConnected(); }));
+    client.Write(QStringLiteral("after\r"));
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST(LineSocket, AnAcceptedConnectionReadsLinesToo)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    QTcpSocket raw;
+    raw.connectToHost(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return server.hasPendingConnections(); }));
+    framework::LineSocket host(server.nextPendingConnection());
+    EXPECT_TRUE(host.IsConnected());
+    int received = 0;
+    QObject::connect(&host, &framework::LineSocket::lineReceived, [&] { ++received; });
+    raw.write("Ask4Merger@17@30@3@5\r");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return host.hasLine(); }));
+    EXPECT_EQ(host.takeLine(), QStringLiteral("Ask4Merger@17@30@3@5"));
+    EXPECT_GE(received, 1);
+}
