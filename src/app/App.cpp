@@ -1,6 +1,9 @@
 // The application object and the unhandled-error report.
 #include "app/App.h"
+#include "app/SettingsFolder.h"
+#include "app/iniClass.h"
 #include "framework/Guard.h"
+#include "framework/Paths.h"
 #include "framework/MessageBoxes.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
@@ -20,8 +23,12 @@ void App::startUp()
     framework::guarded([] {
         Module1::sep = QStringLiteral("@");
         Module1::r = framework::makeRef<framework::Random>();
+        modINICheck::CheckINILocation(QStringLiteral("Tallorn"));
+        App::CheckINILocation();
+        Module1::myINI = framework::makeRef<iniClass>(framework::appDataFolder() + QStringLiteral("/game.ini"));
         Module1::EOL = QStringLiteral("\r");
         Module1::CreateCompanies();
+        App::LoadCompaniesFromINI();
         frmMain::get();
         Window1::create()->show();
     });

@@ -26,4 +26,14 @@ public:
     // A backstop behind the per-handler guards: a failure that some event handler let
     // escape still reaches the report instead of unwinding through the event loop.
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // ---- app/App_settings.cpp ----
+    // Makes the settings folder (framework::appDataFolder()) and moves a game.ini found
+    // beside the program into it. Run at start-up after modINICheck::CheckINILocation and
+    // before Module1::myINI is made; never reports a failure.
+    static void CheckINILocation();
+    // Company names 1 to 10 from game.ini (section "CompanyN", key "Name") replace the
+    // built-in ones; an unset name keeps its built-in one. Needs Module1::myINI and the
+    // records of Module1::CreateCompanies.
+    static void LoadCompaniesFromINI();
 };

@@ -86,4 +86,8 @@ qint64 UID2OPIndex(qint64 uid);
 // A draw of a network identity for a seat: 1 to 1999999, never one that another seat holds.
 qint64 DrawSeatUID(framework::Random &random);
 
+// Defined in app/Module1_opponents.cpp. The display name of computer opponent n (1 to 3)
+// from the preferences, trimmed; "Computer #n" when unset or blank; "" for any other n.
+QString OpponentName(qint64 n);
+
 } // namespace Module1

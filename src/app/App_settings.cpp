@@ -1,0 +1,127 @@
+// The settings file's folder, prepared at start-up (copying older settings once, moving a
+// game.ini left beside the program), and the company names loaded from game.ini.
+#include "app/App.h"
+#include "app/SettingsCatalogue.h"
+#include "app/SettingsFolder.h"
+#include "app/iniClass.h"
+#include "framework/Paths.h"
+#include "model/Module1.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSettingsFile = QStringLiteral("game.ini");
+
+// The parent of our own folder: the platform folder in which `Tallorn` is one item.
+QString parentOf(const QString &folder)
+{
+    return QFileInfo(folder).path();
+}
+
+bool copyFolderContents(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    const auto entries = source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isDir()) {
+            // Our folder holds only files; a linked folder is not followed.
+            if (!entry.isSymLink() && !copyFolderContents(entry.filePath(), target))
+                return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QByteArray wholeFile(const QString &path, bool &ok)
+{
+    QFile file(path);
+    ok = file.open(QIODevice::ReadOnly);
+    if (!ok)
+        return {};
+    QByteArray bytes = file.readAll();
+    ok = file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+} // namespace
+
+namespace settingsfolder {
+
+bool copyOldFolder(const QString &oldParent, const QString &newParent, const QString &name)
+{
+    const QString newFolder = newParent + QLatin1Char('/') + name;
+    if (QFileInfo::exists(newFolder) || QFileInfo(newFolder).isSymLink())
+        return false;
+    const QString oldFolder = oldParent + QLatin1Char('/') + name;
+    if (!QFileInfo(oldFolder).isDir())
+        return false;
+    if (!QDir().mkpath(newParent))
+        return false;
+    // Copied under a hidden name and renamed when whole: a half-done copy must not count
+    // as "the new folder exists" at the next start.
+    const QString partial = newParent + QStringLiteral("/.") + name + QStringLiteral(".copying");
+    QDir(partial).removeRecursively();
+    if (!copyFolderContents(oldFolder, partial) || !QDir().rename(partial, newFolder)) {
+        QDir(partial).removeRecursively();
+        return false;
+    }
+    return true;
+}
+
+void moveStraySettingsFile(const QString &fromFolder, const QString &settingsFolder)
+{
+    const QString stray = fromFolder + QLatin1Char('/') + kSettingsFile;
+    const QString target = settingsFolder + QLatin1Char('/') + kSettingsFile;
+    if (!QFileInfo(stray).isFile())
+        return;
+    // The settings folder's own file wins; the stray one stays untouched so nothing is lost.
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return;
+    if (!QFile::copy(stray, target))
+        return;
+    bool readStray = false;
+    bool readCopy = false;
+    const QByteArray original = wholeFile(stray, readStray);
+    const QByteArray copy = wholeFile(target, readCopy);
+    if (readStray && readCopy && original == copy)
+        QFile::remove(stray);
+    else
+        QFile::remove(target); // a damaged copy: keep the original where it was
+}
+
+} // namespace settingsfolder
+
+namespace modINICheck {
+
+void CheckINILocation(const QString &name)
+{
+    settingsfolder::copyOldFolder(parentOf(framework::preferencesFolder()), parentOf(framework::appDataFolder()),
+                                  name);
+}
+
+} // namespace modINICheck
+
+void App::CheckINILocation()
+{
+    const QString folder = framework::appDataFolder();
+    if (!QDir().mkpath(folder))
+        return;
+    settingsfolder::moveStraySettingsFile(framework::executableFolder(), folder);
+}
+
+void App::LoadCompaniesFromINI()
+{
+    for (qint64 n = 1; n <= 10; ++n) {
+        QString value;
+        if (Module1::myINI->GetPreference(settings::companySection(n), QStringLiteral("Name"), value) != 0)
+            Module1::gCompanies[n]->Name = value; // untrimmed: the name is shown as typed
+    }
+}
