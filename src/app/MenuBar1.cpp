@@ -14,4 +14,10 @@ MenuBar1::MenuBar1()
     mnuUseSounds = new QAction(QStringLiteral("Use Sounds"), this);
     mnuUseSounds->setObjectName(QStringLiteral("mnuUseSounds"));
     mnuUseSounds->setCheckable(true);
+    mnuShowPlays = new QAction(QStringLiteral("Show All Plays"), this);
+    mnuShowPlays->setObjectName(QStringLiteral("mnuShowPlays"));
+    mnuShowPlays->setCheckable(true);
+    mnuShowTurnIndicator = new QAction(QStringLiteral("Show Player Turn Indicator"), this);
+    mnuShowTurnIndicator->setObjectName(QStringLiteral("mnuShowTurnIndicator"));
+    mnuShowTurnIndicator->setCheckable(true);
 }

@@ -12,6 +12,9 @@ public:
     static MenuBar1 &get();
 
     QAction *mnuUseSounds = nullptr;
+    // View menu: "Show All Plays" and "Show Player Turn Indicator" (checkable).
+    QAction *mnuShowPlays = nullptr;
+    QAction *mnuShowTurnIndicator = nullptr;
 
 private:
     MenuBar1();

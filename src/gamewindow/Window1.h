@@ -3,7 +3,9 @@
 // so `ls src/*/Window1_*` shows the whole class.
 #pragma once
 
+#include "framework/Anchors.h"
 #include "framework/Ref.h"
+#include "gamewindow/ControlKinds.h"
 #include "model/Seats.h"
 
 #include <QImage>
@@ -12,8 +14,16 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPlainTextEdit;
+class QTimer;
 
 class Window1 : public QMainWindow {
     Q_OBJECT
@@ -58,10 +68,147 @@ public:
     bool redrawIsForExplosion = false;
     bool fromLostFocus = false;
 
-    // ---- controls (gamewindow/Window1.cpp until the window's own layout exists) ----
-    QWidget *Canvas1 = nullptr;
-    // The Options menu's "Use Sounds" item, shared with every window's menu bar.
+    // ---- gamewindow/Window1.cpp: building and window events ----
+    // The design's content size, which is also the smallest the window may be.
+    static constexpr int kDesignWidth = 776;
+    static constexpr int kDesignHeight = 529;
+    // Installs the shared menu bar and applies the window template.
+    void Layout();
+    // Prepares the window for its game and shows it (runs inside create()).
+    void Event_Open();
+    // Stores the View options and hands back to the set-up window.
+    void Event_Close();
+    // Items of the shared menu bar that the window reads.
     QAction *mnuUseSounds() const;
+    QAction *mnuShowPlays() const;
+    QAction *mnuShowTurnIndicator() const;
+
+    // ---- gamewindow/Window1_controls.cpp: the controls, in creation order ----
+    void CreateControls();
+    void _CreateControls0();
+    void _CreateControls1();
+    // The content area (the design's 776 x 529 window) that holds every control.
+    QWidget *Content = nullptr;
+    QListWidget *ListBox2 = nullptr;
+    DesignRectangle *Rectangle2 = nullptr;
+    std::array<DesignLabel *, 6> StaticText7{};   // rack slots 0-5
+    DesignCanvas *Canvas1 = nullptr;
+    QListWidget *ListBox1 = nullptr;
+    DesignLabel *StaticText4 = nullptr;
+    DesignLabel *StaticText5 = nullptr;
+    QTimer *Timer1 = nullptr;
+    DesignLabel *StaticText6 = nullptr;
+    QTimer *Timer2 = nullptr;
+    std::array<DesignCanvas *, 5> Canvas3{};      // turn lamps 1-4 (0 unused)
+    QTimer *Timer3 = nullptr;
+    QGroupBox *GroupBox5 = nullptr;
+    std::array<DesignPushButton *, 3> PushButton5{}; // cheat buttons 1-2 (0 unused)
+    QPushButton *PushButton6 = nullptr;
+    QLineEdit *EditField1 = nullptr;
+    QPushButton *PushButton4 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QPlainTextEdit *EditField2 = nullptr;
+    QTimer *Timer4 = nullptr;
+    std::array<DesignLabel *, 4> StaticText1{};   // opponents' names 1-3 (0 unused)
+    std::array<DesignLabel *, 4> StaticText2{};   // opponents' share totals 1-3 (0 unused)
+    DesignLabel *StaticText8 = nullptr;
+    QTimer *Timer5 = nullptr;
+    QTimer *Timer7 = nullptr;
+    QPushButton *btnBuyStcok = nullptr;
+    QPushButton *PushButton3 = nullptr;
+    QPushButton *PushButton2 = nullptr;
+    QTimer *Timer8 = nullptr;
+    DesignListBox *Listbox3 = nullptr;
+    framework::Anchors *anchors = nullptr;
+
+    // ---- gamewindow/Window1_timers.cpp: the game loop ----
+    void Timer1_Action();
+    void Timer2_Action();
+    void Timer3_Action();
+    void Timer7_Action();
+    void Timer8_Action();
+    // Arms the turn advance: Timer1 fires once, 1 ms later.
+    void armTimer1();
+
+    // ---- gamewindow/Window1_turnbuttons.cpp: Buy Stock, Call Game, End Turn ----
+    void btnBuyStcok_Action();
+    void PushButton3_Action();
+    void PushButton2_Action();
+
+    // ---- gamewindow/Window1_panels.cpp: player panel handlers ----
+    void StaticText5_MouseEnter();
+    void StaticText5_MouseExit();
+    bool Canvas3_MouseDown(qint64 index, int x, int y);
+    void Canvas3_MouseUp(qint64 index, int x, int y);
+    void Canvas3_Paint(qint64 index, QPainter &g);
+    bool StaticText1_MouseDown(qint64 index, int x, int y);
+    void StaticText1_MouseUp(qint64 index, int x, int y);
+    void StaticText1_MouseEnter(qint64 index);
+    bool StaticText2_MouseDown(qint64 index, int x, int y);
+    void StaticText2_MouseUp(qint64 index, int x, int y);
+
+    // ---- gamewindow/Window1_companylist.cpp: company list handlers ----
+    void Listbox3_Open();
+    void Listbox3_MouseMove(int x, int y);
+    void Listbox3_MouseExit();
+    bool Listbox3_CellBackgroundPaint(QPainter &g, int row, int column, const QRect &cell);
+    bool Listbox3_CellTextPaint(QPainter &g, int row, int column, const QRect &cell);
+    void Listbox3_DoubleClick();
+    bool Listbox3_KeyDown(int key);
+    void Listbox3_LostFocus();
+    void Listbox3_Change();
+    void Listbox3_ContextMenu(const QPoint &at);
+
+    // ---- gamewindow/Window1_cheats.cpp: cheat panel handlers ----
+    bool StaticText6_MouseDown(int x, int y);
+    void PushButton5_Action(qint64 index);
+    void PushButton6_Action();
+    void PushButton4_Action();
+    void CheckBox1_Action();
+
+    // ---- board/Window1_input.cpp: board and rack mouse input, hint and explosion timers ----
+    void StaticText7_MouseExit(qint64 index);
+    void StaticText7_MouseEnter(qint64 index);
+    bool StaticText7_MouseDown(qint64 index, int x, int y);
+    void StaticText7_MouseUp(qint64 index, int x, int y);
+    bool Canvas1_MouseDown(int x, int y);
+    void Canvas1_MouseUp(int x, int y);
+    void Canvas1_MouseMove(int x, int y);
+    void Canvas1_MouseExit();
+    void Canvas1_Paint(QPainter &g);
+    void Timer4_Action();
+    void Timer5_Action();
+
+    // ---- board/Window1_draw.cpp: board pictures and drawing ----
+    void Initialize();
+    void BuildBoard();
+    void DrawBoard(QPainter &g, bool drawSquareNames, bool interactive);
+
+    // ---- board/Window1_turnstate.cpp: turn lamps and turn-state controls ----
+    void ShowCurrentPlayer();
+    void SetGetTileButton();
+    void Check4NoHumanPlay();
+
+    // ---- flow/Window1_turns.cpp: a new game, the tile pool, tile play, turn advance, game end ----
+    void NewGame();
+    qint64 DrawTile();
+    void HandleHumanPlay(qint64 square);
+    void MatchTileList();
+    void NextPlayer(bool fromNetwork);
+    void SetBuyStockButton();
+    bool Check4GameEnd();
+    void CallGame(bool fromNetwork);
+    void ShowFinalScore();
+    void SendPlayOut(qint64 square);
+
+    // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
+    void Play4Computer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
 
     // ---- model/Window1_squares.cpp: squares and laying a tile ----
     void FindXYFromSquare(qint64 square, qint64 &x, qint64 &y) const;
@@ -71,6 +218,43 @@ public:
 
     // ---- model/Window1_validation.cpp: play validation ----
     qint64 CheckValidPlay(qint64 square) const;
+
+    // ---- model/Window1_placement.cpp: what a laid tile does (founding, growth, mergers) ----
+    // netCompany / netChoice / fromNetwork carry a received FoundCompany or DoMerger; a
+    // local play passes 0, 0, false.
+    void Check4NewCompany(qint64 square, qint64 netCompany, qint64 netChoice, bool fromNetwork);
+
+    // ---- model/Window1_domerger.cpp: executing one queued merger ----
+    void DoMerger(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork);
+
+    // ---- flow/Window1_mergerqueue.cpp: the merger queue ----
+    void QueueMerger(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork);
+    // The queue reader's share of one Timer3 tick: executes at most one queued merger.
+    // Timer3_Action calls it after its button updates; a failed merger is reported here and
+    // the pipeline is put back to a finished state, so the queue and the turn go on.
+    void RunNextQueuedMerger();
+
+    // ---- flow/Window1_bonus.cpp: majority and minority bonuses ----
+    void BonusPayout(qint64 company);
+
+    // ---- flow/Window1_gamelog.cpp: the game log ----
+    void Add2List(const QString &text, qint64 fromPlayer);
+    // The game log's lines as written (each without its line end), oldest first; the log
+    // area shows them.
+    QStringList GameLog;
+    // The whole log as one text, every line ended by Module1::EOL.
+    QString GameLogText() const;
+
+    // ---- flow/Window1_trade.cpp: the holders' trade phase after a merger ----
+    void TradeStock(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork);
+
+    // ---- ai/Window1_computer.cpp: a computer seat's founding and tie choices ----
+    void ChooseNewCompany4Computer();
+    void ChooseDesolve4Computer();
+
+    // ---- board/Window1_panels.cpp: the holdings panels ----
+    void ShowHumanStock();
+    void ShowOtherStock();
 
     // ---- board/Window1_board.cpp: board geometry ----
     qint64 FindSquare(qint64 x, qint64 y, bool scaled) const;

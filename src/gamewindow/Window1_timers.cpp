@@ -1,0 +1,72 @@
+// The game loop. Timer2, Timer7 and Timer8 fire once after the window opens (start the
+// game, mark the board window as up, re-apply the menu bar). Timer3 ticks every
+// millisecond for the window's whole life: it keeps the local player's Call Game and Buy
+// Stock buttons current and hands at most one queued merger per tick to the queue reader.
+// Timer1 is the turn advance: armed once at the end of each turn on the host, it waits
+// (re-arming itself) until no merger is queued or running and no remote answer is awaited.
+//
+// Ticks of Timer1 and Timer3 keep arriving inside nested event loops (the modal trade
+// dialog, the host's wait for a remote "TradeDone", the computer's wait for an empty
+// queue); the pipeline state Module1::NetThreadIsUp and Module1::netFlag keep those ticks
+// from starting a second merger or advancing the turn too early.
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "model/RuntimeExceptionPlus.h"
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+void Window1::armTimer1()
+{
+    Timer1->setSingleShot(true);
+    Timer1->start(1);
+}
+
+void Window1::Timer1_Action()
+try {
+    if (!Mergers.isEmpty() || Module1::NetThreadIsUp > 0 || !Module1::netFlag) {
+        armTimer1();
+        return;
+    }
+    NextPlayer(false);
+    if (Module1::GameOver)
+        return;
+    Canvas1->update();
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Timer1"));
+}
+
+void Window1::Timer2_Action()
+try {
+    NewGame();
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer2"));
+}
+
+void Window1::Timer3_Action()
+try {
+    // Every tick of the local player's turn, also while a merger runs. The end test is
+    // only made while Call Game is off, and this never turns it off again.
+    if (Module1::CurrentPlayer == 4) {
+        if (!PushButton3->isEnabled())
+            PushButton3->setEnabled(Check4GameEnd());
+        SetBuyStockButton();
+    }
+    RunNextQueuedMerger();
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer3"));
+}
+
+void Window1::Timer7_Action()
+{
+    Module1::GameIsUp = true;
+}
+
+void Window1::Timer8_Action()
+try {
+    // Applies the window's menu bar again now that the window is up.
+    setMenuBar(menuBar());
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer8"));
+}

@@ -1,0 +1,69 @@
+// A quiet game window on a 12-column board (every timer stopped: each test ticks the
+// timers itself), fresh program state and four seats, and helpers to lay squares, give
+// them to companies and fill the local player's rack by square labels ("5B").
+#pragma once
+
+#include "app/MenuBar1.h"
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "setup/frmMain.h"
+#include "support/QuietWindow.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    Window1 *w = nullptr;
+
+    void SetUp() override
+    {
+        frmMain::get();
+        testsupport::resetModule1(12);
+        MenuBar1::get().mnuUseSounds->setChecked(false);
+        w = testsupport::createQuietWindow();
+        for (qint64 k = 1; k <= 10; ++k)
+            Module1::gCompanies[k]->RemainingStock = 25;
+    }
+    void TearDown() override { delete w; }
+
+    static qint64 sq(const char *label) { return Module1::ANtoSquare(QString::fromLatin1(label)); }
+    // Lays the squares and gives them to the company, which becomes active.
+    void own(qint64 company, std::initializer_list<const char *> labels)
+    {
+        Company &c = *Module1::gCompanies[company];
+        c.isActive = true;
+        for (const char *l : labels) {
+            w->BuiltSquares.append(sq(l));
+            c.AddSquare(sq(l));
+        }
+    }
+    // The local player's rack, in rack order; the tiles count as drawn from the pool.
+    void rack(std::initializer_list<const char *> labels)
+    {
+        w->human->Tiles.clear();
+        w->ListBox1->clear();
+        for (const char *l : labels) {
+            w->human->Tiles.append(sq(l));
+            w->ListBox1->addItem(QString::fromLatin1(l));
+            Module1::UsedTiles.append(sq(l));
+        }
+        w->MatchTileList();
+    }
+    QStringList rackLabels() const
+    {
+        QStringList out;
+        for (int r = 0; r < w->ListBox1->count(); ++r)
+            out.append(w->ListBox1->item(r)->text());
+        return out;
+    }
+    // Seats 1 to 3 as remote players of a local game: the turn passes without a computer
+    // playing and without anything sent.
+    static void noComputers()
+    {
+        for (int seat = 1; seat <= 3; ++seat)
+            Module1::gOtherPlayers[seat]->Type = 2;
+    }
+};
