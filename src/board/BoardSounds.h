@@ -8,3 +8,5 @@
 framework::Sound *Build1w();
 // The founding sound.
 framework::Sound *Build2w();
+// The bonus sound, played when the local player is paid a bonus.
+framework::Sound *payoutw();

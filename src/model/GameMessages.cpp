@@ -1,0 +1,29 @@
+#include "model/GameMessages.h"
+
+#include "model/Module1.h"
+#include "model/PlacementRules.h"
+#include "setup/frmMain.h"
+
+namespace GameMessages {
+
+void sendGameMessage(const QString &line)
+{
+    if (Module1::isHost)
+        sendToRemoteSeats(line);
+    else
+        sendToHost(line);
+}
+
+void sendToRemoteSeats(const QString &line, qint64 exceptSeat)
+{
+    for (qint64 k = 1; k <= 3; ++k)
+        if (PlacementRules::seat(k).Type == 2 && k != exceptSeat)
+            frmMain::get().TCPSocket1(k).Write(line);
+}
+
+void sendToHost(const QString &line)
+{
+    frmMain::get().TCPSocket1(1).Write(line);
+}
+
+} // namespace GameMessages

@@ -1,0 +1,62 @@
+// Executing one queued merger (called by the queue reader of Timer3): the dissolved
+// company's squares and the laid tile move into the survivor; on the host its holders are
+// paid their bonuses and run the trade phase; then the dissolved company leaves the board.
+#include "gamewindow/Window1.h"
+#include "framework/Numeric.h"
+#include "model/Module1.h"
+#include "model/PlacementRules.h"
+#include "model/RuntimeExceptionPlus.h"
+
+void Window1::DoMerger(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork)
+try {
+    using namespace Module1;
+    // A survivor equal to the dissolved company would lose all its squares in the last
+    // step; such a merger (or one outside the board) is not carried out at all.
+    if (!PlacementRules::isValidMerger(Square, KeepCompany, DeadCompany, BoardColumnCount))
+        return;
+    Company &keep = PlacementRules::company(KeepCompany);
+    Company &dead = PlacementRules::company(DeadCompany);
+
+    GlobalErrorLocation = QStringLiteral("Window1_DoMerger");
+    NetThreadIsUp = 1;
+    GlobalErrorLocation = QStringLiteral("Window1_DoMerger.0");
+
+    GlobalErrorLocation = FromNetwork ? QStringLiteral("Window1_DoMerger.0.1") : QStringLiteral("Window1_DoMerger.0.2");
+    Add2List(dead.Name + QStringLiteral(" is being merged into ") + keep.Name, FromNetwork ? CurrentPlayer : -1);
+
+    GlobalErrorLocation = QStringLiteral("Window1_DoMerger.0.3");
+    dead.OldCost = dead.TotalCost();
+    dead.OldSize = dead.SquareCount();
+
+    GlobalErrorLocation = QStringLiteral("Window1_DoMerger.0.4");
+    QString squares = dead.GetAllSquares();
+
+    GlobalErrorLocation = QStringLiteral("Window1_DoMerger.1");
+    while (!squares.isEmpty()) {
+        keep.AddSquare(framework::valInt(squares));
+        const qsizetype comma = squares.indexOf(u',');
+        squares = comma < 0 ? QString() : squares.mid(comma + 1);
+    }
+    keep.AddSquare(Square);
+    keep.OldCost = keep.TotalCost();
+
+    if (isHost) {
+        GlobalErrorLocation = QStringLiteral("Window1_DoMerger.2");
+        ShowFinalScoreFlag = false;
+        BonusPayout(DeadCompany);
+        TradeStock(Square, KeepCompany, DeadCompany, UID, FromNetwork);
+    } else {
+        GlobalErrorLocation = QStringLiteral("Window1_DoMerger.3");
+        dead.HomeSquare = 0;
+        NetThreadIsUp = 0;
+    }
+
+    GlobalErrorLocation = QStringLiteral("Window1_DoMerger.4");
+    dead.OldSize = dead.SquareCount();
+    dead.RemoveAllSquares();
+    dead.isActive = false;
+} catch (framework::RuntimeException &e) {
+    // The trace names the step that failed, as the last stored label tells it.
+    const QString where = Module1::GlobalErrorLocation;
+    RuntimeExceptionPlus::Cascade(e, where);
+}

@@ -1,0 +1,79 @@
+// Executing one merger on the host (bonuses, trade phase) and on a client (neither).
+#include "support/GameBoard.h"
+#include "support/LoopbackSeats.h"
+
+using testsupport::GameBoard;
+using testsupport::LoopbackSeats;
+
+class DoMerger : public GameBoard {
+protected:
+    // Dissolved company 2 on 5A and 6A, survivor 7 on 8A, 9A and 10A, tile on 7A.
+    void SetUp() override
+    {
+        GameBoard::SetUp();
+        own(2, {"5A", "6A"});
+        own(7, {"8A", "9A", "10A"});
+        lay({"7A"});
+        Module1::gCompanies[2]->HomeSquare = sq("5A");
+    }
+};
+
+TEST_F(DoMerger, HostMovesSquaresPaysAndRunsTheTradePhase)
+{
+    remoteSeats13();
+    LoopbackSeats seats({1, 3});
+    ASSERT_TRUE(seats.allConnected());
+    Module1::CurrentPlayer = 1;
+    Module1::gOtherPlayers[2]->StockOwned[2] = 3;
+    Module1::gOtherPlayers[2]->UID = 55;
+    w->DoMerger(sq("7A"), 7, 2, 0, true);
+
+    const Company &keep = *Module1::gCompanies[7];
+    const Company &dead = *Module1::gCompanies[2];
+    EXPECT_EQ(keep.mySquares, list({"8A", "9A", "10A", "5A", "6A", "7A"}));
+    EXPECT_TRUE(dead.mySquares.isEmpty());
+    EXPECT_FALSE(dead.isActive);
+    EXPECT_EQ(dead.OldCost, 200);   // its price at 2 squares
+    EXPECT_EQ(keep.OldCost, 800);   // the survivor's price at 6 squares
+    EXPECT_EQ(dead.OldSize, 2);
+    EXPECT_EQ(dead.HomeSquare, sq("5A"));
+    EXPECT_EQ(Module1::NetThreadIsUp, 3);
+    EXPECT_FALSE(Module1::StopPlay);
+    EXPECT_EQ(Module1::gOtherPlayers[2]->Cash, 3000);
+    EXPECT_EQ(w->GameLog, (QStringList{"Saffron Row is being merged into Thistlecombe",
+                                       "Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock."}));
+    // A networked merger's line is not sent back to the current seat (1); the bonus line
+    // and its payment go to every remote seat.
+    EXPECT_EQ(seats.lines(1), (QStringList{"TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
+                                           "PayOut@55@3000@"}));
+    EXPECT_EQ(seats.lines(3), (QStringList{"TextOut@Saffron Row is being merged into Thistlecombe@",
+                                           "TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
+                                           "PayOut@55@3000@"}));
+}
+
+TEST_F(DoMerger, ClientMovesSquaresOnlyAndGoesBackToIdle)
+{
+    Module1::isHost = false;
+    Module1::ShowFinalScoreFlag = true;
+    Module1::gOtherPlayers[2]->StockOwned[2] = 3;
+    w->DoMerger(sq("7A"), 7, 2, 0, true);
+
+    EXPECT_EQ(squaresOf(7), list({"8A", "9A", "10A", "5A", "6A", "7A"}));
+    EXPECT_TRUE(squaresOf(2).isEmpty());
+    EXPECT_FALSE(Module1::gCompanies[2]->isActive);
+    EXPECT_EQ(Module1::gCompanies[2]->HomeSquare, 0);
+    EXPECT_EQ(Module1::gCompanies[2]->OldCost, 200);
+    EXPECT_EQ(Module1::NetThreadIsUp, 0);
+    EXPECT_TRUE(Module1::ShowFinalScoreFlag);
+    EXPECT_EQ(Module1::gOtherPlayers[2]->Cash, 0);
+    EXPECT_EQ(w->GameLog, QStringList{"Saffron Row is being merged into Thistlecombe"});
+}
+
+TEST_F(DoMerger, SurvivorNamedAsDissolvedKeepsItsSquares)
+{
+    // Fault guarded: a merger of a company into itself emptied it in its last step.
+    w->DoMerger(sq("7A"), 7, 7, 0, false);
+    EXPECT_EQ(squaresOf(7), list({"8A", "9A", "10A"}));
+    EXPECT_TRUE(Module1::gCompanies[7]->isActive);
+    EXPECT_EQ(Module1::NetThreadIsUp, 0);
+}

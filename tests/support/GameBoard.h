@@ -1,0 +1,81 @@
+// A game window on a small board for placement and merger tests: the program state is
+// reset, the window's timers are stopped (the test drives every tick itself), and helpers
+// lay tiles and give squares to companies by their labels ("5B").
+#pragma once
+
+#include "app/MenuBar1.h"
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "setup/frmMain.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Readable QString failures.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace testsupport {
+
+class GameBoard : public ::testing::Test {
+protected:
+    Window1 *w = nullptr;
+
+    void SetUp() override
+    {
+        frmMain::get();
+        resetModule1(12);
+        MenuBar1::get().mnuUseSounds->setChecked(false);
+        w = Window1::create();
+        for (QTimer *t : w->findChildren<QTimer *>())
+            t->stop();
+        w->human = framework::makeRef<cHuman>();
+        w->BuiltSquares.clear();
+        w->GameLog.clear();
+        w->Mergers.clear();
+        w->Desolve.clear();
+        w->SelectedCompany = -1;
+        for (qint64 k = 1; k <= 10; ++k)
+            Module1::gCompanies[k]->RemainingStock = 25;
+    }
+    void TearDown() override { delete w; }
+
+    static qint64 sq(const char *label) { return Module1::ANtoSquare(QString::fromLatin1(label)); }
+    void lay(std::initializer_list<const char *> labels)
+    {
+        for (const char *l : labels)
+            w->BuiltSquares.append(sq(l));
+    }
+    // Lays the squares and gives them to the company, which becomes active.
+    void own(qint64 company, std::initializer_list<const char *> labels)
+    {
+        Company &c = *Module1::gCompanies[company];
+        c.isActive = true;
+        for (const char *l : labels) {
+            w->BuiltSquares.append(sq(l));
+            c.AddSquare(sq(l));
+        }
+    }
+    static QList<qint64> squaresOf(qint64 company) { return Module1::gCompanies[company]->mySquares; }
+    static QList<qint64> list(std::initializer_list<const char *> labels)
+    {
+        QList<qint64> result;
+        for (const char *l : labels)
+            result.append(sq(l));
+        return result;
+    }
+    // Seats 1 and 3 are remote players (seat 2 stays a computer), as on a network host.
+    static void remoteSeats13()
+    {
+        Module1::GameType = 2;
+        Module1::gOtherPlayers[1]->Type = 2;
+        Module1::gOtherPlayers[3]->Type = 2;
+    }
+};
+
+} // namespace testsupport

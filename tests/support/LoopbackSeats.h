@@ -1,0 +1,35 @@
+// Remote seats on loopback: a local server to which the set-up window's sockets
+// (frmMain::TCPSocket1(k)) connect, so a test can read exactly what each seat was sent.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace testsupport {
+
+class LoopbackSeats {
+public:
+    // Connects frmMain::TCPSocket1(k) for each listed index to a fresh server on 127.0.0.1.
+    explicit LoopbackSeats(const QList<int> &indexes);
+    ~LoopbackSeats();
+
+    bool allConnected() const { return ok; }
+    // Every byte the far end of socket k has received so far, in order (it waits until the
+    // writes in flight have arrived).
+    QByteArray received(int index);
+    // The same cut into lines at carriage returns (each line without it).
+    QStringList lines(int index);
+
+private:
+    QTcpServer *server = nullptr;
+    QMap<int, QTcpSocket *> peers;
+    QMap<int, QByteArray> data;
+    bool ok = true;
+};
+
+} // namespace testsupport
