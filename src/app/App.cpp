@@ -10,6 +10,7 @@
 #include "gamewindow/Window1.h"
 #include "setup/frmMain.h"
 
+#include <QSlider>
 #include <cstdio>
 
 App::App(int &argc, char **argv) : QApplication(argc, argv)
@@ -29,8 +30,16 @@ void App::startUp()
         Module1::EOL = QStringLiteral("\r");
         Module1::CreateCompanies();
         App::LoadCompaniesFromINI();
-        frmMain::get();
-        Window1::create()->show();
+        frmMain &setup = frmMain::get();
+        // Until the set-up window can start a game, the program opens straight into a
+        // single-player game against the three computer seats the set-up window made.
+        Module1::isHost = true;
+        Module1::GameType = 0;
+        Module1::NumberOfPlayers = 4;
+        Module1::BoardColumnCount = setup.Slider5->value();
+        Module1::gZoningLimit = setup.Slider4->value();
+        Module1::GameOver = false;
+        Window1::create();
     });
 }
 

@@ -20,7 +20,7 @@ void Window1::ShowHumanStock()
         if (c.isActive)
             row->setText(1, k > limit ? QStringLiteral("-") : QStringLiteral("A"));
         if (human->StockOwned[k] > 0)
-            row->setText(2, QStringLiteral(" ") + QString::number(human->StockOwned[k]));
+            row->setText(2, QString::number(human->StockOwned[k]));
     }
     SelectedCompany = -1;
 }

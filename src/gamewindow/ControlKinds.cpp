@@ -116,6 +116,14 @@ public:
         list->style()->drawControl(QStyle::CE_ItemViewItem, &opt, painter, list);
     }
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (list->RowHeight > 0)
+            size.setHeight(list->RowHeight);
+        return size;
+    }
+
 private:
     DesignListBox *list;
 };

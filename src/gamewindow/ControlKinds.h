@@ -94,6 +94,8 @@ public:
     std::function<bool(int key)> KeyDown;
     std::function<void()> LostFocus;
     std::function<void(const QPoint &)> ContextMenu;
+    // Every row's height in pixels (0: the style's own).
+    int RowHeight = 0;
 
     // Column widths as the design writes them: "70%,15%,*" (percentages of the list's width,
     // plain pixels, or "*" for what is left).

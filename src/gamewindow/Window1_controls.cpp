@@ -215,8 +215,10 @@ void Window1::_CreateControls1()
     Listbox3->setFont(px(11));
     Listbox3->setColumnCount(3);
     Listbox3->setColumnWidths(QStringLiteral("70%,15%,*"));
+    Listbox3->RowHeight = 22;
     Listbox3->setSelectionMode(QAbstractItemView::SingleSelection);
     Listbox3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Listbox3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox3->hooks.MouseMove = [this](int x, int y) { Listbox3_MouseMove(x, y); };
     Listbox3->hooks.MouseExit = [this] { Listbox3_MouseExit(); };
     Listbox3->CellBackgroundPaint = [this](QPainter &g, int row, int col, const QRect &cell) {
