@@ -3,43 +3,13 @@
 // them to companies and fill the local player's rack by square labels ("5B").
 #pragma once
 
-#include "app/MenuBar1.h"
-#include "gamewindow/Window1.h"
-#include "model/Module1.h"
-#include "setup/frmMain.h"
-#include "support/QuietWindow.h"
-#include "support/TestSupport.h"
+#include "support/GameBoard.h"
 
-#include <QAction>
 #include <QListWidget>
 #include <gtest/gtest.h>
 
-class GameWindowTest : public ::testing::Test {
+class GameWindowTest : public testsupport::QuietGame {
 protected:
-    Window1 *w = nullptr;
-
-    void SetUp() override
-    {
-        frmMain::get();
-        testsupport::resetModule1(12);
-        MenuBar1::get().mnuUseSounds->setChecked(false);
-        w = testsupport::createQuietWindow();
-        for (qint64 k = 1; k <= 10; ++k)
-            Module1::gCompanies[k]->RemainingStock = 25;
-    }
-    void TearDown() override { delete w; }
-
-    static qint64 sq(const char *label) { return Module1::ANtoSquare(QString::fromLatin1(label)); }
-    // Lays the squares and gives them to the company, which becomes active.
-    void own(qint64 company, std::initializer_list<const char *> labels)
-    {
-        Company &c = *Module1::gCompanies[company];
-        c.isActive = true;
-        for (const char *l : labels) {
-            w->BuiltSquares.append(sq(l));
-            c.AddSquare(sq(l));
-        }
-    }
     // The local player's rack, in rack order; the tiles count as drawn from the pool.
     void rack(std::initializer_list<const char *> labels)
     {

@@ -9,6 +9,7 @@
 #include "support/LoopbackSeats.h"
 
 #include <QApplication>
+#include <QTimer>
 
 using testsupport::GameBoard;
 using testsupport::LoopbackSeats;

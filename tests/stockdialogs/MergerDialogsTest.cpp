@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using testsupport::DialogFixture;
 

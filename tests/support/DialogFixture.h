@@ -3,44 +3,34 @@
 // modal dialog and answer it from the test.
 #pragma once
 
-#include "app/MenuBar1.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
-#include "setup/frmMain.h"
-#include "support/TestSupport.h"
+#include "support/GameBoard.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace testsupport {
 
-class DialogFixture : public ::testing::Test {
+class DialogFixture : public QuietGame {
 protected:
-    Window1 *w = nullptr;
     QTemporaryDir settingsDir;
 
     void SetUp() override
     {
-        frmMain::get();
-        resetModule1(12);
-        MenuBar1::get().mnuUseSounds->setChecked(false);
-        w = Window1::create();
-        for (QTimer *t : w->findChildren<QTimer *>())
-            t->stop();
+        QuietGame::SetUp();
         w->Desolve.clear();
         w->SelectedCompany = -1;
     }
     void TearDown() override
     {
-        delete w;
+        QuietGame::TearDown();
         Module1::myINI.reset();
     }
 

@@ -1,16 +1,17 @@
-// A game window on a small board for placement and merger tests: the program state is
-// reset, the window's timers are stopped (the test drives every tick itself), and helpers
-// lay tiles and give squares to companies by their labels ("5B").
+// Game-window fixtures. QuietGame: fresh program state, four seats, a 12-column board and
+// a game window whose timers are stopped (the test drives every tick itself), with helpers
+// that lay tiles and give squares to companies by their labels ("5B"). GameBoard: the same
+// with the board, the log and the queue emptied, for placement and merger tests.
 #pragma once
 
 #include "app/MenuBar1.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "setup/frmMain.h"
+#include "support/QuietWindow.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -22,7 +23,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace testsupport {
 
-class GameBoard : public ::testing::Test {
+class QuietGame : public ::testing::Test {
 protected:
     Window1 *w = nullptr;
 
@@ -31,15 +32,7 @@ protected:
         frmMain::get();
         resetModule1(12);
         MenuBar1::get().mnuUseSounds->setChecked(false);
-        w = Window1::create();
-        for (QTimer *t : w->findChildren<QTimer *>())
-            t->stop();
-        w->human = framework::makeRef<cHuman>();
-        w->BuiltSquares.clear();
-        w->GameLog.clear();
-        w->Mergers.clear();
-        w->Desolve.clear();
-        w->SelectedCompany = -1;
+        w = createQuietWindow();
         for (qint64 k = 1; k <= 10; ++k)
             Module1::gCompanies[k]->RemainingStock = 25;
     }
@@ -75,6 +68,20 @@ protected:
         Module1::GameType = 2;
         Module1::gOtherPlayers[1]->Type = 2;
         Module1::gOtherPlayers[3]->Type = 2;
+    }
+};
+
+class GameBoard : public QuietGame {
+protected:
+    void SetUp() override
+    {
+        QuietGame::SetUp();
+        w->human = framework::makeRef<cHuman>();
+        w->BuiltSquares.clear();
+        w->GameLog.clear();
+        w->Mergers.clear();
+        w->Desolve.clear();
+        w->SelectedCompany = -1;
     }
 };
 
