@@ -36,4 +36,8 @@ public:
     // built-in ones; an unset name keeps its built-in one. Needs Module1::myINI and the
     // records of Module1::CreateCompanies.
     static void LoadCompaniesFromINI();
+    // The theme switch, kept only in game.ini ([Theme] Hide): read afresh at every call,
+    // False while no settings file is open.
+    static bool HideTheme();
+    static void setHideTheme(bool hide);
 };

@@ -125,3 +125,15 @@ void App::LoadCompaniesFromINI()
             Module1::gCompanies[n]->Name = value; // untrimmed: the name is shown as typed
     }
 }
+
+bool App::HideTheme()
+{
+    if (!Module1::myINI)
+        return false;
+    return settings::readSwitch(settings::ThemeHide);
+}
+
+void App::setHideTheme(bool hide)
+{
+    settings::write(settings::ThemeHide, hide);
+}

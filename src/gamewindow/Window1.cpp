@@ -2,6 +2,7 @@
 // network code use to reach it, and its Open and Close events. A window lives for one
 // game: its one-shot timers start the game right after Open (Window1_timers.cpp).
 #include "gamewindow/Window1.h"
+#include "app/App.h"
 #include "app/MenuBar1.h"
 #include "app/iniClass.h"
 #include "framework/Guard.h"
@@ -27,17 +28,6 @@
 
 namespace {
 QPointer<Window1> openWindow;
-
-// [Theme] Hide: any stored value that reads as a number other than 0 switches the theme off.
-bool themeHidden()
-{
-    if (!Module1::myINI)
-        return false;
-    QString value;
-    if (Module1::myINI->GetPreference(QStringLiteral("Theme"), QStringLiteral("Hide"), value) <= 0)
-        return false;
-    return framework::val(value) != 0;
-}
 
 bool optionChecked(const QString &key)
 {
@@ -107,7 +97,7 @@ void Window1::Layout()
 void Window1::Event_Open()
 try {
     Module1::GlobalErrorLocation = QStringLiteral("Window1_Events_Open");
-    if (!themeHidden()) {
+    if (!App::HideTheme()) {
         Content->setAutoFillBackground(true);
         QPalette pal = Content->palette();
         pal.setColor(QPalette::Window, QColor(179, 209, 114));

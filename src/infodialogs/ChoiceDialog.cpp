@@ -1,4 +1,5 @@
 #include "infodialogs/ChoiceDialog.h"
+#include "app/App.h"
 #include "board/Pictures.h"
 #include "framework/Failure.h"
 #include "gamewindow/Window1.h"
@@ -83,7 +84,7 @@ void ChoiceDialog::showCompany(framework::BevelButton *button, qint64 company)
 
 void ChoiceDialog::switchThemeBackground()
 {
-    DialogTheme::setBackColor(this, DialogTheme::backColor, !DialogTheme::HideTheme());
+    DialogTheme::setBackColor(this, DialogTheme::backColor, !App::HideTheme());
 }
 
 Window1 &ChoiceDialog::gameWindow()

@@ -1,18 +1,9 @@
 #include "infodialogs/DialogTheme.h"
-#include "app/SettingsCatalogue.h"
-#include "model/Module1.h"
 
 #include <QApplication>
 #include <QWidget>
 
 namespace DialogTheme {
-
-bool HideTheme()
-{
-    if (!Module1::myINI)
-        return false;
-    return settings::readSwitch(settings::ThemeHide);
-}
 
 void setBackColor(QWidget *window, const QColor &colour, bool on)
 {

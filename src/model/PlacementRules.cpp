@@ -129,16 +129,12 @@ QString message(const QString &command, std::initializer_list<qint64> fields, co
 
 Company &company(qint64 k)
 {
-    if (k < 0 || k > 10)
-        framework::raiseOutOfBounds(k, 10);
-    return *Module1::gCompanies[size_t(k)];
+    return *Module1::gCompanies[k];
 }
 
 OtherPlayers &seat(qint64 k)
 {
-    if (k < 0 || k > 4)
-        framework::raiseOutOfBounds(k, 4);
-    return *Module1::gOtherPlayers[size_t(k)];
+    return *Module1::gOtherPlayers[k];
 }
 
 } // namespace PlacementRules

@@ -72,8 +72,8 @@ MergerRecord parseMergerRecord(const QString &text, const QString &sep);
 QString message(const QString &command, std::initializer_list<qint64> fields, const QString &sep,
                 bool lastSeparator = true);
 
-// Checked access to the company and seat arrays: a number outside them raises
-// OutOfBoundsException instead of reading past the end.
+// The company and seat records by number (the arrays raise OutOfBoundsException for a
+// number outside them, and an empty slot raises NilObjectException).
 Company &company(qint64 k);
 OtherPlayers &seat(qint64 k);
 
