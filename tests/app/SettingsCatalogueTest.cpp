@@ -113,3 +113,17 @@ TEST(Settings, ReadingBeforeTheSettingsObjectExistsIsANilObjectError)
     EXPECT_THROW(Module1::OpponentName(1), framework::NilObjectException);
     EXPECT_EQ(Module1::OpponentName(5), QString()); // never looks at the file
 }
+
+TEST_F(IniFile, ThemeSwitchIsKeptOnlyInTheSettingsFile)
+{
+    EXPECT_FALSE(App::HideTheme());
+    App::setHideTheme(true);
+    EXPECT_EQ(readRaw(), "[Theme]\rHide=1\r"s);
+    EXPECT_TRUE(App::HideTheme());
+    App::setHideTheme(false);
+    EXPECT_EQ(readRaw(), "[Theme]\rHide=0\r"s);
+    EXPECT_FALSE(App::HideTheme());
+
+    Module1::myINI.reset();
+    EXPECT_FALSE(App::HideTheme()) << "no settings file open yet: the theme shows";
+}
