@@ -130,6 +130,28 @@ private:
 
 } // namespace
 
+namespace {
+
+class FixedRowHeightDelegate : public QStyledItemDelegate {
+public:
+    FixedRowHeightDelegate(QObject *parent, int height) : QStyledItemDelegate(parent), height(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), height);
+    }
+
+private:
+    int height;
+};
+
+} // namespace
+
+void setRowHeight(QAbstractItemView *list, int height)
+{
+    list->setItemDelegate(new FixedRowHeightDelegate(list, height));
+}
+
 DesignListBox::DesignListBox(QWidget *parent) : QTreeWidget(parent)
 {
     setHeaderHidden(true);

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractItemView;
 class QPainter;
 
 // What every mouse-aware control kind shares: the handlers the window binds and the
@@ -81,6 +82,9 @@ private:
     QColor topLeft;
     QColor bottomRight;
 };
+
+// Gives every row of a plain list the design's height in pixels, whatever its font.
+void setRowHeight(QAbstractItemView *list, int height);
 
 // A list of rows and columns. The cell hooks answer True when they painted that part of the
 // cell themselves; otherwise the list paints it as usual.

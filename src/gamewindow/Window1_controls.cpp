@@ -122,6 +122,7 @@ void Window1::_CreateControls0()
 {
     ListBox2 = put(this, new QListWidget(Content), "ListBox2", {607, 409, 165, 113}, R | B);
     ListBox2->setFont(px(11));
+    setRowHeight(ListBox2, 14);
     ListBox2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox2->setFocusPolicy(Qt::NoFocus);

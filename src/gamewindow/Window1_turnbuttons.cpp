@@ -55,10 +55,14 @@ void Window1::PushButton2_Action()
         if (NetThreadIsUp == 0) {
             btnBuyStcok->setEnabled(false);
             PushButton2->setEnabled(false);
+            // Only an empty pool (-1) ends the refill; a draw of no square (a saved drawing
+            // order may name 0) is passed over.
             while (human->Tiles.size() < 6) {
                 const qint64 tile = DrawTile();
-                if (tile <= 0)
+                if (tile == -1)
                     break;
+                if (tile <= 0)
+                    continue;
                 UsedTiles.append(tile);
                 human->Tiles.append(tile);
                 ListBox1->addItem(SquareToAN(tile));

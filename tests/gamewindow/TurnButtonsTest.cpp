@@ -93,6 +93,19 @@ TEST_F(EndTurnTest, HostWithAnAlmostEmptyPoolDrawsWhatIsLeftAndStillPassesTheTur
     EXPECT_TRUE(w->Timer1->isActive());
 }
 
+// Only an empty pool ends the refill: a drawing-order entry that names no square (0) is
+// passed over and the next tile is drawn.
+TEST_F(EndTurnTest, HostRefillPassesOverADrawOfNoSquare)
+{
+    rack({"12H", "3H", "4H", "5H", "6H"});
+    Module1::gSavedIsSavedStartupGame = true;
+    Module1::gSavedPreDraw = QString::number(sq("7H")) + QStringLiteral(",0");
+    w->PushButton2_Action();
+    EXPECT_EQ(rackLabels(), QStringList({"12H", "3H", "4H", "5H", "6H", "7H"}));
+    EXPECT_FALSE(Module1::UsedTiles.contains(0));
+    EXPECT_TRUE(w->Timer1->isActive());
+}
+
 TEST_F(EndTurnTest, ClientAsksTheHostForTilesAndTheNextTurn)
 {
     testsupport::LoopbackSeats host({1});

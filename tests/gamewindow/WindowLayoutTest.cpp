@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -125,6 +126,50 @@ TEST_F(GameWindowTest, ControlsHaveTheirDesignCaptionsAndStates)
     EXPECT_EQ(w->PushButton5[2]->text(), QStringLiteral("Cash"));
 }
 
+// The info list has no scroll bars and shows a company's eight detail rows in 14-pixel
+// rows, whatever the font; the company list's rows are 22.
+TEST_F(GameWindowTest, ListsHaveTheirDesignRowHeights)
+{
+    for (int k = 0; k < 8; ++k)
+        w->ListBox2->addItem(QStringLiteral("Row %1").arg(k));
+    w->ListBox2->doItemsLayout();
+    const QRect last = w->ListBox2->visualItemRect(w->ListBox2->item(7));
+    EXPECT_EQ(last.height(), 14);
+    EXPECT_EQ(last.top(), 7 * 14);
+
+    ASSERT_GT(w->Listbox3->topLevelItemCount(), 0);
+    EXPECT_EQ(w->Listbox3->visualItemRect(w->Listbox3->topLevelItem(0)).height(), 22);
+}
+
+// The rack labels and the board act on MouseUp and rely on this rule.
+TEST(GameWindowControls, MouseUpFollowsOnlyAPressThatMouseDownTook)
+{
+    QWidget parent;
+    DesignLabel label(&parent, 3);
+    DesignCanvas canvas(&parent, 4);
+    for (MouseHooks *hooks : {&label.hooks, &canvas.hooks}) {
+        QWidget *control = hooks == &label.hooks ? static_cast<QWidget *>(&label) : &canvas;
+        SCOPED_TRACE(control->metaObject()->className());
+        bool take = false;
+        QList<QPoint> ups;
+        hooks->MouseDown = [&](int, int) { return take; };
+        hooks->MouseUp = [&](int x, int y) { ups.append(QPoint(x, y)); };
+        const auto click = [&](QPoint at) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, control->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, control->mapToGlobal(at), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(control, &press);
+            QCoreApplication::sendEvent(control, &release);
+        };
+        click({5, 6});
+        EXPECT_TRUE(ups.isEmpty()) << "MouseDown answered False";
+        take = true;
+        click({7, 2});
+        EXPECT_EQ(ups, QList<QPoint>({QPoint(7, 2)})) << "coordinates relative to the control";
+    }
+}
+
 TEST_F(GameWindowTest, HidingTheCheatGroupHidesItsControls)
 {
     w->GroupBox5->show();
@@ -172,6 +217,45 @@ TEST(GameWindowAccessor, ReturnsTheOpenWindowAndNoneAfterItCloses)
     EXPECT_TRUE(Module1::GameIsUp == false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window1::current(), nullptr);
+}
+
+TEST(GameWindowState, EachGameStartsFromAFreshlyOpenedWindow)
+{
+    frmMain::get();
+    testsupport::resetModule1(12);
+    Window1 *first = testsupport::createQuietWindow();
+    first->BuiltSquares.append(5);
+    first->Mergers.append(QStringLiteral("5@1@2@4@0@"));
+    first->isSquareBurned[5] = 2;
+    first->isDefunct[6] = true;
+    first->TurnCount = 40;
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    Window1 *w = testsupport::createQuietWindow();
+    ASSERT_EQ(Window1::current(), w);
+    EXPECT_TRUE(w->BuiltSquares.isEmpty());
+    EXPECT_TRUE(w->Mergers.isEmpty());
+    EXPECT_TRUE(w->myExplosions.isEmpty());
+    EXPECT_EQ(w->pGarden.size(), 41);
+    EXPECT_EQ(w->pExplosion.size(), 23);
+    ASSERT_EQ(w->isSquareBurned.size(), 209);
+    ASSERT_EQ(w->DefunctScore.size(), 209);
+    ASSERT_EQ(w->isDefunct.size(), 209);
+    // The board is prepared for the squares of a 12-column board only.
+    for (qint64 s = 0; s <= 208; ++s) {
+        EXPECT_EQ(w->isSquareBurned[s], s <= 96 ? -1 : 0) << s;
+        EXPECT_EQ(w->DefunctScore[s], 0) << s;
+        EXPECT_FALSE(w->isDefunct[s]) << s;
+    }
+    // Set by the Open event; NewGame has not run yet.
+    EXPECT_EQ(w->TurnCount, 1);
+    EXPECT_EQ(w->human->TurnCount, 1);
+    EXPECT_EQ(w->SelectedCompany, -1);
+    EXPECT_EQ(w->TIIndex, 0);
+    EXPECT_EQ(w->StockBoughtThisTurn, 0);
+    EXPECT_TRUE(w->Desolve.isEmpty());
+    delete w;
 }
 
 TEST_F(GameWindowTest, ReturnPushesEndTurnOnlyWhileItIsEnabled)
