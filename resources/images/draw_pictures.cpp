@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTransform>
 #include <QtMath>
 
 #include <cstdio>
@@ -367,9 +368,81 @@ QImage drawAddressBook24()
     return icon;
 }
 
+// ---- the themed dialogs' border: a green band with a row of small diamonds ----
+// The band is drawn once for the top edge (its dark outer side at y = 0) and turned or
+// mirrored for the other edges; likewise the upper-left corner for the other corners.
+
+const QColor borderDark(96, 128, 52);
+const QColor borderMid(150, 184, 96);
+const QColor borderLight(222, 238, 184);
+
+QImage drawTopCenter()
+{
+    QImage piece(16, 10, QImage::Format_ARGB32_Premultiplied);
+    piece.fill(Qt::transparent);
+    QPainter p(&piece);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, 0, 10);
+    band.setColorAt(0, borderDark);
+    band.setColorAt(0.55, borderMid);
+    band.setColorAt(1, QColor(204, 225, 153, 0));
+    p.fillRect(piece.rect(), band);
+    p.fillRect(QRect(0, 2, 16, 1), borderLight);
+    QPainterPath diamond;
+    diamond.moveTo(8, 3.5);
+    diamond.lineTo(10.5, 6);
+    diamond.lineTo(8, 8.5);
+    diamond.lineTo(5.5, 6);
+    diamond.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(borderLight);
+    p.drawPath(diamond);
+    return piece;
+}
+
+QImage drawBottomCenter() { return drawTopCenter().mirrored(false, true); }
+QImage drawLeftCenter() { return drawTopCenter().transformed(QTransform().rotate(-90)); }
+QImage drawRightCenter() { return drawTopCenter().transformed(QTransform().rotate(90)); }
+
+QImage drawUpperLeft()
+{
+    QImage piece(20, 20, QImage::Format_ARGB32_Premultiplied);
+    piece.fill(Qt::transparent);
+    QPainter p(&piece);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient knot(QPointF(4, 4), 16);
+    knot.setColorAt(0, borderDark);
+    knot.setColorAt(0.7, borderMid);
+    knot.setColorAt(1, QColor(204, 225, 153, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(knot);
+    p.drawRoundedRect(QRectF(0, 0, 18, 18), 5, 5);
+    QPainterPath diamond;
+    diamond.moveTo(8, 3);
+    diamond.lineTo(13, 8);
+    diamond.lineTo(8, 13);
+    diamond.lineTo(3, 8);
+    diamond.closeSubpath();
+    p.setBrush(borderLight);
+    p.drawPath(diamond);
+    return piece;
+}
+
+QImage drawUpperRight() { return drawUpperLeft().mirrored(true, false); }
+QImage drawLowerLeft() { return drawUpperLeft().mirrored(false, true); }
+QImage drawLowerRight() { return drawUpperLeft().mirrored(true, true); }
+
 const std::map<QString, std::function<QImage()>> pictures = {
     {QStringLiteral("companies"), drawCompanies},
     {QStringLiteral("address_book24"), drawAddressBook24},
+    {QStringLiteral("bTopCenter"), drawTopCenter},
+    {QStringLiteral("bBottomCenter"), drawBottomCenter},
+    {QStringLiteral("bLeftCenter"), drawLeftCenter},
+    {QStringLiteral("bRightCenter"), drawRightCenter},
+    {QStringLiteral("bUpperLeft"), drawUpperLeft},
+    {QStringLiteral("bUpperRight"), drawUpperRight},
+    {QStringLiteral("bLowerLeft"), drawLowerLeft},
+    {QStringLiteral("bLowerRight"), drawLowerRight},
 };
 
 } // namespace

@@ -1,10 +1,14 @@
 // The "Choose A Corporation" dialog, opened by Window1::Check4NewCompany when the local
 // player's tile founds a company.
 #include "infodialogs/frmNewCompany.h"
+#include "app/App.h"
 #include "framework/Guard.h"
+#include "infodialogs/DialogTheme.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+
+#include <QPainter>
 
 void frmNewCompany::ShowModal()
 {
@@ -52,6 +56,30 @@ void frmNewCompany::BevelButton2_Action(framework::BevelButton *)
 {
     // Opens the company information list over this dialog once that list exists; the
     // choice waits until it is closed again.
+}
+
+void frmNewCompany::Event_Paint(QPainter &g)
+{
+    // The whole frame: the four edges, then the corners over their ends.
+    if (App::HideTheme())
+        return;
+    using namespace DialogTheme;
+    tileEdge(g, QStringLiteral("bTopCenter"), Edge::Top, size());
+    tileEdge(g, QStringLiteral("bBottomCenter"), Edge::Bottom, size());
+    tileEdge(g, QStringLiteral("bLeftCenter"), Edge::Left, size());
+    tileEdge(g, QStringLiteral("bRightCenter"), Edge::Right, size());
+    drawCorner(g, QStringLiteral("bUpperLeft"), Corner::UpperLeft, size());
+    drawCorner(g, QStringLiteral("bUpperRight"), Corner::UpperRight, size());
+    drawCorner(g, QStringLiteral("bLowerLeft"), Corner::LowerLeft, size());
+    drawCorner(g, QStringLiteral("bLowerRight"), Corner::LowerRight, size());
+}
+
+void frmNewCompany::paintEvent(QPaintEvent *)
+{
+    framework::guarded([&] {
+        QPainter g(this);
+        Event_Paint(g);
+    });
 }
 
 void frmNewCompany::Event_Close()

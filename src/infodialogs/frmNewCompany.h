@@ -6,6 +6,8 @@
 
 #include <array>
 
+class QPainter;
+
 class frmNewCompany : public ChoiceDialog {
     Q_OBJECT
 public:
@@ -27,5 +29,9 @@ public:
     void BevelButton1_Action(framework::BevelButton *button);
     void BevelButton2_Action(framework::BevelButton *button);
     void Event_Open();
+    void Event_Paint(QPainter &g);
     void Event_Close();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };

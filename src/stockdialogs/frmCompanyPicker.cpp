@@ -1,11 +1,15 @@
 // The two-company "Merger" dialog, opened by Window1::Check4NewCompany when the local
 // player's tile merges two companies of equal size.
 #include "stockdialogs/frmCompanyPicker.h"
+#include "app/App.h"
 #include "framework/Guard.h"
+#include "infodialogs/DialogTheme.h"
 #include "framework/Numeric.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+
+#include <QPainter>
 
 void frmCompanyPicker::ShowModal()
 {
@@ -56,6 +60,22 @@ void frmCompanyPicker::BevelButton2_Action(framework::BevelButton *)
 {
     // Opens the company information list over this dialog once that list exists; the
     // choice waits until it is closed again.
+}
+
+void frmCompanyPicker::Event_Paint(QPainter &g)
+{
+    // Only the top strip of the border artwork; the theme is asked again at every repaint.
+    if (App::HideTheme())
+        return;
+    DialogTheme::tileEdge(g, QStringLiteral("bTopCenter"), DialogTheme::Edge::Top, size());
+}
+
+void frmCompanyPicker::paintEvent(QPaintEvent *)
+{
+    framework::guarded([&] {
+        QPainter g(this);
+        Event_Paint(g);
+    });
 }
 
 void frmCompanyPicker::Event_Close()

@@ -1,5 +1,6 @@
 // "Choose A Corporation": only companies that are not active can be chosen, and the choice
 // is left in Window1::SelectedCompany.
+#include "framework/PictureStore.h"
 #include "infodialogs/frmNewCompany.h"
 #include "support/DialogFixture.h"
 
@@ -93,4 +94,41 @@ TEST_F(NewCompanyTest, HiddenThemeLeavesTheSystemBackground)
         QTest::mouseClick(companyButton(dialog, 1), Qt::LeftButton);
     });
     EXPECT_EQ(w->SelectedCompany, 1);
+}
+
+TEST_F(NewCompanyTest, DrawsTheWholeBorderWhileTheThemeShows)
+{
+    // Fault guarded: the dialog drew no border artwork at all.
+    auto piece = [](const char *name) { return framework::pictureNamed(QString::fromLatin1(name)); };
+    // Where each piece is drawn, and a point of the piece that is opaque there.
+    struct Spot {
+        const char *picture;
+        QPoint inWindow, inPiece;
+    };
+    const QImage ul = piece("bUpperLeft");
+    ASSERT_FALSE(ul.isNull());
+    const int cw = ul.width(), ch = ul.height();
+    const Spot spots[] = {
+        {"bTopCenter", {425, 0}, {425 % piece("bTopCenter").width(), 0}},
+        {"bBottomCenter", {425, 287}, {425 % piece("bBottomCenter").width(), piece("bBottomCenter").height() - 1}},
+        {"bLeftCenter", {0, 150}, {0, 150 % piece("bLeftCenter").height()}},
+        {"bRightCenter", {849, 150}, {piece("bRightCenter").width() - 1, 150 % piece("bRightCenter").height()}},
+        {"bUpperLeft", {8, 8}, {8, 8}},
+        {"bUpperRight", {850 - cw + 11, 8}, {11, 8}},
+        {"bLowerLeft", {8, 288 - ch + 11}, {8, 11}},
+        {"bLowerRight", {850 - cw + 11, 288 - ch + 11}, {11, 11}},
+    };
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "theme hidden" : "theme shown");
+        hideTheme(hidden);
+        openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+            const QImage shot = dialog->grab().toImage();
+            for (const Spot &s : spots) {
+                const QColor drawn = piece(s.picture).pixelColor(s.inPiece);
+                ASSERT_EQ(drawn.alpha(), 255) << s.picture;
+                EXPECT_EQ(shot.pixelColor(s.inWindow) == drawn, !hidden) << s.picture;
+            }
+            QTest::mouseClick(companyButton(dialog, 1), Qt::LeftButton);
+        });
+    }
 }

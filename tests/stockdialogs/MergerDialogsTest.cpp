@@ -1,6 +1,7 @@
 // The two "Merger" dialogs: what they show for the candidates in Window1::Desolve and what
 // they leave there: the two-company dialog the company NOT clicked, the multi-company
 // dialog the one clicked.
+#include "framework/PictureStore.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "stockdialogs/frmCompanyPicker.h"
 #include "stockdialogs/frmMultiMerge.h"
@@ -112,6 +113,27 @@ TEST_F(CompanyPickerTest, HiddenThemeLeavesTheSystemBackground)
         QTest::mouseClick(companyButton(dialog, 1), Qt::LeftButton);
     });
     EXPECT_EQ(w->Desolve, QStringLiteral("1"));
+}
+
+TEST_F(CompanyPickerTest, DrawsOnlyTheTopBorderStripWhileTheThemeShows)
+{
+    // Fault guarded: the dialog drew no border artwork at all.
+    const QImage strip = framework::pictureNamed(QStringLiteral("bTopCenter"));
+    ASSERT_FALSE(strip.isNull());
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "theme hidden" : "theme shown");
+        w->Desolve = QStringLiteral("1,2");
+        hideTheme(hidden);
+        openAndAnswer([] { frmCompanyPicker::ShowModal(); }, [&](QWidget *dialog) {
+            const QImage shot = dialog->grab().toImage();
+            // The strip repeats from x = 0; the last copy overhangs the right edge.
+            for (int x : {0, 100, shot.width() - 1})
+                EXPECT_EQ(shot.pixelColor(x, 0) == strip.pixelColor(x % strip.width(), 0), !hidden) << x;
+            // No bottom edge: the foot of the window keeps its background.
+            EXPECT_EQ(shot.pixelColor(100, shot.height() - 1), dialog->palette().color(QPalette::Window));
+            QTest::mouseClick(companyButton(dialog, 0), Qt::LeftButton);
+        });
+    }
 }
 
 class MultiMergeTest : public DialogFixture {};
