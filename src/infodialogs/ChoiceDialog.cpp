@@ -10,6 +10,18 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace {
+// Captions are black whatever the desktop's colours (a dark desktop theme would otherwise
+// write light captions on the light theme colour); a disabled caption keeps its grey.
+void blackCaption(QWidget *button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::black);
+    palette.setColor(QPalette::Inactive, QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
+}
+} // namespace
+
 ChoiceDialog::ChoiceDialog(QWidget *parent, const QString &name) : QDialog(parent)
 {
     setObjectName(name);
@@ -56,6 +68,7 @@ framework::BevelButton *ChoiceDialog::makeCompanyButton(qint64 index, const QRec
     button->setIconSize(QSize(48, 48));
     button->setIconPlace(framework::BevelButton::IconPlace::Top, QPoint(0, 5));
     button->setTransparent(true);
+    blackCaption(button);
     return button;
 }
 
@@ -69,6 +82,7 @@ framework::BevelButton *ChoiceDialog::makeInformationButton(const QRect &place)
     button->setText(QStringLiteral("Corporation Information"));
     button->setIconPlace(framework::BevelButton::IconPlace::Leading, QPoint(20, 0));
     button->setTransparent(false);
+    blackCaption(button);
     return button;
 }
 

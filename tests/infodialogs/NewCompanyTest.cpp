@@ -4,6 +4,7 @@
 #include "infodialogs/frmNewCompany.h"
 #include "support/DialogFixture.h"
 
+#include <QApplication>
 #include <QTest>
 
 using testsupport::DialogFixture;
@@ -131,4 +132,24 @@ TEST_F(NewCompanyTest, DrawsTheWholeBorderWhileTheThemeShows)
             QTest::mouseClick(companyButton(dialog, 1), Qt::LeftButton);
         });
     }
+}
+
+TEST_F(NewCompanyTest, CaptionsStayBlackOnADarkDesktop)
+{
+    // Fault guarded: the captions took the desktop's button-text colour, light on a dark
+    // desktop theme and so hard to read on the light theme colour.
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    Module1::gCompanies[2]->isActive = true;
+    openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+        auto caption = [](QWidget *b) { return b->palette().color(QPalette::Active, QPalette::ButtonText); };
+        EXPECT_EQ(caption(companyButton(dialog, 1)), QColor(Qt::black));
+        EXPECT_EQ(caption(dialog->findChild<framework::BevelButton *>(QStringLiteral("BevelButton2"))), QColor(Qt::black));
+        EXPECT_NE(companyButton(dialog, 2)->palette().color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::black))
+            << "a company on the board keeps its disabled look";
+        QTest::mouseClick(companyButton(dialog, 1), Qt::LeftButton);
+    });
+    QApplication::setPalette(saved);
 }
