@@ -101,6 +101,9 @@ try {
         Content->setAutoFillBackground(true);
         QPalette pal = Content->palette();
         pal.setColor(QPalette::Window, QColor(179, 209, 114));
+        // The window's texts are black; a dark desktop theme's light text would be hard
+        // to read on this light green.
+        pal.setColor(QPalette::WindowText, Qt::black);
         Content->setPalette(pal);
     }
     human = framework::makeRef<cHuman>();
@@ -160,6 +163,10 @@ void Window1::closeEvent(QCloseEvent *event)
     }
     framework::guarded([&] { Event_Close(); });
     event->accept();
+    // Closed is gone for everyone else, even while its deletion waits for the outer event
+    // loop (a modal dialog may hold that off).
+    if (openWindow == this)
+        openWindow = nullptr;
 }
 
 void Window1::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "GameWindowFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -170,6 +171,24 @@ TEST(GameWindowControls, MouseUpFollowsOnlyAPressThatMouseDownTook)
     }
 }
 
+// Fault guarded: on a dark desktop theme the labels took its light text colour, hard to read
+// on the light green of the themed window.
+TEST(GameWindowControls, LabelsAreBlackOnTheThemedBackgroundWhateverTheDesktop)
+{
+    frmMain::get();
+    testsupport::resetModule1(12);
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::WindowText, Qt::white);
+    QApplication::setPalette(dark);
+    Window1 *w = testsupport::createQuietWindow();
+    for (QWidget *c : std::initializer_list<QWidget *>{w->StaticText4, w->StaticText1[2], w->StaticText7[0],
+                                                       w->StaticText8, w->CheckBox1, w->GroupBox5})
+        EXPECT_EQ(c->palette().color(QPalette::WindowText), QColor(Qt::black)) << c->objectName().toStdString();
+    delete w;
+    QApplication::setPalette(saved);
+}
+
 TEST_F(GameWindowTest, HidingTheCheatGroupHidesItsControls)
 {
     w->GroupBox5->show();
@@ -215,6 +234,9 @@ TEST(GameWindowAccessor, ReturnsTheOpenWindowAndNoneAfterItCloses)
     EXPECT_EQ(Window1::current(), w);
     w->close();
     EXPECT_TRUE(Module1::GameIsUp == false);
+    // Fault guarded: the closed window was still returned until its deferred deletion ran,
+    // which a nested event loop (a modal dialog) can hold off for as long as it is open.
+    EXPECT_EQ(Window1::current(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Window1::current(), nullptr);
 }
