@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/SettingsFolder.h"
 #include "app/iniClass.h"
+#include "framework/GameFont.h"
 #include "framework/Guard.h"
 #include "framework/Paths.h"
 #include "framework/MessageBoxes.h"
@@ -16,6 +17,7 @@
 App::App(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("Tallorn"));
+    framework::useGameFont();
     installUnhandledExceptionReport();
 }
 

@@ -52,8 +52,10 @@ try {
                 continue;
             for (int n = 0; n < 6; ++n) {
                 const qint64 tile = DrawTile();
-                if (tile <= 0)
+                if (tile == -1)
                     break;
+                if (tile <= 0)
+                    continue;
                 UsedTiles.append(tile);
                 if (seat == 4) {
                     human->Tiles.append(tile);

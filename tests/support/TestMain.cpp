@@ -1,6 +1,7 @@
 // Entry point of every test executable: an offscreen QApplication, private settings and
 // data folders, and the real unhandled-error report.
 #include "app/App.h"
+#include "framework/GameFont.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallorn"));
+    framework::useGameFont();
     App::installUnhandledExceptionReport();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
