@@ -4,6 +4,7 @@
 // network relays beyond the turn messages, hazards and the final-score window come with
 // their own subsystems.
 #include "gamewindow/Window1.h"
+#include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "setup/frmMain.h"
@@ -157,16 +158,9 @@ void Window1::HandleHumanPlay(qint64 square)
 void Window1::SendPlayOut(qint64 square)
 {
     using namespace Module1;
-    if (GameType != 2 || !frmMain::exists())
+    if (GameType != 2)
         return;
-    const QString message = QStringLiteral("PlaySquare") + sep + QString::number(square) + sep + EOL;
-    if (isHost) {
-        for (int seat = 1; seat <= 3; ++seat)
-            if (gOtherPlayers[seat]->Type == 2)
-                frmMain::get().TCPSocket1(seat).Write(message);
-    } else {
-        frmMain::get().TCPSocket1(1).Write(message);
-    }
+    GameMessages::sendGameMessage(QStringLiteral("PlaySquare") + sep + QString::number(square) + sep + EOL);
 }
 
 void Window1::NextPlayer(bool fromNetwork)
@@ -181,17 +175,13 @@ try {
         CurrentPlayer = CurrentPlayer % 4 + 1;
         if (gOtherPlayers[CurrentPlayer]->Type == 3)
             CurrentPlayer = CurrentPlayer % 4 + 1;
-        if (GameType == 2 && frmMain::exists()) {
-            const QString message =
-                QStringLiteral("NextTurn") + sep + QString::number(gOtherPlayers[CurrentPlayer]->UID) + EOL;
-            for (int seat = 1; seat <= 3; ++seat)
-                if (gOtherPlayers[seat]->Type == 2)
-                    frmMain::get().TCPSocket1(seat).Write(message);
-        }
+        if (GameType == 2)
+            GameMessages::sendToRemoteSeats(QStringLiteral("NextTurn") + sep +
+                                            QString::number(gOtherPlayers[CurrentPlayer]->UID) + EOL);
         if (gOtherPlayers[CurrentPlayer]->Type == 1)
             Play4Computer();
-    } else if (!fromNetwork && frmMain::exists()) {
-        frmMain::get().TCPSocket1(1).Write(QStringLiteral("NextTurn") + sep + EOL);
+    } else if (!fromNetwork) {
+        GameMessages::sendToHost(QStringLiteral("NextTurn") + sep + EOL);
     }
     if (GameOver)
         return;
@@ -261,16 +251,8 @@ void Window1::CallGame(bool fromNetwork)
     using namespace Module1;
     EditField2->appendPlainText(QStringLiteral("The game has been called."));
     GameOver = true;
-    if (!fromNetwork && GameType == 2 && frmMain::exists()) {
-        const QString message = QStringLiteral("CallGame") + sep + EOL;
-        if (isHost) {
-            for (int seat = 1; seat <= 3; ++seat)
-                if (gOtherPlayers[seat]->Type == 2)
-                    frmMain::get().TCPSocket1(seat).Write(message);
-        } else {
-            frmMain::get().TCPSocket1(1).Write(message);
-        }
-    }
+    if (!fromNetwork && GameType == 2)
+        GameMessages::sendGameMessage(QStringLiteral("CallGame") + sep + EOL);
     ShowFinalScore();
 }
 
