@@ -9,7 +9,6 @@
 
 #include <QLabel>
 #include <QTest>
-#include <QTimer>
 
 using testsupport::DialogFixture;
 
@@ -233,17 +232,9 @@ TEST_F(MultiMergeTest, AnEmptyCandidateListOpensNoDialog)
 {
     // With no company to click, the dialog would have no way out.
     w->Desolve.clear();
-    bool opened = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = true;
-            modal->hide();
-        }
-    });
-    watch.start(5);
+    testsupport::ModalWatcher watch;
     frmMultiMerge::ShowModal();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(watch.sawModal());
     EXPECT_EQ(w->Desolve, QString());
 }
 
@@ -263,16 +254,8 @@ TEST(ChoiceDialogsWithoutGameWindow, OpenNothing)
 {
     testsupport::resetModule1();
     ASSERT_EQ(Window1::current(), nullptr);
-    bool opened = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = true;
-            modal->hide();
-        }
-    });
-    watch.start(5);
+    testsupport::ModalWatcher watch;
     frmCompanyPicker::ShowModal();
     frmMultiMerge::ShowModal();
-    EXPECT_FALSE(opened);
+    EXPECT_FALSE(watch.sawModal());
 }

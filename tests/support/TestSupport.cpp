@@ -110,6 +110,32 @@ QList<QStringList> MessageBoxRecorder::buttons() const
     return d->buttons;
 }
 
+struct ModalWatcher::Impl {
+    QTimer timer;
+    bool seen = false;
+};
+
+ModalWatcher::ModalWatcher() : d(new Impl)
+{
+    QObject::connect(&d->timer, &QTimer::timeout, [this] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            d->seen = true;
+            modal->hide();
+        }
+    });
+    d->timer.start(5);
+}
+
+ModalWatcher::~ModalWatcher()
+{
+    delete d;
+}
+
+bool ModalWatcher::sawModal() const
+{
+    return d->seen;
+}
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);

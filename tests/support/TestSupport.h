@@ -32,6 +32,19 @@ private:
     Impl *d;
 };
 
+// Watches for modal widgets while it lives: any that opens is counted and hidden, so a
+// test can show that a call opened none without hanging when it does.
+class ModalWatcher {
+public:
+    ModalWatcher();
+    ~ModalWatcher();
+    bool sawModal() const;
+
+private:
+    struct Impl;
+    Impl *d;
+};
+
 // Processes events until the condition holds or the time runs out; true when it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
