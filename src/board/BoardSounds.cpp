@@ -14,3 +14,8 @@ framework::Sound *Build2w()
 {
     return framework::soundNamed(QStringLiteral("Build2w.wav"));
 }
+
+framework::Sound *boom()
+{
+    return framework::soundNamed(QStringLiteral("boom.wav"));
+}

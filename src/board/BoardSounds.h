@@ -10,3 +10,5 @@ framework::Sound *Build1w();
 framework::Sound *Build2w();
 // The bonus sound, played when the local player is paid a bonus.
 framework::Sound *payoutw();
+// The explosion sound.
+framework::Sound *boom();

@@ -1,16 +1,15 @@
 // The game log: every game event becomes one line, shown in the game window's log area and
-// relayed to the other machines of a network game as "TextOut".
+// relayed to the other machines of a network game as "TextOut". The few lines that are not
+// game events (the "Game Start" line, the called game and its holdings) are appended through
+// the same path but never relayed.
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
-#include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTime>
 
 QString Window1::GameLogText() const
@@ -21,34 +20,41 @@ QString Window1::GameLogText() const
     return text;
 }
 
+QString Window1::shortTimeNow()
+{
+    return QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
+}
+
+void Window1::appendLogLine(const QString &line)
+{
+    // GameLog keeps the lines exactly as written: the log area shows them, but a
+    // QPlainTextEdit does not keep the carriage-return line ends that exports and the
+    // debug log need.
+    GameLog.append(line);
+    EditField2->appendPlainText(line);
+}
+
 void Window1::Add2List(const QString &text, qint64 fromPlayer)
 try {
     using namespace Module1;
     GlobalErrorLocation += QStringLiteral(" - Add2List");
     const QString base = GlobalErrorLocation;
 
-    QString line = text;
-    if (UseTimeStamps)
-        line += QStringLiteral(" - ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat);
-    GameLog.append(line);
+    appendLogLine(UseTimeStamps ? text + QStringLiteral(" - ") + shortTimeNow() : text);
 
-    // The log area shows the newest lines at its foot.
+    // Keep the end of the log in view: the line of the text's end (the text ends with a
+    // line end, so that is the line count) less six becomes the first visible line.
     GlobalErrorLocation = base + QStringLiteral("1");
-    if (auto *area = findChild<QPlainTextEdit *>(QStringLiteral("EditField2"))) {
-        area->appendPlainText(line);
-        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-    } else if (auto *rich = findChild<QTextEdit *>(QStringLiteral("EditField2"))) {
-        QTextCursor cursor(rich->document());
-        cursor.movePosition(QTextCursor::End);
-        if (!rich->document()->isEmpty())
-            cursor.insertBlock();
-        cursor.insertText(line);
-        rich->verticalScrollBar()->setValue(rich->verticalScrollBar()->maximum());
-    }
+    const qint64 endLine = GameLog.size();
+    if (endLine > 6)
+        EditField2->verticalScrollBar()->setValue(int(endLine - 6));
 
     GlobalErrorLocation = base + QStringLiteral("2");
-    // The relayed text carries no time stamp: each machine adds its own.
-    const QString relay = QStringLiteral("TextOut") + sep + text + sep + QChar(13);
+    // The relayed text carries no time stamp (each machine adds its own), and no line
+    // break: a carriage return inside it would end the message early on the wire.
+    QString wireText = text;
+    wireText.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString relay = QStringLiteral("TextOut") + sep + wireText + sep + QChar(13);
     if (isHost && !ShowFinalScoreFlag) {
         GlobalErrorLocation = base + QStringLiteral("3");
         GameMessages::sendToRemoteSeats(relay, fromPlayer > -1 ? fromPlayer : -1);

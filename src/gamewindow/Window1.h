@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -189,17 +190,40 @@ public:
     void SetGetTileButton();
     void Check4NoHumanPlay();
 
-    // ---- flow/Window1_turns.cpp: a new game, the tile pool, tile play, turn advance, game end ----
+    // ---- flow/Window1_newgame.cpp: the start of a game and the tile pool ----
     void NewGame();
+    // A free square of the pool (never recorded here: the caller appends it to UsedTiles
+    // at once), 0 for a saved order's piece that names no free square, -1 when empty.
     qint64 DrawTile();
+    // The one-time tutorial offer of the first game (game.ini [Game] FirstRun).
+    void OfferTutorial();
+    // False on a client until the host has named the first player; Call Game stays dark
+    // until then.
+    bool firstPlayerKnown = false;
+
+    // ---- flow/Window1_turns.cpp: the local player's tile play, the rack, the turn advance ----
     void HandleHumanPlay(qint64 square);
     void MatchTileList();
     void NextPlayer(bool fromNetwork);
     void SetBuyStockButton();
+    void SendPlayOut(qint64 square);
+
+    // ---- flow/Window1_gameend.cpp: the end test, calling the game, the final-score hand-off ----
     bool Check4GameEnd();
     void CallGame(bool fromNetwork);
     void ShowFinalScore();
-    void SendPlayOut(qint64 square);
+    // The called game's state as appended to the debug log; brings seat 4's cash and
+    // holdings in line with the local player's first.
+    QString FinalScoreDump();
+
+    // ---- flow/Window1_hazards.cpp: explosions and defunct squares (single-player games) ----
+    void doExplosion();
+    void doDefunct();
+    // A whole number from low to high, both included.
+    using DrawFunction = std::function<qint64(qint64, qint64)>;
+    // Makes the draws of one explosion roll, a fresh generator per call; tests replace it
+    // with a scripted sequence.
+    static std::function<DrawFunction()> explosionDraws;
 
     // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
     void Play4Computer();
@@ -239,6 +263,11 @@ public:
 
     // ---- flow/Window1_gamelog.cpp: the game log ----
     void Add2List(const QString &text, qint64 fromPlayer);
+    // The one path by which a line reaches the log: GameLog and the log area. Add2List and
+    // the lines that are never relayed (the game's start, the called game) use it.
+    void appendLogLine(const QString &line);
+    // The current time as log lines show it.
+    static QString shortTimeNow();
     // The game log's lines as written (each without its line end), oldest first; the log
     // area shows them.
     QStringList GameLog;

@@ -47,9 +47,10 @@ try {
 void Window1::Timer3_Action()
 try {
     // Every tick of the local player's turn, also while a merger runs. The end test is
-    // only made while Call Game is off, and this never turns it off again.
+    // only made while Call Game is off, and this never turns it off again. A client's
+    // seat is only a placeholder turn until the host has named the first player.
     if (Module1::CurrentPlayer == 4) {
-        if (!PushButton3->isEnabled())
+        if (!PushButton3->isEnabled() && (Module1::isHost || firstPlayerKnown))
             PushButton3->setEnabled(Check4GameEnd());
         SetBuyStockButton();
     }

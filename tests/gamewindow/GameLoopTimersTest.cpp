@@ -1,6 +1,8 @@
 #include "GameWindowFixture.h"
+#include "app/iniClass.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 TEST_F(GameWindowTest, Timer1WaitsForTheMergerPipelineAndThenPassesTheTurnOnce)
@@ -164,7 +166,12 @@ TEST(GameWindowStart, GameStartsShortlyAfterTheWindowOpens)
     testsupport::resetModule1(12);
     for (int seat = 1; seat <= 3; ++seat)
         Module1::gOtherPlayers[seat]->Type = 2; // no computer turns, so the local turn stays
+    QTemporaryDir settings;
+    Module1::myINI = framework::makeRef<iniClass>(settings.filePath(QStringLiteral("game.ini")));
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     testsupport::MessageBoxRecorder boxes;
+    // The first player's announcement closes at a click.
+    testsupport::answerNextModal([](QWidget *coinFlip) { coinFlip->close(); });
     Window1 *w = Window1::create();
     EXPECT_TRUE(w->human->Tiles.isEmpty()) << "opening deals nothing";
     ASSERT_TRUE(testsupport::waitUntil([] { return Module1::GameIsUp; }));
