@@ -97,6 +97,9 @@ void Window1::doExplosion()
         FindXYFromSquare(s, x, y);
         const qint64 k = draw(0, 2);
         isSquareBurned[s] = k;
+        // A burned square is no longer a laid tile: it must not carry an age into the
+        // defunct hazard.
+        DefunctScore[s] = 0;
 
         Explosion record;
         record.x = x;

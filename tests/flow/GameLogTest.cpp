@@ -3,6 +3,7 @@
 #include "support/LoopbackSeats.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 
 class GameLog : public testsupport::GameBoard {};
 
@@ -37,4 +38,26 @@ TEST_F(GameLog, ClientSendsOnlyItsOwnLinesWithoutTheTimeStamp)
     EXPECT_TRUE(w->GameLog[0].startsWith(QStringLiteral("mine - ")));
     EXPECT_EQ(host.lines(1), QStringList{"TextOut@mine@"});
     EXPECT_EQ(Module1::GlobalErrorLocation, QStringLiteral("frmMain_HandleHumanPlay - Add2List4 - Add2List4"));
+}
+
+TEST_F(GameLog, ALineBreakInARelayedTextTravelsAsASpace)
+{
+    // Fault guarded: a carriage return inside the text ended the "TextOut" message early,
+    // and the rest arrived as a line of its own.
+    remoteSeats13();
+    testsupport::LoopbackSeats seats({1, 3});
+    ASSERT_TRUE(seats.allConnected());
+    w->Add2List(QStringLiteral("two\rlines\nhere"), -1);
+    EXPECT_EQ(seats.lines(1), QStringList{"TextOut@two lines here@"});
+    EXPECT_EQ(w->GameLog.last(), QStringLiteral("two\rlines\nhere"));
+}
+
+TEST_F(GameLog, TheLogScrollsSoItsEndStaysInView)
+{
+    w->EditField2->resize(387, 60);
+    for (int i = 1; i <= 40; ++i)
+        w->Add2List(QStringLiteral("line %1").arg(i), -1);
+    QScrollBar *bar = w->EditField2->verticalScrollBar();
+    EXPECT_EQ(bar->value(), qMin(34, bar->maximum()));
+    EXPECT_GT(bar->value(), 0);
 }

@@ -92,7 +92,10 @@ TEST_F(NewGameTest, ASavedStartupGameDealsItsOrderFromTheEndAndLaysTheRenewalsNe
     frmMain::get().Slider1->setValue(3);
     frmMain::get().Slider6->setValue(7500);
     Module1::gCompanies[3]->isActive = true; // left over from an earlier game
+    // Left over from a game that ended in the middle of a merger's trade phase.
     Module1::StopPlay = true;
+    Module1::NetThreadIsUp = 2;
+    Module1::HumanHoldStock = true;
 
     EXPECT_EQ(newGameLocalFirst(), QStringLiteral("You get to play first."));
 
@@ -106,6 +109,8 @@ TEST_F(NewGameTest, ASavedStartupGameDealsItsOrderFromTheEndAndLaysTheRenewalsNe
     EXPECT_EQ(Module1::UsedTiles, range(96, 70));
     EXPECT_FALSE(Module1::gCompanies[3]->isActive);
     EXPECT_FALSE(Module1::StopPlay);
+    EXPECT_EQ(Module1::NetThreadIsUp, 0);
+    EXPECT_FALSE(Module1::HumanHoldStock);
     EXPECT_EQ(Module1::CurrentPlayer, 4);
     EXPECT_EQ(w->TIIndex, 4);
     EXPECT_EQ(w->human->CurrentPhase, 1);
