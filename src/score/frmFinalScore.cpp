@@ -28,8 +28,15 @@ frmFinalScore::frmFinalScore(Window1 *game) : QWidget(nullptr), game(game)
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     PushButton1 = new QPushButton(QStringLiteral("Close"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    setMinimumSize(260, 160);
+    auto *title = new QLabel(QStringLiteral("Final Score"), this);
+    QFont f = title->font();
+    f.setPixelSize(18);
+    f.setBold(true);
+    title->setFont(f);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(StaticText1);
+    layout->addWidget(title);
+    layout->addWidget(StaticText1, 1);
     layout->addWidget(PushButton1, 0, Qt::AlignRight);
     connect(PushButton1, &QPushButton::clicked, this, [this] { framework::guarded([this] { PushButton1_Action(); }); });
 }
