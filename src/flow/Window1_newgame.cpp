@@ -73,9 +73,7 @@ try {
             const qint64 t = DrawTile();
             if (t <= 0)
                 continue;
-            UsedTiles.append(t);
-            human->Tiles.append(t);
-            ListBox1->addItem(SquareToAN(t));
+            addToRack(t);
         }
         MatchTileList();
         for (qint64 seat = 1; seat <= 3; ++seat) {

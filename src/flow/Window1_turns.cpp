@@ -21,6 +21,13 @@ void Window1::MatchTileList()
         label->update();
 }
 
+void Window1::addToRack(qint64 tile)
+{
+    Module1::UsedTiles.append(tile);
+    human->Tiles.append(tile);
+    ListBox1->addItem(Module1::SquareToAN(tile));
+}
+
 void Window1::HandleHumanPlay(qint64 square)
 {
     using namespace Module1;

@@ -204,6 +204,9 @@ public:
     // ---- flow/Window1_turns.cpp: the local player's tile play, the rack, the turn advance ----
     void HandleHumanPlay(qint64 square);
     void MatchTileList();
+    // A tile drawn for the local player: taken from the pool and put at the end of both
+    // copies of the rack (the caller refreshes the labels).
+    void addToRack(qint64 tile);
     void NextPlayer(bool fromNetwork);
     void SetBuyStockButton();
     void SendPlayOut(qint64 square);

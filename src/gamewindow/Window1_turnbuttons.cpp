@@ -63,9 +63,7 @@ void Window1::PushButton2_Action()
                     break;
                 if (tile <= 0)
                     continue;
-                UsedTiles.append(tile);
-                human->Tiles.append(tile);
-                ListBox1->addItem(SquareToAN(tile));
+                addToRack(tile);
                 MatchTileList();
             }
             human->CurrentPhase = 1;

@@ -3,6 +3,7 @@
 #include "app/iniClass.h"
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
+#include "support/UrlRecorder.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -40,14 +41,6 @@ std::function<void(QWidget *)> clickCoinFlip(QString *said)
         QTest::mouseClick(modal, Qt::LeftButton);
     };
 }
-
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
 
 class NewGameTest : public testsupport::QuietGame {
 protected:
@@ -163,8 +156,7 @@ TEST_F(NewGameTest, TheCompaniesAboveTheZoningLimitAreBlockedForTheGame)
 
 TEST_F(NewGameTest, TheTutorialIsOfferedOncePerSettingsFileWhicheverButton)
 {
-    UrlRecorder desktop;
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
+    testsupport::UrlRecorder desktop;
     for (const QString button : {QStringLiteral("Show Tutorial"), QStringLiteral("Start Game")}) {
         QTemporaryDir fresh;
         Module1::myINI = framework::makeRef<iniClass>(fresh.filePath(QStringLiteral("game.ini")));
@@ -210,7 +202,6 @@ TEST_F(NewGameTest, TheTutorialIsOfferedOncePerSettingsFileWhicheverButton)
         w->NewGame();
         EXPECT_TRUE(boxes.texts().isEmpty());
     }
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
 TEST_F(NewGameTest, AClientOnlyResetsAndKeepsCallGameDarkUntilTheFirstPlayerIsKnown)
@@ -247,4 +238,3 @@ TEST_F(NewGameTest, TheOpeningLineFollowsAComputersFirstTurnWithTimeStampsOn)
     EXPECT_TRUE(w->Timer1->isActive()) << "the computer's turn hands on to the turn advance";
 }
 
-#include "NewGameTest.moc"

@@ -3,6 +3,7 @@
 #include "framework/Paths.h"
 #include "model/Module1.h"
 #include "support/TestSupport.h"
+#include "support/UrlRecorder.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -124,15 +125,6 @@ TEST(Transparent, OnlyExactWhiteBecomesTransparent)
 }
 
 namespace {
-// Takes the place of the desktop for file: URLs and records what it was asked to open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 // A program folder of the test's own: <tmp>/bin beside <tmp>/Resources.
 class HelpPages : public ::testing::Test {
 protected:
@@ -141,11 +133,9 @@ protected:
         testsupport::resetModule1();
         ASSERT_TRUE(dir.isValid());
         framework::overrideExecutableFolder(dir.path() + QStringLiteral("/bin"));
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     }
     void TearDown() override
     {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         framework::overrideExecutableFolder(QString());
     }
     QString place(const QString &relative)
@@ -158,7 +148,7 @@ protected:
         return path;
     }
     QTemporaryDir dir;
-    UrlRecorder desktop;
+    testsupport::UrlRecorder desktop;
 };
 } // namespace
 
@@ -201,4 +191,3 @@ TEST_F(HelpPages, APageTheSystemCannotOpenGetsTheErrorBox)
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Error finding help file.")});
 }
 
-#include "UtilitiesTest.moc"
