@@ -195,11 +195,13 @@ public:
     void HandleHumanPlay(qint64 square);
     void MatchTileList();
     void NextPlayer(bool fromNetwork);
-    void SetBuyStockButton();
     bool Check4GameEnd();
     void CallGame(bool fromNetwork);
     void ShowFinalScore();
     void SendPlayOut(qint64 square);
+
+    // ---- flow/Window1_buystock.cpp: the Buy Stock button's state ----
+    void SetBuyStockButton();
 
     // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
     void Play4Computer();
