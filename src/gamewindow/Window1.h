@@ -249,6 +249,16 @@ public:
 
     // ---- flow/Window1_trade.cpp: the holders' trade phase after a merger ----
     void TradeStock(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork);
+    // What the local and the network phase share: the start (state 2, play stopped, the
+    // Buy Stock and End Turn buttons re-evaluated), the end (state 3, play on, the buttons
+    // again), and one seat's turn: the local player's dialog or a computer's rule, each only
+    // for a seat holding shares of the dissolved company.
+    void beginTradePhase();
+    void endTradePhase();
+    void tradeSeatStep(qint64 seat, qint64 DeadCompany, qint64 KeepCompany);
+
+    // ---- ai/Window1_stocktrade.cpp: a computer seat's dissolved shares ----
+    void HandleComputerStockTrade(qint64 seat, qint64 DeadCompany, qint64 KeepCompany);
 
     // ---- ai/Window1_computer.cpp: a computer seat's founding and tie choices ----
     void ChooseNewCompany4Computer();
