@@ -140,6 +140,7 @@ TEST_F(BuyStockTest, ListsTheCompaniesOfferingStockByNumberWithTheirFigures)
     EXPECT_EQ(d->BevelButton1->icon().pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32),
               companyPhoto(6).convertToFormat(QImage::Format_ARGB32));
     EXPECT_EQ(d->lblStockCost->text(), QStringLiteral("$1,500"));
+    screenshot(d, QStringLiteral("frmBuyStock"));
 }
 
 TEST_F(BuyStockTest, CountPresetFollowsTheSharesBoughtThisTurn)
@@ -501,7 +502,6 @@ TEST_F(BuyStockTest, RowsAreCompanyGradientsAndTheDialogFollowsTheTheme)
 
     hideTheme(false);
     EXPECT_EQ(d->grab().toImage().pixelColor(5, 300), QColor(204, 225, 153));
-    screenshot(d, QStringLiteral("frmBuyStock"));
     hideTheme(true);
     d->update();
     EXPECT_NE(d->grab().toImage().pixelColor(5, 300), QColor(204, 225, 153));
