@@ -56,6 +56,9 @@ qint64 tieAnswerByStake(qint64 a, qint64 b, qint64 cash, qint64 ownedA, qint64 o
 DissolvedSharesDecision decideDissolvedShares(const DissolvedSharesView &view)
 {
     DissolvedSharesDecision d;
+    // Nothing to decide on (a holding driven below zero by a bad network line included).
+    if (view.holding <= 0)
+        return d;
     if (view.survivorPrice - 2 * view.deadOldCost >= -200) {
         if (view.holding % 2 == 0) {
             d.trade = view.holding;

@@ -47,6 +47,7 @@ TEST_F(DissolvedShares, TradesSellsOrKeepsByTheRule)
         {"local player kept, 56 squares", 5, 400, 6, 20, 1, 56, 5000, true, 6, 0},
         {"survivor sold out", 5, 400, 4, 0, 1, 30, 5000, false, 0, 4},
         {"unfavourable, level 3, poor", 4, 500, 4, 20, 3, 30, 800, false, 0, 2},
+        {"a holding below zero decides nothing", 5, 400, -1, 20, 1, 30, 5000, false, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
