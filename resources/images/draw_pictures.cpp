@@ -432,7 +432,30 @@ QImage drawUpperRight() { return drawUpperLeft().mirrored(true, false); }
 QImage drawLowerLeft() { return drawUpperLeft().mirrored(false, true); }
 QImage drawLowerRight() { return drawUpperLeft().mirrored(true, true); }
 
+// A "closed" sign for a dissolved company's 48 x 48 logo: a red plank nailed across the
+// logo from corner to corner, with a white bar on it like a no-entry board.
+QImage drawClosedSign()
+{
+    QImage sign(48, 48, QImage::Format_ARGB32_Premultiplied);
+    sign.fill(Qt::transparent);
+    QPainter p(&sign);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(24, 24);
+    p.rotate(-35);
+    p.setPen(QPen(QColor(110, 10, 10), 1.5));
+    p.setBrush(QColor(200, 30, 30, 235));
+    p.drawRoundedRect(QRectF(-27, -8.5, 54, 17), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 240));
+    p.drawRoundedRect(QRectF(-16, -2.5, 32, 5), 2, 2);
+    p.setBrush(QColor(70, 70, 70));
+    for (double x : {-22.5, 22.5})
+        p.drawEllipse(QPointF(x, 0), 1.6, 1.6);
+    return sign;
+}
+
 const std::map<QString, std::function<QImage()>> pictures = {
+    {QStringLiteral("ClosedSign"), drawClosedSign},
     {QStringLiteral("companies"), drawCompanies},
     {QStringLiteral("address_book24"), drawAddressBook24},
     {QStringLiteral("bTopCenter"), drawTopCenter},

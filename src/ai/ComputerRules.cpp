@@ -53,4 +53,32 @@ qint64 tieAnswerByStake(qint64 a, qint64 b, qint64 cash, qint64 ownedA, qint64 o
     return ownedB * priceB < ownedA * priceA ? b : a;
 }
 
+DissolvedSharesDecision decideDissolvedShares(const DissolvedSharesView &view)
+{
+    DissolvedSharesDecision d;
+    // Nothing to decide on (a holding driven below zero by a bad network line included).
+    if (view.holding <= 0)
+        return d;
+    if (view.survivorPrice - 2 * view.deadOldCost >= -200) {
+        if (view.holding % 2 == 0) {
+            d.trade = view.holding;
+        } else {
+            d.trade = view.holding - 1;
+            d.sell = 1;
+        }
+        if (d.trade / 2 > view.survivorRemaining) {
+            const qint64 cut = 2 * qMax<qint64>(0, view.survivorRemaining);
+            d.sell += d.trade - cut;
+            d.trade = cut;
+        }
+    } else {
+        d.sell = view.holding;
+    }
+    if (view.humanHoldStock && view.builtSquares <= 55)
+        d.trade = 0;
+    if (view.level > 1 && d.sell >= 2 && view.builtSquares <= 40)
+        d.sell = view.cash <= 1000 ? d.sell / 2 : 0;
+    return d;
+}
+
 } // namespace ComputerRules

@@ -29,4 +29,28 @@ qint64 chooseFounding(const FoundingView &view);
 // The stake is the share count at cash of 1000 or less, else count times share price.
 qint64 tieAnswerByStake(qint64 a, qint64 b, qint64 cash, qint64 ownedA, qint64 ownedB, qint64 priceA, qint64 priceB);
 
+// What a computer seat sees when a merger dissolves a company it holds shares of.
+struct DissolvedSharesView {
+    qint64 survivorPrice = 0;     // the survivor's share price after the merger
+    qint64 deadOldCost = 0;       // the dissolved company's price before it
+    qint64 holding = 0;           // the seat's shares of the dissolved company
+    qint64 survivorRemaining = 0; // the survivor's shares still with the bank
+    bool humanHoldStock = false;  // the local player kept shares earlier in this trade phase
+    qint64 builtSquares = 0;      // squares holding a laid tile now
+    qint64 level = 1;
+    qint64 cash = 0;
+};
+
+struct DissolvedSharesDecision {
+    qint64 trade = 0; // shares handed in two for one (always even)
+    qint64 sell = 0;  // shares sold at the old price
+};
+
+// Trades two for one when a survivor share is worth at least the two handed in less 200,
+// selling an odd share and whatever the bank cannot match; holds the trade back while the
+// local player kept his shares on a board of at most 55 squares; above level 1 on a board
+// of at most 40 squares it sells only half (cash of 1000 or less) or none of two or more.
+// Whatever is neither traded nor sold is kept.
+DissolvedSharesDecision decideDissolvedShares(const DissolvedSharesView &view);
+
 } // namespace ComputerRules

@@ -1,7 +1,7 @@
 // The local player's turn and handing the turn on: laying a tile from the rack (or
 // having it refused or discarded), telling the other machines of a play, the six rack
-// labels, the turn advance with the single-player hazards before the local player's turn,
-// and the Buy Stock button's state.
+// labels, and the turn advance with the single-player hazards before the local player's
+// turn.
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
@@ -135,29 +135,4 @@ try {
     }
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.NextPlayer"));
-}
-
-void Window1::SetBuyStockButton()
-{
-    using namespace Module1;
-    if (GameOver)
-        return;
-    bool on = human->AllTilesBad;
-    if (!on) {
-        qint64 lowest = -1;
-        bool stockLeft = false;
-        for (qint64 k = 1; k <= 10; ++k) {
-            const Company &c = *gCompanies[k];
-            if (!c.isActive)
-                continue;
-            const qint64 price = c.TotalCost();
-            if (lowest < 0 || price < lowest)
-                lowest = price;
-            if (c.RemainingStock > 0)
-                stockLeft = true;
-        }
-        on = lowest >= 0 && human->Cash >= qMin<qint64>(2000, lowest) && stockLeft && StockBoughtThisTurn != 3 &&
-             human->CurrentPhase == 2 && CurrentPlayer == 4 && (!isHost || netFlag) && !StopPlay;
-    }
-    btnBuyStcok->setEnabled(on);
 }

@@ -90,7 +90,8 @@ void BevelButton::paintEvent(QPaintEvent *)
             font.setPixelSize(px - 1);
         p.setFont(font);
         const QString caption = p.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
-        p.drawText(textRect.translated(shift), Qt::AlignCenter | Qt::TextSingleLine, caption);
+        const int flags = Qt::AlignCenter | Qt::TextSingleLine | (showMnemonic ? Qt::TextShowMnemonic : 0);
+        p.drawText(textRect.translated(shift), flags, showMnemonic ? text() : caption);
     });
 }
 

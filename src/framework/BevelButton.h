@@ -24,6 +24,10 @@ public:
     void setIconPlace(IconPlace place, QPoint offset);
     void setTransparent(bool transparent);
     bool isTransparent() const { return transparent; }
+    // A caption with a mnemonic ("&Sell"): the "&" is not drawn and the letter after it is
+    // underlined as the platform shows mnemonics. Off by default: company names may hold
+    // a "&" of their own.
+    void setShowMnemonic(bool on) { showMnemonic = on; }
 
     QSize sizeHint() const override;
 
@@ -34,6 +38,7 @@ private:
     IconPlace iconPlace = IconPlace::Leading;
     QPoint iconOffset;
     bool transparent = false;
+    bool showMnemonic = false;
 };
 
 } // namespace framework

@@ -208,7 +208,6 @@ public:
     // copies of the rack (the caller refreshes the labels).
     void addToRack(qint64 tile);
     void NextPlayer(bool fromNetwork);
-    void SetBuyStockButton();
     void SendPlayOut(qint64 square);
 
     // ---- flow/Window1_gameend.cpp: the end test, calling the game, the final-score hand-off ----
@@ -227,6 +226,9 @@ public:
     // Makes the draws of one explosion roll, a fresh generator per call; tests replace it
     // with a scripted sequence.
     static std::function<DrawFunction()> explosionDraws;
+
+    // ---- flow/Window1_buystock.cpp: the Buy Stock button's state ----
+    void SetBuyStockButton();
 
     // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
     void Play4Computer();
@@ -279,6 +281,16 @@ public:
 
     // ---- flow/Window1_trade.cpp: the holders' trade phase after a merger ----
     void TradeStock(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork);
+    // What the local and the network phase share: the start (state 2, play stopped, the
+    // Buy Stock and End Turn buttons re-evaluated), the end (state 3, play on, the buttons
+    // again), and one seat's turn: the local player's dialog or a computer's rule, each only
+    // for a seat holding shares of the dissolved company.
+    void beginTradePhase();
+    void endTradePhase();
+    void tradeSeatStep(qint64 seat, qint64 DeadCompany, qint64 KeepCompany);
+
+    // ---- ai/Window1_stocktrade.cpp: a computer seat's dissolved shares ----
+    void HandleComputerStockTrade(qint64 seat, qint64 DeadCompany, qint64 KeepCompany);
 
     // ---- ai/Window1_computer.cpp: a computer seat's founding and tie choices ----
     void ChooseNewCompany4Computer();

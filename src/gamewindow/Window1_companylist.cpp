@@ -1,5 +1,6 @@
 // The company list's handlers: the selected company, the info list while the mouse is
 // over a row, and the rows' company colours.
+#include "gamewindow/CompanyRowGradient.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 
@@ -29,21 +30,7 @@ bool Window1::Listbox3_CellBackgroundPaint(QPainter &g, int row, int column, con
     QColor light = Module1::LightenColor(base, 25);
     if (Module1::gZoningLimit < row + 1)
         base = light = QColor(187, 187, 187);
-    const int H = cell.height();
-    const int W = cell.width();
-    g.translate(cell.topLeft());
-    for (int y = H; y >= 0; --y) {
-        const double top = H > 0 ? double(H - y) / H : 1.0;
-        const double bottom = H > 0 ? double(y) / H : 0.0;
-        g.setPen(QColor(int(top * light.red() + bottom * base.red()), int(top * light.green() + bottom * base.green()),
-                        int(top * light.blue() + bottom * base.blue())));
-        g.drawLine(0, y, W, y);
-    }
-    g.setPen(QColor(153, 153, 153));
-    g.drawLine(0, H - 1, W, H - 1);
-    g.drawLine(W - 1, 0, W - 1, H);
-    g.setPen(QColor(240, 240, 240));
-    g.drawLine(0, 0, W, 0);
+    CompanyRowGradient::paint(g, cell, base, light);
     // Not claimed: the list still marks the selected row over the gradient.
     return false;
 }

@@ -1,8 +1,11 @@
 // The merger queue: its records, the reader's one-record-per-tick rule and its gates, a
 // three-company merger executed over successive ticks with each dissolved company's
 // bonuses, and recovery after a merger that fails.
+#include "framework/BevelButton.h"
 #include "model/PlacementRules.h"
 #include "support/GameBoard.h"
+
+#include <QTest>
 
 using testsupport::GameBoard;
 
@@ -19,7 +22,16 @@ TEST(MergerRecord, TextAndParseAgree)
     EXPECT_FALSE(PlacementRules::parseMergerRecord(QStringLiteral("23@4@7@0@2@"), QStringLiteral("@")).fromNetwork);
 }
 
-class MergerQueue : public GameBoard {};
+class MergerQueue : public GameBoard {
+protected:
+    // The local player keeps his shares: the next Stock Trade dialog is closed with Done.
+    static void keepSharesInNextTradeDialog()
+    {
+        testsupport::answerNextModal([](QWidget *dialog) {
+            QTest::mouseClick(dialog->findChild<framework::BevelButton *>(QStringLiteral("BevelButton3")), Qt::LeftButton);
+        });
+    }
+};
 
 TEST_F(MergerQueue, ThreeCompaniesMergeOnSuccessiveTicksWithTheirBonuses)
 {
@@ -34,6 +46,7 @@ TEST_F(MergerQueue, ThreeCompaniesMergeOnSuccessiveTicksWithTheirBonuses)
     w->Check4NewCompany(sq("5B"), 0, 0, false);
     ASSERT_EQ(w->Mergers, (QStringList{"17@5@2@0@0@", "17@5@9@0@0@"}));
 
+    keepSharesInNextTradeDialog();
     w->RunNextQueuedMerger();
     EXPECT_EQ(w->Mergers.size(), 1);
     EXPECT_FALSE(Module1::gCompanies[2]->isActive);
@@ -49,6 +62,7 @@ TEST_F(MergerQueue, ThreeCompaniesMergeOnSuccessiveTicksWithTheirBonuses)
     EXPECT_EQ(w->Mergers.size(), 1);
     Module1::netFlag = true;
 
+    keepSharesInNextTradeDialog();
     w->RunNextQueuedMerger();
     EXPECT_TRUE(w->Mergers.isEmpty());
     EXPECT_EQ(Module1::NetThreadIsUp, 3);
@@ -66,7 +80,14 @@ TEST_F(MergerQueue, ThreeCompaniesMergeOnSuccessiveTicksWithTheirBonuses)
                   "Computer #2 got $833 minority for the merger of Lumaworks with 2 shares of stock.",
                   "Computer #3 got $833 minority for the merger of Lumaworks with 2 shares of stock.",
                   "You got $833 minority for the merger of Lumaworks with 2 shares of stock.",
+                  // The holders' decisions (the local player kept his in the dialog).
+                  "Computer #1 holds 6 shares of Lumaworks",
+                  "Computer #2 sold 1 shares of Lumaworks",
+                  "Computer #2 holds 1 shares of Lumaworks",
+                  "Computer #3 sold 1 shares of Lumaworks",
+                  "Computer #3 holds 1 shares of Lumaworks",
               }));
+    EXPECT_TRUE(Module1::HumanHoldStock);
     EXPECT_EQ(w->human->Cash, 3833);
     EXPECT_EQ(w->human->StockBonus[9], 833.0);
     EXPECT_EQ(Module1::gOtherPlayers[4]->Cash, 0);

@@ -39,16 +39,22 @@ TEST_F(DoMerger, HostMovesSquaresPaysAndRunsTheTradePhase)
     EXPECT_EQ(dead.HomeSquare, sq("5A"));
     EXPECT_EQ(Module1::NetThreadIsUp, 3);
     EXPECT_FALSE(Module1::StopPlay);
-    EXPECT_EQ(Module1::gOtherPlayers[2]->Cash, 3000);
+    // The bonus, then the computer seat's decision in the trade phase: 2 traded, 1 sold at 200.
+    EXPECT_EQ(Module1::gOtherPlayers[2]->Cash, 3200);
     EXPECT_EQ(w->GameLog, (QStringList{"Saffron Row is being merged into Thistlecombe",
-                                       "Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock."}));
+                                       "Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.",
+                                       "Computer #2 traded 2 shares of Saffron Row for 1 shares of Thistlecombe",
+                                       "Computer #2 sold 1 shares of Saffron Row"}));
     // A networked merger's line is not sent back to the current seat (1); the bonus line
-    // and its payment go to every remote seat.
-    EXPECT_EQ(seats.lines(1), (QStringList{"TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
-                                           "PayOut@55@3000@"}));
-    EXPECT_EQ(seats.lines(3), (QStringList{"TextOut@Saffron Row is being merged into Thistlecombe@",
-                                           "TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
-                                           "PayOut@55@3000@"}));
+    // and its payment, and the computer's decisions, go to every remote seat.
+    const QStringList afterMergerLine{"TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
+                                      "PayOut@55@3000@",
+                                      "TextOut@Computer #2 traded 2 shares of Saffron Row for 1 shares of Thistlecombe@",
+                                      "StockTraded@55@2@2@7@",
+                                      "TextOut@Computer #2 sold 1 shares of Saffron Row@",
+                                      "StockBought@55@-1@2@200@"};
+    EXPECT_EQ(seats.lines(1), afterMergerLine);
+    EXPECT_EQ(seats.lines(3), QStringList{"TextOut@Saffron Row is being merged into Thistlecombe@"} + afterMergerLine);
 }
 
 TEST_F(DoMerger, ClientMovesSquaresOnlyAndGoesBackToIdle)
