@@ -54,6 +54,11 @@ try {
         SetBuyStockButton();
     }
     RunNextQueuedMerger();
+    // Every millisecond only while a merger is queued or running; otherwise a slower beat
+    // keeps the buttons current without waking an idle window a thousand times a second.
+    const int period = Mergers.isEmpty() && Module1::NetThreadIsUp == 0 ? 16 : 1;
+    if (Timer3->interval() != period)
+        Timer3->setInterval(period);
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer3"));
 }
