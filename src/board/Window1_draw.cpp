@@ -3,12 +3,16 @@
 // whole board from the game state into mainBoardPict at every full repaint, layer by layer,
 // and stretches it onto the destination. The explosion timer's quick repaint only copies it.
 #include "board/Pictures.h"
+#include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "setup/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -28,6 +32,14 @@ struct Window1::BoardArt {
     QList<QStaticText> names;
     QList<QPointF> namePositions;
 };
+
+bool Window1::ShiftWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift && window->Timer4 && window->Timer4->isActive())
+        QTimer::singleShot(0, window, [w = window] { framework::guarded([w] { w->Timer4_Action(); }); });
+    return QObject::eventFilter(watched, event);
+}
 
 namespace {
 
@@ -63,6 +75,12 @@ void Window1::Initialize()
                 return std::uniform_int_distribution<qint64>(lo, hi)(*generator);
             });
         };
+    // Shift pressed or released while a window of the program has the keyboard: the hints
+    // follow at once instead of at the next slow poll of Timer4.
+    if (!shiftWatch) {
+        shiftWatch = new ShiftWatch(this);
+        qApp->installEventFilter(shiftWatch);
+    }
     const char *step = "frmMain_Initialize";
     try {
         Module1::GlobalErrorLocation = QStringLiteral("frmMain_Initialize");

@@ -145,6 +145,11 @@ void Window1::Canvas1_MouseExit()
 void Window1::Timer4_Action()
 try {
     const bool held = shiftHeld && shiftHeld();
+    // Polled quickly only while Shift is held, to catch its release; otherwise a slow poll
+    // (a press in this window is also seen at once, through its key event).
+    const int period = held ? 50 : 250;
+    if (Timer4->interval() != period)
+        Timer4->setInterval(period);
     if (held == ShowAllSquares)
         return;
     ShowAllSquares = held;

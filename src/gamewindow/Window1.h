@@ -189,6 +189,16 @@ public:
     // whole number from lo to hi inclusive. The default seeds each from std::random_device,
     // apart from the game's own generator, so hovering never shifts a game draw.
     std::function<std::function<qint64(qint64 lo, qint64 hi)>()> birdGenerator;
+    // Sees Shift go down or up in any of the program's windows and has Timer4 look at once.
+    class ShiftWatch : public QObject {
+    public:
+        explicit ShiftWatch(Window1 *window) : QObject(window), window(window) {}
+        bool eventFilter(QObject *watched, QEvent *event) override;
+
+    private:
+        Window1 *window;
+    };
+    ShiftWatch *shiftWatch = nullptr;
 
     // ---- board/Window1_draw.cpp: board pictures and drawing ----
     void Initialize();

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QTest>
 #include <QTimer>
 #include <QSlider>
 
@@ -58,6 +59,7 @@ TEST_F(Screenshots, MidGameOn12And24ColumnsWithHintsAndAnExplosion)
     w->Canvas1->repaint();
     save(QStringLiteral("board12_hints"));
     midGame(24);
+    MenuBar1::get().mnuShowPlays->setChecked(true); // the new window read it from game.ini
     save(QStringLiteral("board24_hints"));
     MenuBar1::get().mnuShowPlays->setChecked(false);
     // An explosion in mid-flight on 7D.
@@ -71,7 +73,10 @@ TEST_F(Screenshots, MidGameOn12And24ColumnsWithHintsAndAnExplosion)
     for (int tick = 0; tick < 6; ++tick)
         w->Timer5_Action();
     w->Timer5->stop();
+    // As the tick's quick repaint shows it (a full repaint would draw the board afresh).
+    w->redrawIsForExplosion = true;
     w->grab().save(folder + QStringLiteral("/explosion.png"));
+    w->redrawIsForExplosion = false;
     w->myExplosions.clear();
     Module1::isHost = false;
     Module1::gOtherPlayers[2]->Type = 3;
@@ -79,6 +84,6 @@ TEST_F(Screenshots, MidGameOn12And24ColumnsWithHintsAndAnExplosion)
     Module1::NumberOfPlayers = 3;
     Module1::CurrentPlayer = 3;
     w->ShowCurrentPlayer();
-    w->GroupBox5->show();
+    QTest::mouseClick(w->StaticText6, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(3, 3));
     save(QStringLiteral("panels_client_cheats"));
 }

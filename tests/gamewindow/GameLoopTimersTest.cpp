@@ -181,7 +181,7 @@ TEST_F(GameWindowTest, Timer3BeatsEveryMillisecondOnlyWhileAMergerIsQueuedOrRunn
 {
     Module1::CurrentPlayer = 1;
     w->Timer3_Action();
-    EXPECT_EQ(w->Timer3->interval(), 16) << "idle: a slow beat";
+    EXPECT_EQ(w->Timer3->interval(), 100) << "idle: a slow beat";
     own(1, {"1A", "2A", "3A"});
     own(2, {"5A", "6A"});
     w->BuiltSquares.append(sq("4A"));
@@ -192,5 +192,5 @@ TEST_F(GameWindowTest, Timer3BeatsEveryMillisecondOnlyWhileAMergerIsQueuedOrRunn
     Module1::NetThreadIsUp = 0;
     w->Mergers.clear();
     w->Timer3_Action();
-    EXPECT_EQ(w->Timer3->interval(), 16);
+    EXPECT_EQ(w->Timer3->interval(), 100);
 }

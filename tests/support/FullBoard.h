@@ -52,7 +52,7 @@ inline void fillFullBoard(Window1 &w, qint64 gardens)
     }
     // The rack: the cone tile first, then five free squares of row B.
     QList<qint64> rack{square(C - 1, 7)};
-    for (qint64 c = 1; rack.size() < 6; c += 3)
+    for (qint64 c = 1; rack.size() < 6; c += 2)
         rack.append(square(c, 1));
     taken += rack;
     w.human->Tiles = rack;
