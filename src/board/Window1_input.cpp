@@ -197,9 +197,12 @@ try {
     }
     if (ended)
         Canvas1->repaint();
-    // Nothing left to animate: the timer rests until the next explosion starts it.
-    if (myExplosions.isEmpty())
+    // Nothing left to animate: the timer rests until the next explosion starts it, and the
+    // board takes mouse moves again (as the next tick would have let it).
+    if (myExplosions.isEmpty()) {
         Timer5->stop();
+        isDoingExplosion = false;
+    }
 } catch (framework::RuntimeException &e) {
     redrawIsForExplosion = false;
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer5"));

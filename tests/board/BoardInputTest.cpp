@@ -208,9 +208,23 @@ TEST_F(BoardInputTest, ShiftShowsTheHintsWithOneRepaintWhenPressedAndOneWhenRele
         w->Timer4_Action();
     EXPECT_TRUE(w->ShowAllSquares);
     EXPECT_EQ(w->boardRenders, renders + 1);
+    EXPECT_EQ(w->Timer4->interval(), 50) << "polled quickly while held";
     held = false;
     w->Timer4_Action();
     w->Timer4_Action();
     EXPECT_FALSE(w->ShowAllSquares);
     EXPECT_EQ(w->boardRenders, renders + 2);
+    EXPECT_EQ(w->Timer4->interval(), 250) << "slowly while up";
+    // A Shift press in the window is looked at at once, not at the next slow poll.
+    w->Timer4->start();
+    held = true;
+    QTest::keyPress(w, Qt::Key_Shift);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w->ShowAllSquares);
+    EXPECT_EQ(w->boardRenders, renders + 3);
+    held = false;
+    QTest::keyRelease(w, Qt::Key_Shift);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->ShowAllSquares);
+    w->Timer4->stop();
 }

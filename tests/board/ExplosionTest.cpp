@@ -62,11 +62,11 @@ TEST_F(ExplosionTest, OneExplosionShowsFramesOneToTwentyThenItsBackgroundAndOneF
     }
     w->Timer5_Action(); // tick 21: frame 21 is covered by the background in the same tick
     EXPECT_TRUE(w->myExplosions.isEmpty());
-    EXPECT_TRUE(w->isDoingExplosion);
     EXPECT_EQ(w->boardRenders, renders + 1) << "the board drawn afresh once";
     EXPECT_FALSE(w->Timer5->isActive()) << "the timer stops after the last record";
-    w->Timer5_Action();
-    EXPECT_FALSE(w->isDoingExplosion);
+    EXPECT_FALSE(w->isDoingExplosion) << "with no tick to come, the board takes mouse moves again";
+    w->Canvas1_MouseMove(20, 20);
+    EXPECT_EQ(w->SelectedSquare, 1);
 }
 
 TEST_F(ExplosionTest, TwoExplosionsStepTogetherAndEndWithOneRedraw)
