@@ -102,6 +102,8 @@ void Window1::Initialize()
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Tallorn: preparing the board pictures stopped at the %s: %s\n", step, e.what());
     }
+    // Every repaint covers the whole canvas: nothing beneath it needs painting first.
+    Canvas1->setAttribute(Qt::WA_OpaquePaintEvent);
     Canvas1->show();
 }
 

@@ -233,4 +233,16 @@ TEST_F(BoardTest, AMissingPictureDrawsNothingAndTheRenderGoesOn)
                        w->BoardBackground.copy(QRect(cell("5C") + QPoint(1, 1), QSize(49, 10)))));
     // The later layers were still drawn: the names.
     EXPECT_FALSE(darkBox(picture, QRect(2, 2, 46, 46)).isEmpty());
+
+    // Without the strips BuildBoard still cuts every piece (empty), and the board renders.
+    for (const char *name : {"BoardTiles", "tiles", "Garden", "blastSMALL", "burn2", "companies"})
+        framework::replacePicture(QString::fromLatin1(name), QImage());
+    recreate(12);
+    own(2, {"3C"});
+    w->isSquareBurned[sq("8F")] = 1;
+    Module1::UrbanRenewal = QStringLiteral("@40@");
+    EXPECT_EQ(Module1::gCompanies[2]->TilePicture.size(), QSize(49, 50));
+    EXPECT_EQ(w->pExplosion[0].size(), QSize(50, 50));
+    EXPECT_EQ(Module1::pBurns[1].size(), QSize(100, 50));
+    EXPECT_FALSE(darkBox(board(true, true), QRect(2, 2, 46, 46)).isEmpty()) << "rendered to the end";
 }
