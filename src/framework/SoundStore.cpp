@@ -116,7 +116,11 @@ void Sound::Play()
 {
     const double left = leftGain(Pan);
     const double right = rightGain(Pan);
-    playedSounds().append({name, left, right});
+    // The record keeps the latest plays only, so a long run does not grow it without end.
+    QList<PlayedSound> &played = playedSounds();
+    if (played.size() >= 256)
+        played.removeFirst();
+    played.append({name, left, right});
     if (audioDisabled() || audioOutput().isNull())
         return;
     // Our own mix: the samples as stereo, each channel scaled by its gain.

@@ -50,7 +50,7 @@ struct PlayedSound {
     double left;
     double right;
 };
-// Every play of this run, oldest first (what a listener would have heard).
+// The plays of this run, oldest first (what a listener would have heard); the latest 256.
 QList<PlayedSound> &playedSounds();
 
 // The sound of that file name in Resources/, or nullptr when it is missing or not a
