@@ -13,6 +13,7 @@
 #include <QTransform>
 #include <QtMath>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -454,6 +455,585 @@ QImage drawClosedSign()
     return sign;
 }
 
+// ---- the board ----
+
+// A picture whose left half is the image and whose right half is its mask: black where the
+// image is opaque, white where it is transparent, greys between (grey = 255 - alpha).
+QImage imageWithMask(const QImage &image)
+{
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+    QImage strip(src.width() * 2, src.height(), QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    for (int y = 0; y < src.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y));
+        QRgb *out = reinterpret_cast<QRgb *>(strip.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int a = qAlpha(in[x]);
+            // The image half carries the colour; where it is transparent it shows white.
+            out[x] = a == 0 ? qRgb(255, 255, 255) : qRgb(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+            const int grey = 255 - a;
+            out[src.width() + x] = qRgb(grey, grey, grey);
+        }
+    }
+    return strip;
+}
+
+// Small deterministic noise, so the textures look the same on every build.
+quint32 noise(quint32 &state)
+{
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// Five variants of an empty lot: pale sand and meadow tones with a little texture, light
+// enough that the black square names stay easy to read on them.
+QImage drawBoardTiles()
+{
+    QImage strip(250, 50, QImage::Format_RGB32);
+    QPainter p(&strip);
+    const QColor grounds[5] = {{228, 232, 206}, {222, 230, 200}, {232, 230, 208}, {224, 229, 210}, {230, 234, 212}};
+    quint32 seed = 7;
+    for (int v = 0; v < 5; ++v) {
+        p.save();
+        p.translate(50 * v, 0);
+        p.fillRect(0, 0, 50, 50, grounds[v]);
+        // Speckles of soil and grass.
+        for (int k = 0; k < 60; ++k) {
+            const int x = int(noise(seed) % 50);
+            const int y = int(noise(seed) % 50);
+            const int tone = int(noise(seed) % 3);
+            const QColor c = tone == 0 ? QColor(205, 212, 178) : tone == 1 ? QColor(214, 206, 180) : QColor(238, 240, 222);
+            p.fillRect(x, y, 1 + int(noise(seed) % 2), 1, c);
+        }
+        // A few grass tufts, kept to the cell's corners (the square's name sits in the middle).
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(170, 190, 130), 1.0));
+        const QPointF tufts[5][2] = {{{7, 8}, {41, 43}}, {{42, 7}, {8, 42}}, {{6, 42}, {43, 9}},
+                                     {{9, 9}, {40, 40}}, {{42, 43}, {7, 7}}};
+        for (const QPointF &t : tufts[v]) {
+            p.drawLine(t, t + QPointF(-2, -4));
+            p.drawLine(t, t + QPointF(0, -5));
+            p.drawLine(t, t + QPointF(2, -4));
+        }
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.restore();
+    }
+    return strip;
+}
+
+// The ten company tiles, 49 x 50 each, side by side from the right: company i at
+// x = width - 49 i. A block of the company's colour with a rooftop of darker ridges.
+QImage drawTiles()
+{
+    QImage strip(490, 50, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    for (int i = 1; i <= 10; ++i) {
+        const QColor c = companyColour[i];
+        p.save();
+        p.translate(strip.width() - 49 * i, 0);
+        p.setClipRect(0, 0, 49, 50);
+        QLinearGradient fill(0, 0, 0, 50);
+        fill.setColorAt(0, lighten(c, 30));
+        fill.setColorAt(1, shade(c, 0.9));
+        p.fillRect(0, 0, 49, 50, fill);
+        p.setRenderHint(QPainter::Antialiasing);
+        // Roof ridges and a few lit windows in a darker shade of the colour.
+        p.setPen(QPen(shade(c, 0.7), 1.0));
+        for (int k = 0; k < 4; ++k)
+            p.drawLine(QPointF(4, 6.5 + 3 * k), QPointF(44, 6.5 + 3 * k));
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade(c, 0.62));
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 3; ++row)
+                p.drawRect(QRectF(6 + 10 * col, 22 + 8 * row, 6, 5));
+        p.setRenderHint(QPainter::Antialiasing, false);
+        // A dark bottom edge: the tile covers the grid line below it.
+        p.fillRect(0, 48, 49, 2, shade(c, 0.5));
+        p.restore();
+    }
+    return strip;
+}
+
+// A building laid on a square that belongs to no company: dark slate with warm windows on
+// a paved lot, so it never looks like a company's tile (every company colour is light).
+// It covers the whole cell, its top and left grid lines included, so it draws them again.
+QImage drawCompanyPic()
+{
+    QImage cell(50, 50, QImage::Format_RGB32);
+    cell.fill(QColor(66, 68, 74));
+    QPainter p(&cell);
+    // Dark paving stripes.
+    p.setPen(QColor(56, 58, 64));
+    for (int k = -50; k < 50; k += 6)
+        p.drawLine(k, 50, k + 50, 0);
+    p.fillRect(7, 6, 36, 40, QColor(36, 42, 54));
+    p.fillRect(7, 6, 36, 3, QColor(22, 26, 34));
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            p.fillRect(11 + 8 * col, 12 + 8 * row, 4, 4,
+                       (col + row) % 3 == 0 ? QColor(70, 78, 92) : QColor(235, 196, 100));
+    p.fillRect(21, 40, 8, 6, QColor(22, 26, 34));
+    p.setPen(Qt::black);
+    p.drawLine(0, 0, 49, 0);
+    p.drawLine(0, 0, 0, 49);
+    return cell;
+}
+
+// A road cone, on a transparent background (48 x 48, drawn inside a cell).
+QImage drawRoadCone()
+{
+    QImage cone(48, 48, QImage::Format_ARGB32_Premultiplied);
+    cone.fill(Qt::transparent);
+    QPainter p(&cone);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 40, 10), 1.2));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawRoundedRect(QRectF(9, 37, 30, 6), 2, 2);
+    QPainterPath body;
+    body.moveTo(21, 6);
+    body.lineTo(27, 6);
+    body.lineTo(35, 38);
+    body.lineTo(13, 38);
+    body.closeSubpath();
+    QLinearGradient orange(13, 0, 35, 0);
+    orange.setColorAt(0, QColor(255, 140, 30));
+    orange.setColorAt(0.6, QColor(245, 110, 10));
+    orange.setColorAt(1, QColor(190, 70, 0));
+    p.setBrush(orange);
+    p.drawPath(body);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(250, 248, 240));
+    p.drawPolygon(QPolygonF({{19.6, 14}, {28.4, 14}, {29.6, 19}, {18.4, 19}}));
+    p.drawPolygon(QPolygonF({{17.4, 24}, {30.6, 24}, {31.8, 29}, {16.2, 29}}));
+    return cone;
+}
+
+// A square whose company died: cracked, faded paving with a boarded-up sign in a corner.
+// Light, so the square's name stays readable on it.
+QImage drawDefunct()
+{
+    QImage cell(50, 50, QImage::Format_RGB32);
+    cell.fill(QColor(214, 208, 196));
+    QPainter p(&cell);
+    p.setPen(QColor(200, 193, 180));
+    for (int k = -50; k < 50; k += 5)
+        p.drawLine(k, 0, k + 50, 50);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(120, 110, 96), 1.0));
+    p.drawPolyline(QPolygonF({{3, 12}, {10, 15}, {13, 11}, {19, 13}}));
+    p.drawPolyline(QPolygonF({{30, 46}, {34, 40}, {41, 41}, {46, 36}}));
+    p.drawPolyline(QPolygonF({{34, 40}, {33, 35}}));
+    // The boarded sign, top right.
+    p.setPen(QPen(QColor(90, 60, 30), 1.0));
+    p.setBrush(QColor(170, 120, 70));
+    p.drawRect(QRectF(33.5, 3.5, 13, 9));
+    p.setPen(QPen(QColor(110, 30, 20), 1.8));
+    p.drawLine(QPointF(35, 5), QPointF(45, 11));
+    p.drawLine(QPointF(45, 5), QPointF(35, 11));
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(Qt::black);
+    p.drawLine(0, 0, 49, 0);
+    p.drawLine(0, 0, 0, 49);
+    return cell;
+}
+
+// Three gardens of 65 x 65 on pure white (the background made transparent): a tree, a
+// flower bed with a bench, a pond among shrubs.
+QImage drawGarden()
+{
+    QImage strip(195, 65, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor lawn(120, 180, 90), lawnDark(80, 140, 60), leaf(60, 130, 50), trunk(110, 80, 50);
+    for (int v = 0; v < 3; ++v) {
+        p.save();
+        p.translate(65 * v, 0);
+        // The lawn covers the square (7 to 57) and spills a little beyond it.
+        QRadialGradient grass(QPointF(32.5, 32.5), 34);
+        grass.setColorAt(0, lighten(lawn, 20));
+        grass.setColorAt(1, lawnDark);
+        p.setPen(QPen(QColor(70, 120, 50), 1.2));
+        p.setBrush(grass);
+        p.drawRoundedRect(QRectF(5, 5, 55, 55), 14, 14);
+        if (v == 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(60, 100, 40, 120));
+            p.drawEllipse(QRectF(22, 38, 28, 10));
+            p.setBrush(trunk);
+            p.drawRect(QRectF(30, 30, 5, 14));
+            for (const QPointF &c : {QPointF(26, 26), QPointF(39, 25), QPointF(32, 17)}) {
+                QRadialGradient crown(c - QPointF(3, 3), 12);
+                crown.setColorAt(0, QColor(120, 190, 90));
+                crown.setColorAt(1, leaf);
+                p.setBrush(crown);
+                p.drawEllipse(c, 11, 10);
+            }
+        } else if (v == 1) {
+            p.setPen(QPen(QColor(120, 90, 60), 1));
+            p.setBrush(QColor(150, 110, 70));
+            p.drawRoundedRect(QRectF(14, 14, 37, 22), 6, 6);
+            const QColor petals[4] = {{230, 70, 90}, {250, 200, 60}, {200, 110, 220}, {250, 130, 60}};
+            quint32 seed = 11;
+            p.setPen(Qt::NoPen);
+            for (int k = 0; k < 22; ++k) {
+                p.setBrush(petals[k % 4]);
+                p.drawEllipse(QPointF(17 + noise(seed) % 31, 17 + noise(seed) % 16), 2.2, 2.2);
+            }
+            p.setBrush(QColor(140, 100, 60));
+            p.drawRect(QRectF(20, 44, 25, 4));
+            p.drawRect(QRectF(22, 48, 2, 4));
+            p.drawRect(QRectF(41, 48, 2, 4));
+        } else {
+            QRadialGradient water(QPointF(30, 30), 16);
+            water.setColorAt(0, QColor(150, 200, 240));
+            water.setColorAt(1, QColor(70, 130, 200));
+            p.setPen(QPen(QColor(60, 110, 160), 1));
+            p.setBrush(water);
+            p.drawEllipse(QRectF(16, 20, 30, 22));
+            p.setPen(Qt::NoPen);
+            p.setBrush(leaf);
+            for (const QPointF &c : {QPointF(14, 14), QPointF(50, 16), QPointF(48, 48), QPointF(15, 49)})
+                p.drawEllipse(c, 6, 5);
+            p.setBrush(QColor(110, 170, 80));
+            p.drawEllipse(QPointF(36, 28), 3, 2);
+        }
+        p.restore();
+    }
+    return strip;
+}
+
+// The explosion: 22 frames of 128 x 128, one above the other, each with its mask to its
+// right (2 x 128 wide). A flash that swells into a fireball, then rolls into smoke and fades.
+QImage drawBlastSmall()
+{
+    const int frames = 22;
+    QImage strip(256, 128 * frames, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter out(&strip);
+    quint32 seed = 2024;
+    QPointF puffs[9];
+    double sizes[9];
+    for (int k = 0; k < 9; ++k) {
+        const double a = k * 2 * M_PI / 9 + (noise(seed) % 100) / 100.0;
+        puffs[k] = QPointF(std::cos(a), std::sin(a));
+        sizes[k] = 0.55 + (noise(seed) % 45) / 100.0;
+    }
+    for (int f = 0; f < frames; ++f) {
+        const double t = double(f) / (frames - 1); // 0 .. 1
+        QImage frame(128, 128, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(Qt::transparent);
+        QPainter p(&frame);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        const QPointF centre(64, 66);
+        const double grow = std::min(1.0, t * 2.6);
+        const double radius = 14 + 44 * grow;
+        const double fade = t < 0.45 ? 1.0 : std::max(0.0, 1.0 - (t - 0.45) / 0.55);
+        // Smoke puffs around the ball, darker and wider as it burns out.
+        for (int k = 0; k < 9; ++k) {
+            const QPointF c = centre + puffs[k] * radius * (0.55 + 0.5 * t) - QPointF(0, 20 * t);
+            QRadialGradient smoke(c, radius * 0.5 * sizes[k] + 4);
+            const int grey = int(90 - 40 * t);
+            smoke.setColorAt(0, QColor(grey, grey - 5, grey - 10, int(220 * fade)));
+            smoke.setColorAt(1, QColor(grey, grey - 5, grey - 10, 0));
+            p.setBrush(smoke);
+            p.drawEllipse(c, radius * 0.5 * sizes[k] + 4, radius * 0.5 * sizes[k] + 4);
+        }
+        // The fireball: white-yellow core, orange, red rim; it cools as t grows.
+        const double heat = std::max(0.0, 1.0 - t * 1.4);
+        QRadialGradient fire(centre, radius);
+        fire.setColorAt(0, QColor(255, 250, int(120 + 120 * heat), int(255 * std::min(1.0, heat + 0.15))));
+        fire.setColorAt(0.45, QColor(255, int(150 + 60 * heat), 30, int(240 * std::min(1.0, heat + 0.1))));
+        fire.setColorAt(0.8, QColor(220, 60, 10, int(180 * heat)));
+        fire.setColorAt(1, QColor(120, 20, 0, 0));
+        p.setBrush(fire);
+        p.drawEllipse(centre, radius, radius);
+        // Sparks flying out early on.
+        if (t < 0.5) {
+            p.setPen(QPen(QColor(255, 220, 120, int(255 * (1 - 2 * t))), 2.0, Qt::SolidLine, Qt::RoundCap));
+            for (int k = 0; k < 9; ++k) {
+                const QPointF d = puffs[(k * 4) % 9];
+                p.drawLine(centre + d * radius * 0.9, centre + d * (radius * 0.9 + 8 + 10 * t));
+            }
+        }
+        p.end();
+        out.drawImage(0, 128 * f, imageWithMask(frame));
+    }
+    return strip;
+}
+
+// Three burn marks, one per 50-pixel row: image left, mask right. Scorched ash that fades
+// out towards the edges; the middle stays light enough for the square's name.
+QImage drawBurn2()
+{
+    QImage strip(100, 150, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter out(&strip);
+    quint32 seed = 99;
+    for (int j = 0; j < 3; ++j) {
+        QImage mark(50, 50, QImage::Format_ARGB32_Premultiplied);
+        mark.fill(Qt::transparent);
+        QPainter p(&mark);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        for (int k = 0; k < 7; ++k) {
+            const QPointF c(14 + noise(seed) % 22, 14 + noise(seed) % 22);
+            const double r = 10 + noise(seed) % 9;
+            QRadialGradient ash(c, r);
+            ash.setColorAt(0, QColor(96, 84, 72, 200));
+            ash.setColorAt(0.6, QColor(120, 104, 88, 140));
+            ash.setColorAt(1, QColor(140, 120, 100, 0));
+            p.setBrush(ash);
+            p.drawEllipse(c, r, r);
+        }
+        // Charred cracks and embers.
+        p.setPen(QPen(QColor(50, 40, 32, 220), 1.2));
+        QPointF at(10 + noise(seed) % 6, 25 + noise(seed) % 6);
+        for (int k = 0; k < 5; ++k) {
+            const QPointF next = at + QPointF(5 + noise(seed) % 5, int(noise(seed) % 11) - 5);
+            p.drawLine(at, next);
+            at = next;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 110, 40, 200));
+        for (int k = 0; k < 3; ++k)
+            p.drawEllipse(QPointF(12 + noise(seed) % 26, 12 + noise(seed) % 26), 1.3, 1.3);
+        p.end();
+        // The middle of the mark, where the name sits, is lightened to keep it readable.
+        QImage light = mark;
+        {
+            QPainter l(&light);
+            l.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            QRadialGradient lift(QPointF(25, 25), 14);
+            lift.setColorAt(0, QColor(200, 185, 165, 150));
+            lift.setColorAt(1, QColor(200, 185, 165, 0));
+            l.fillRect(light.rect(), lift);
+        }
+        out.drawImage(0, 50 * j, imageWithMask(light));
+    }
+    return strip;
+}
+
+// The badge of a safe company: a small shield with a tick in the square's top right corner;
+// image left, mask right (100 x 50).
+QImage drawSafeBadge()
+{
+    QImage badge(50, 50, QImage::Format_ARGB32_Premultiplied);
+    badge.fill(Qt::transparent);
+    QPainter p(&badge);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shield;
+    shield.moveTo(31, 4);
+    shield.lineTo(47, 4);
+    shield.lineTo(47, 13);
+    shield.cubicTo(47, 19, 43, 22, 39, 24);
+    shield.cubicTo(35, 22, 31, 19, 31, 13);
+    shield.closeSubpath();
+    QLinearGradient steel(31, 4, 47, 24);
+    steel.setColorAt(0, QColor(250, 235, 150));
+    steel.setColorAt(1, QColor(200, 150, 30));
+    p.setPen(QPen(QColor(90, 60, 10), 1.4));
+    p.setBrush(steel);
+    p.drawPath(shield);
+    p.setPen(QPen(QColor(30, 110, 40), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({{34.5, 12.5}, {38, 16.5}, {44, 8.5}}));
+    p.end();
+    return imageWithMask(badge);
+}
+
+// The highlight of a playable square under the mouse: a glowing rounded frame (96 x 48,
+// image left, mask right).
+QImage drawTileSelector()
+{
+    QImage ring(48, 48, QImage::Format_ARGB32_Premultiplied);
+    ring.fill(Qt::transparent);
+    QPainter p(&ring);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(255, 240, 140, 110), 6));
+    p.drawRoundedRect(QRectF(4, 4, 40, 40), 7, 7);
+    p.setPen(QPen(QColor(250, 200, 30), 2.2));
+    p.drawRoundedRect(QRectF(4, 4, 40, 40), 7, 7);
+    p.end();
+    return imageWithMask(ring);
+}
+
+// ---- the turn lamps: a glass bulb on pure white (made transparent) ----
+
+QImage drawLamp(const QColor &glow, const QColor &rim)
+{
+    QImage lamp(20, 20, QImage::Format_RGB32);
+    lamp.fill(Qt::white);
+    QPainter p(&lamp);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient bulb(QPointF(8, 7), 10);
+    bulb.setColorAt(0, lighten(glow, 90));
+    bulb.setColorAt(0.5, glow);
+    bulb.setColorAt(1, shade(glow, 0.7));
+    p.setPen(QPen(rim, 1.3));
+    p.setBrush(bulb);
+    p.drawEllipse(QRectF(1.5, 1.5, 17, 17));
+    // The lamp's own antialiased edge must not fade into pure white: the game cuts only 255.
+    return lamp;
+}
+QImage drawTurnIndicator() { return drawLamp(QColor(80, 200, 60), QColor(30, 90, 20)); }
+QImage drawTurnNotIndicator() { return drawLamp(QColor(175, 175, 170), QColor(110, 110, 105)); }
+
+// ---- the set-up window's game-mode icons: three 40 x 30 on pure white ----
+
+void drawFigure(QPainter &p, QPointF at, const QColor &c)
+{
+    p.setPen(QPen(shade(c, 0.6), 1));
+    p.setBrush(c);
+    p.drawEllipse(at + QPointF(0, -7), 3.5, 3.5);
+    QPainterPath body;
+    body.moveTo(at + QPointF(-6, 8));
+    body.cubicTo(at + QPointF(-6, -2), at + QPointF(6, -2), at + QPointF(6, 8));
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+void drawScreen(QPainter &p, QRectF r)
+{
+    p.setPen(QPen(QColor(50, 60, 80), 1));
+    p.setBrush(QColor(90, 150, 210));
+    p.drawRoundedRect(r, 1.5, 1.5);
+    p.setBrush(QColor(70, 80, 100));
+    p.drawRect(QRectF(r.center().x() - 1.5, r.bottom(), 3, 3));
+    p.drawRect(QRectF(r.center().x() - 5, r.bottom() + 3, 10, 1.5));
+}
+
+QImage drawGameOptions()
+{
+    QImage strip(120, 30, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    p.setRenderHint(QPainter::Antialiasing);
+    // 0: one player at one screen.
+    drawScreen(p, QRectF(17, 5, 18, 13));
+    drawFigure(p, QPointF(10, 19), QColor(230, 150, 60));
+    // 1: a host: a screen sending waves out.
+    p.translate(40, 0);
+    drawScreen(p, QRectF(6, 7, 18, 13));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(60, 150, 60), 1.6, Qt::SolidLine, Qt::RoundCap));
+    for (int k = 0; k < 3; ++k)
+        p.drawArc(QRectF(22 - 4 * k, 9 - 4 * k, 8 + 8 * k, 8 + 8 * k), -50 * 16, 100 * 16);
+    // 2: joining: a player and an arrow into a screen.
+    p.translate(40, 0);
+    drawFigure(p, QPointF(7, 19), QColor(90, 140, 220));
+    p.setPen(QPen(QColor(200, 80, 40), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(13, 13), QPointF(20, 13));
+    p.drawPolyline(QPolygonF({{17, 10}, {20.5, 13}, {17, 16}}));
+    drawScreen(p, QRectF(22, 5, 15, 13));
+    return strip;
+}
+
+// ---- the About box and the final score ----
+
+// A little city of coloured blocks under a sky, on pure white (128 x 128).
+QImage drawAboutPic()
+{
+    QImage pic(128, 128, QImage::Format_RGB32);
+    pic.fill(Qt::white);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 8, 0, 100);
+    sky.setColorAt(0, QColor(120, 170, 230));
+    sky.setColorAt(1, QColor(230, 225, 200));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawEllipse(QRectF(6, 6, 116, 116));
+    p.setBrush(QColor(250, 220, 120));
+    p.drawEllipse(QPointF(88, 34), 9, 9);
+    const int heights[7] = {38, 56, 30, 64, 44, 52, 34};
+    for (int k = 0; k < 7; ++k) {
+        const QColor c = companyColour[1 + (k * 3) % 10];
+        const QRectF b(16 + 14 * k, 100 - heights[k], 13, heights[k]);
+        p.setBrush(c);
+        p.setPen(QPen(shade(c, 0.55), 1));
+        p.drawRect(b);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shade(c, 0.65));
+        for (double y = b.top() + 5; y < b.bottom() - 6; y += 8)
+            p.drawRect(QRectF(b.left() + 3, y, 7, 3));
+    }
+    p.setBrush(QColor(100, 160, 80));
+    p.drawChord(QRectF(6, 6, 116, 116), -40 * 16, -100 * 16);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(60, 80, 110), 2.5));
+    p.drawEllipse(QRectF(6, 6, 116, 116));
+    return pic;
+}
+
+// Tallorn's own mark (140 x 36, on pure white): a tower of stacked tiles beside a row of
+// board squares in the companies' colours.
+QImage drawMakerLogo()
+{
+    QImage logo(140, 36, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    QPainter p(&logo);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(40, 60, 90);
+    p.setPen(QPen(ink, 1.4));
+    p.setBrush(QColor(240, 190, 70));
+    p.drawRect(QRectF(6, 4, 22, 7));
+    p.setBrush(QColor(230, 120, 70));
+    p.drawRect(QRectF(13, 11, 8, 21));
+    for (int k = 0; k < 9; ++k) {
+        const QColor c = companyColour[1 + k];
+        p.setBrush(c);
+        p.setPen(QPen(shade(c, 0.55), 1));
+        const double h = 10 + 2.5 * ((k * 5) % 7);
+        p.drawRoundedRect(QRectF(36 + 11 * k, 32 - h, 9, h), 1.5, 1.5);
+    }
+    p.setPen(QPen(ink, 2));
+    p.drawLine(QPointF(34, 33), QPointF(136, 33));
+    return logo;
+}
+
+// The final score window's backdrop (696 x 628): an evening sky over a skyline, with a
+// lighter panel where the scores stand.
+QImage drawFinalScore3D()
+{
+    QImage pic(696, 628, QImage::Format_RGB32);
+    QPainter p(&pic);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 628);
+    sky.setColorAt(0, QColor(70, 100, 160));
+    sky.setColorAt(0.55, QColor(230, 170, 120));
+    sky.setColorAt(1, QColor(250, 225, 180));
+    p.fillRect(pic.rect(), sky);
+    quint32 seed = 5;
+    p.setPen(Qt::NoPen);
+    for (int x = 0; x < 696;) {
+        const int w = 24 + int(noise(seed) % 40);
+        const int h = 60 + int(noise(seed) % 170);
+        const QColor c = shade(companyColour[1 + int(noise(seed) % 10)], 0.55);
+        p.setBrush(c);
+        p.drawRect(QRectF(x, 628 - h, w - 3, h));
+        p.setBrush(QColor(250, 220, 140, 170));
+        for (int y = 628 - h + 8; y < 620; y += 14)
+            for (int wx = x + 4; wx < x + w - 10; wx += 9)
+                if (noise(seed) % 3 == 0)
+                    p.drawRect(QRectF(wx, y, 4, 6));
+        x += w;
+    }
+    // The score panel: a raised, translucent plate.
+    QRectF plate(28, 24, 640, 470);
+    p.setBrush(QColor(0, 0, 0, 50));
+    p.drawRoundedRect(plate.translated(6, 8), 18, 18);
+    QLinearGradient glass(plate.topLeft(), plate.bottomLeft());
+    glass.setColorAt(0, QColor(252, 250, 240, 235));
+    glass.setColorAt(1, QColor(235, 232, 215, 235));
+    p.setBrush(glass);
+    p.setPen(QPen(QColor(120, 110, 90), 2));
+    p.drawRoundedRect(plate, 18, 18);
+    return pic;
+}
+
 const std::map<QString, std::function<QImage()>> pictures = {
     {QStringLiteral("ClosedSign"), drawClosedSign},
     {QStringLiteral("companies"), drawCompanies},
@@ -466,6 +1046,22 @@ const std::map<QString, std::function<QImage()>> pictures = {
     {QStringLiteral("bUpperRight"), drawUpperRight},
     {QStringLiteral("bLowerLeft"), drawLowerLeft},
     {QStringLiteral("bLowerRight"), drawLowerRight},
+    {QStringLiteral("BoardTiles"), drawBoardTiles},
+    {QStringLiteral("tiles"), drawTiles},
+    {QStringLiteral("companypic"), drawCompanyPic},
+    {QStringLiteral("RoadCone"), drawRoadCone},
+    {QStringLiteral("pDefunct"), drawDefunct},
+    {QStringLiteral("Garden"), drawGarden},
+    {QStringLiteral("blastSMALL"), drawBlastSmall},
+    {QStringLiteral("burn2"), drawBurn2},
+    {QStringLiteral("safebadge"), drawSafeBadge},
+    {QStringLiteral("TileSelector"), drawTileSelector},
+    {QStringLiteral("TurnIndicator"), drawTurnIndicator},
+    {QStringLiteral("TurnNotIndicator"), drawTurnNotIndicator},
+    {QStringLiteral("GameOptions"), drawGameOptions},
+    {QStringLiteral("aboutpic3"), drawAboutPic},
+    {QStringLiteral("MakerLogo2x1"), drawMakerLogo},
+    {QStringLiteral("FinalScore3D"), drawFinalScore3D},
 };
 
 } // namespace

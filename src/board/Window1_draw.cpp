@@ -1,59 +1,415 @@
-// The board picture: a grid of 50-pixel squares, the laid tiles in their company's colour
-// (grey while they belong to none), the square names, and the hovered square marked.
-// Drawn into mainBoardPict and stretched over the board canvas at every repaint.
+// The board picture. Initialize and BuildBoard cut the program's pictures into the window's
+// ready pieces once (masks become alpha here, never while drawing); DrawBoard renders the
+// whole board from the game state into mainBoardPict at every full repaint, layer by layer,
+// and stretches it onto the destination. The explosion timer's quick repaint only copies it.
+#include "board/Pictures.h"
+#include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "model/RuntimeExceptionPlus.h"
+#include "setup/frmMain.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QListWidget>
 #include <QPainter>
+#include <QSlider>
+#include <QStaticText>
+
+#include <cstdio>
+#include <random>
+
+// Pieces that do not change during the window's life, prepared at the first render.
+struct Window1::BoardArt {
+    qint64 columns = 0;
+    // 49 x 49 tints covering about three quarters (alpha 191).
+    QImage green, brown, red;
+    QImage defunct, building, cone;
+    // The square names, and where each is drawn (top-left of the text).
+    QList<QStaticText> names;
+    QList<QPointF> namePositions;
+};
+
+bool Window1::ShiftWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift && window->Timer4 && window->Timer4->isActive())
+        QTimer::singleShot(0, window, [w = window] { framework::guarded([w] { w->Timer4_Action(); }); });
+    return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+QImage tint(const QColor &colour)
+{
+    QImage overlay(49, 49, QImage::Format_ARGB32_Premultiplied);
+    QColor c = colour;
+    c.setAlpha(255 - 0x40);
+    overlay.fill(c);
+    return overlay;
+}
+
+QImage opaque(const QImage &picture, const QSize &size)
+{
+    // A missing picture gives an empty (transparent) piece, which draws nothing.
+    if (picture.isNull())
+        return cutPiece(picture, QRect(QPoint(0, 0), size));
+    return picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
 
 void Window1::Initialize()
 {
+    // Each step stands alone: a missing picture leaves its piece empty and the window still
+    // opens with its board canvas.
+    if (!shiftHeld)
+        shiftHeld = [] { return bool(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier); };
+    if (!birdGenerator)
+        birdGenerator = [] {
+            auto generator = std::make_shared<std::mt19937>(std::random_device{}());
+            return std::function<qint64(qint64, qint64)>([generator](qint64 lo, qint64 hi) {
+                return std::uniform_int_distribution<qint64>(lo, hi)(*generator);
+            });
+        };
+    // Shift pressed or released while a window of the program has the keyboard: the hints
+    // follow at once instead of at the next slow poll of Timer4.
+    if (!shiftWatch) {
+        shiftWatch = new ShiftWatch(this);
+        qApp->installEventFilter(shiftWatch);
+    }
+    const char *step = "frmMain_Initialize";
+    try {
+        Module1::GlobalErrorLocation = QStringLiteral("frmMain_Initialize");
+        human->UID = Module1::gOtherPlayers[4]->UID;
+        step = "company logos";
+        const QImage logos = companies();
+        for (qint64 i = 1; i <= 10; ++i) {
+            const QRect piece(logos.width() - 48 * int(i), 0, 48, 48);
+            Module1::gCompanies[i]->Photo =
+                logos.isNull() ? cutPiece(logos, QRect(0, 0, 48, 48)) : Module1::Transparent(logos.copy(piece));
+        }
+        step = "safe badge";
+        pSafeBadge = cutWithMask(safebadge(), QRect(0, 0, 50, 50), QRect(50, 0, 50, 50));
+        step = "tile highlight";
+        pTileSelecter = cutWithMask(TileSelector(), QRect(0, 0, 48, 48), QRect(48, 0, 48, 48));
+    } catch (const framework::RuntimeException &e) {
+        std::fprintf(stderr, "Tallorn: preparing the board pictures stopped at the %s: %s\n", step,
+                     qPrintable(e.Message));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Tallorn: preparing the board pictures stopped at the %s: %s\n", step, e.what());
+    }
+    // Every repaint covers the whole canvas: nothing beneath it needs painting first.
+    Canvas1->setAttribute(Qt::WA_OpaquePaintEvent);
     Canvas1->show();
 }
 
 void Window1::BuildBoard()
 {
+    // A generator of its own, never the game's: the mosaic and the gardens shift no deal.
+    std::mt19937 generator{std::random_device{}()};
+    auto draw = [&generator](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(generator); };
     const qint64 C = Module1::BoardColumnCount;
-    BoardBackground = QImage(int(C * 50 + 1), 401, QImage::Format_RGB32);
-    BoardBackground.fill(QColor(236, 236, 226));
-    QPainter p(&BoardBackground);
-    p.setPen(QColor(150, 150, 140));
-    for (qint64 c = 0; c <= C; ++c)
-        p.drawLine(int(c * 50), 0, int(c * 50), 400);
-    for (int r = 0; r <= 8; ++r)
-        p.drawLine(0, r * 50, int(C * 50), r * 50);
+
+    BoardBackground = QImage(int(50 * C + 1), 401, QImage::Format_RGB32);
+    BoardBackground.fill(Qt::white);
+    const QImage lots = BoardTiles();
+    std::array<QImage, 5> lot;
+    for (int v = 0; v < 5; ++v)
+        lot[v] = cutPiece(lots, QRect(50 * v, 0, 50, 50));
+    {
+        QPainter p(&BoardBackground);
+        for (qint64 x = 0; x <= 50 * C; x += 50)
+            for (int y = 0; y <= 400; y += 50)
+                p.drawImage(int(x), y, lot[draw(0, 4)]);
+        p.setPen(Qt::black);
+        for (qint64 x = 0; x <= 50 * C; x += 50)
+            p.drawLine(int(x), 0, int(x), 401);
+        for (int y = 0; y <= 400; y += 50)
+            p.drawLine(0, y, int(50 * C + 1), y);
+    }
+
+    const QImage tileStrip = tiles();
+    for (qint64 i = 1; i <= 10; ++i) {
+        const QImage tile = cutPiece(tileStrip, QRect(tileStrip.width() - 49 * int(i), 0, 49, 50));
+        Module1::gCompanies[i]->TilePicture = tileStrip.isNull() ? tile : tile.convertToFormat(QImage::Format_RGB32);
+    }
+
+    const QImage gardens = Module1::Transparent(Garden());
+    std::array<QImage, 3> garden;
+    for (int v = 0; v < 3; ++v)
+        garden[v] = cutPiece(gardens, QRect(65 * v, 0, 65, 65));
+    qint64 renewals = frmMain::exists() ? frmMain::get().Slider1->value() : 0;
+    renewals = qBound<qint64>(0, renewals, pGarden.size() - 1);
+    for (qint64 k = 0; k <= renewals; ++k)
+        pGarden[k] = garden[draw(0, 2)];
+
+    // At most as many frames as pExplosion has slots, whatever the strip's height.
+    const QImage blast = blastSMALL();
+    for (qint64 y = 0, k = 0; y <= blast.height() && k < pExplosion.size(); y += 128, ++k)
+        pExplosion[k] = cutWithMask(blast, QRect(0, int(y), 128, 128), QRect(128, int(y), 128, 128), QSize(50, 50));
+
     for (qint64 s = 0; s <= 8 * C && s < isSquareBurned.size(); ++s)
         isSquareBurned[s] = -1;
+
+    // Each burn band keeps its layout (mark left, mask right) but its left half already
+    // carries the mask as alpha, so whoever draws a mark draws the left 50 x 50 as it is.
+    const QImage burns = burn2();
+    for (int j = 0; j < 3; ++j) {
+        QImage band(100, 50, QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        QPainter p(&band);
+        p.drawImage(0, 0, cutWithMask(burns, QRect(0, 50 * j, 50, 50), QRect(50, 50 * j, 50, 50)));
+        p.drawImage(50, 0, cutPiece(burns, QRect(50, 50 * j, 50, 50)));
+        p.end();
+        Module1::pBurns[j] = band;
+    }
 }
 
-void Window1::DrawBoard(QPainter &g, bool drawSquareNames, bool interactive)
+void Window1::PrepareBoardArt()
 {
     const qint64 C = Module1::BoardColumnCount;
-    if (BoardBackground.isNull())
-        BuildBoard();
-    mainBoardPict = BoardBackground.copy();
-    QPainter p(&mainBoardPict);
-    QFont f = p.font();
-    f.setPixelSize(12);
-    p.setFont(f);
+    if (boardArt && boardArt->columns == C)
+        return;
+    auto art = std::make_shared<BoardArt>();
+    art->columns = C;
+    art->green = tint(QColor(110, 150, 110));
+    art->brown = tint(QColor(160, 130, 100));
+    art->red = tint(QColor(150, 110, 110));
+    art->defunct = opaque(pDefunct(), QSize(50, 50));
+    art->building = opaque(companypic(), QSize(50, 50));
+    art->cone = opaque(RoadCone(), QSize(48, 48));
+    // The drawing context's default font, as the board picture's painter has it.
+    const QFont font;
+    const qreal ascent = QFontMetricsF(font).ascent();
     for (qint64 s = 1; s <= 8 * C; ++s) {
-        qint64 x = 0, y = 0;
-        FindXYFromSquare(s, x, y);
-        const QRect cell(int(x) + 1, int(y) + 1, 49, 49);
-        const bool laid = IsPlayedSquare(s);
-        if (laid) {
-            const qint64 owner = GetCompanyFromSquare(s);
-            p.fillRect(cell, owner > 0 ? Module1::gCompanies[owner]->myColor : QColor(170, 170, 170));
-        } else if (human && human->Tiles.contains(s)) {
-            p.fillRect(cell.adjusted(4, 4, -4, -4), QColor(255, 255, 255));
-        }
-        if (interactive && s == SelectedSquare)
-            p.fillRect(cell, QColor(255, 255, 0, 90));
-        if (drawSquareNames) {
-            p.setPen(laid ? Qt::white : QColor(90, 90, 80));
-            p.drawText(cell, Qt::AlignCenter, Module1::SquareToAN(s));
+        const QString name = Module1::SquareToAN(s);
+        QStaticText text(name);
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+        const qint64 x = 50 * ((s - 1) % C);
+        const qint64 y = 50 * ((s - 1) / C);
+        art->names.append(text);
+        art->namePositions.append(QPointF(x + (name.size() == 2 ? 18 : 15), y + 30 - ascent));
+    }
+    boardArt = art;
+}
+
+void Window1::DrawBoard(QPainter *g, bool drawNames, bool interactive)
+try {
+    // 1
+    Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard");
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    const qint64 C = Module1::BoardColumnCount;
+    PrepareBoardArt();
+    const BoardArt &art = *boardArt;
+    // 2
+    if (mainBoardPict.isNull())
+        mainBoardPict = QImage(int(50 * C + 1), 401, QImage::Format_RGB32);
+    ++boardPictVersion;
+    QPainter p(&mainBoardPict);
+    // 3
+    p.drawImage(0, 0, BoardBackground);
+    // 4
+    for (qint64 s = 1; s <= 8 * C; ++s) {
+        if (isDefunct[s]) {
+            qint64 x = 0, y = 0;
+            FindXYFromSquare(s, x, y);
+            p.drawImage(int(x), int(y), art.defunct);
         }
     }
+    auto origin = [C](qint64 s) { return QPoint(int(50 * ((s - 1) % C)), int(50 * ((s - 1) / C))); };
+    QList<qint64> rack;
+    for (int r = 0; r < ListBox1->count(); ++r)
+        rack.append(Module1::ANtoSquare(ListBox1->item(r)->text()));
+    const bool beforeLaying = Module1::CurrentPlayer == 4 && human->CurrentPhase != 2;
+    auto allActive = [] {
+        for (qint64 k = 1; k <= 10; ++k)
+            if (!Module1::gCompanies[k]->isActive)
+                return false;
+        return true;
+    };
+    QList<qint64> cones;
+    auto neverPlayable = [&](qint64 code) { return code == 20 || (code == 21 && allActive()); };
+    // 5
+    if (interactive && (ShowAllSquares || mnuShowPlays()->isChecked())) {
+        for (qint64 s : rack) {
+            const QPoint at = origin(s);
+            if (beforeLaying) {
+                if (neverPlayable(CheckValidPlay(s))) {
+                    p.drawImage(at + QPoint(1, 1), art.brown);
+                    p.drawImage(at + QPoint(1, 1), art.cone);
+                    cones.append(s);
+                } else {
+                    p.drawImage(at + QPoint(1, 1), art.green);
+                }
+            } else {
+                p.drawImage(at + QPoint(1, 1), art.brown);
+            }
+        }
+    }
+    // 6
+    if (interactive) {
+        Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_DrawSelection");
+        const qint64 s = SelectedSquare;
+        if (s > 0) {
+            const QPoint at = origin(s);
+            const bool inRack = rack.contains(s);
+            bool laid = false;
+            for (qint64 i = 0; i < BuiltSquares.size(); ++i)
+                laid = laid || BuiltSquares[i] == s;
+            auto cross = [&] {
+                p.drawLine(at + QPoint(15, 15), at + QPoint(34, 34));
+                p.drawLine(at + QPoint(15, 34), at + QPoint(34, 15));
+            };
+            if (beforeLaying) {
+                if (inRack) {
+                    if (neverPlayable(CheckValidPlay(s))) {
+                        p.drawImage(at + QPoint(1, 1), art.brown);
+                        p.drawImage(at + QPoint(1, 1), art.cone);
+                        cones.append(s);
+                    } else {
+                        p.drawImage(at + QPoint(1, 1), art.green);
+                        p.drawImage(at + QPoint(1, 1), pTileSelecter);
+                        cursor = Qt::PointingHandCursor;
+                    }
+                } else if (!laid) {
+                    p.drawImage(at + QPoint(1, 1), art.red);
+                    p.setPen(Qt::black);
+                    cross();
+                }
+            } else if (!laid) {
+                p.fillRect(QRect(at + QPoint(1, 1), QSize(49, 49)), QColor(160, 130, 100));
+                if (!inRack) {
+                    p.setPen(Qt::black);
+                    cross();
+                }
+            }
+        }
+    }
+    // 7
+    Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_BuiltSquares");
+    for (qint64 i = 0; i < BuiltSquares.size(); ++i) {
+        Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_BuiltSquares");
+        const qint64 s = BuiltSquares[i];
+        const QPoint at = origin(s);
+        qint64 owner = 0;
+        bool home = false;
+        bool safe = false;
+        for (qint64 k = 1; k <= 10; ++k) {
+            Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_BuiltSquares2");
+            const Company &c = *Module1::gCompanies[k];
+            if (c.isActive && c.ContainsSquare(s)) {
+                owner = k;
+                home = home || c.HomeSquare == s;
+                safe = safe || c.SquareCount() >= C - 2;
+            }
+        }
+        if (owner > 0)
+            p.drawImage(at + QPoint(1, 1), Module1::gCompanies[owner]->TilePicture);
+        Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_DrawBuilding");
+        if (owner > 0 && home)
+            p.drawImage(at + QPoint(1, 2), Module1::gCompanies[owner]->Photo);
+        else if (owner > 0 && safe)
+            p.drawImage(at, pSafeBadge);
+        if (owner == 0)
+            p.drawImage(at, art.building);
+    }
+    // 8
+    for (qint64 s = 1; s <= 8 * C; ++s) {
+        const qint64 b = isSquareBurned[s];
+        if (b >= 0 && b <= 2) {
+            qint64 x = 0, y = 0;
+            FindXYFromSquare(s, x, y);
+            p.drawImage(QPoint(int(x), int(y)), Module1::pBurns[b], QRect(0, 0, 50, 50));
+        }
+    }
+    // 9
+    const QString &renewal = Module1::UrbanRenewal;
+    QList<qint64> gardens;
+    if (!renewal.isEmpty()) {
+        const QStringList parts = renewal.mid(1).split(Module1::sep, Qt::SkipEmptyParts);
+        for (qint64 k = 0; k < parts.size(); ++k) {
+            const qint64 s = parts[k].toLongLong();
+            gardens.append(s);
+            qint64 x = 0, y = 0;
+            FindXYFromSquare(s, x, y);
+            p.drawImage(int(x) - 7, int(y) - 7, pGarden[k]);
+        }
+    }
+    // 10
+    if (drawNames) {
+        Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_DrawNumbers");
+        p.setPen(Qt::black);
+        QList<bool> skip(8 * C + 1, false);
+        for (qint64 i = 0; i < BuiltSquares.size(); ++i)
+            if (BuiltSquares[i] >= 1 && BuiltSquares[i] <= 8 * C)
+                skip[BuiltSquares[i]] = true;
+        for (qint64 s : gardens + cones)
+            if (s >= 1 && s <= 8 * C)
+                skip[s] = true;
+        for (qint64 s = 1; s <= 8 * C; ++s)
+            if (!skip[s])
+                p.drawStaticText(art.namePositions[s - 1], art.names[s - 1]);
+    }
     p.end();
-    g.drawImage(QRect(0, 0, int(g.device()->width()), int(g.device()->height())), mainBoardPict);
+    if (Canvas1->cursor().shape() != cursor)
+        Canvas1->setCursor(cursor);
+    // 11
+    Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_Blit2Screen");
+    if (g && g->device()) {
+        const QRect target(0, 0, g->device()->width(), g->device()->height());
+        if (target.size() == mainBoardPict.size()) {
+            g->drawImage(0, 0, mainBoardPict);
+        } else {
+            // Smooth, so a squeezed 24-column board keeps every grid line.
+            g->save();
+            g->setRenderHint(QPainter::SmoothPixmapTransform);
+            g->drawImage(target, mainBoardPict, QRect(0, 0, mainBoardPict.width(), 401));
+            g->restore();
+        }
+    }
+    Module1::GlobalErrorLocation = QStringLiteral("Unknown Error - Last in Window1_DrawBoard");
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.DrawBoard"));
+}
+
+void Window1::PaintBoardCopy(QPainter &g)
+{
+    ++boardCopies;
+    if (mainBoardPict.isNull())
+        return;
+    const QRect target(0, 0, g.device()->width(), g.device()->height());
+    if (target.size() == mainBoardPict.size()) {
+        g.drawImage(0, 0, mainBoardPict);
+    } else {
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(target, mainBoardPict, QRect(0, 0, mainBoardPict.width(), 401));
+    }
+    shownBoardVersion = boardPictVersion;
+    shownCanvasSize = Canvas1->size();
+}
+
+void Window1::PaintBoardFull(QPainter &g)
+{
+    ++boardRenders;
+    DrawBoard(&g, true, true);
+    shownBoardVersion = boardPictVersion;
+    shownCanvasSize = Canvas1->size();
+}
+
+void Window1::Canvas1_Paint(QPainter &g)
+{
+    // Errors of a repaint are dropped: the next repaint renders again.
+    try {
+        if (redrawIsForExplosion)
+            PaintBoardCopy(g);
+        else
+            PaintBoardFull(g);
+    } catch (...) {
+    }
 }

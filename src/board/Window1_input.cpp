@@ -1,12 +1,47 @@
-// Mouse input on the board and on the rack labels, and the board's two polling timers.
-// A tile is played from either only on the local player's turn while it may still lay
-// one (phase 1); a release plays only when the press was taken on the same control.
+// Mouse input on the board and on the rack labels, and the board's two timers: Timer4
+// polls Shift for the hints, Timer5 steps the explosions. A tile is played from the board
+// or the rack only on the local player's turn while it may still lay one (phase 1).
+#include "board/BoardSounds.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "model/RuntimeExceptionPlus.h"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QPainter>
+#include <QTimer>
 
-bool Window1::StaticText7_MouseDown(qint64 index, int x, int y)
+#include <cmath>
+#include <random>
+
+namespace {
+
+bool rackHolds(const QListWidget *rack, qint64 square)
+{
+    for (int r = 0; r < rack->count(); ++r)
+        if (Module1::ANtoSquare(rack->item(r)->text()) == square)
+            return true;
+    return false;
+}
+
+} // namespace
+
+qint64 Window1::CanvasSquare(int x, int y) const
+{
+    const qint64 C = Module1::BoardColumnCount;
+    if (x >= Canvas1->width() || y >= Canvas1->height())
+        return 0;
+    const double cellWidth = double(Canvas1->width()) / double(C);
+    const double cellHeight = double(Canvas1->height()) / 8.0;
+    const qint64 column = qint64(std::trunc(double(x) / cellWidth));
+    const qint64 row = qint64(std::trunc(double(y) / cellHeight));
+    if (column < 0 || column >= C || row < 0 || row >= 8)
+        return 0;
+    return FindSquare(x, y, true);
+}
+
+bool Window1::StaticText7_MouseDown(qint64, int, int)
 {
     return true;
 }
@@ -28,22 +63,23 @@ void Window1::StaticText7_MouseEnter(qint64 index)
     SelectedSquare = text.isEmpty() ? 0 : Module1::ANtoSquare(text);
     if (SelectedSquare != lastSelectedSquare) {
         lastSelectedSquare = SelectedSquare;
-        Canvas1->update();
+        Canvas1->repaint();
     }
 }
 
-void Window1::StaticText7_MouseExit(qint64 index)
+void Window1::StaticText7_MouseExit(qint64)
 {
     SelectedSquare = -1;
     lastSelectedSquare = -1;
-    Canvas1->update();
+    Canvas1->repaint();
 }
 
 bool Window1::Canvas1_MouseDown(int x, int y)
 {
     if (Module1::CurrentPlayer != 4 || human->CurrentPhase != 1)
         return false;
-    mouseStartedHere = FindSquare(x, y, true);
+    // A press off the board is taken as no square: its release can match nothing.
+    mouseStartedHere = CanvasSquare(x, y);
     return true;
 }
 
@@ -51,10 +87,8 @@ void Window1::Canvas1_MouseUp(int x, int y)
 {
     if (Module1::CurrentPlayer != 4 || human->CurrentPhase != 1)
         return;
-    const qint64 square = FindSquare(x, y, true);
-    if (square != mouseStartedHere)
-        return;
-    if (ListBox1->findItems(Module1::SquareToAN(square), Qt::MatchExactly).isEmpty())
+    const qint64 square = CanvasSquare(x, y);
+    if (square == 0 || square != mouseStartedHere || !rackHolds(ListBox1, square))
         return;
     HandleHumanPlay(square);
 }
@@ -63,29 +97,113 @@ void Window1::Canvas1_MouseMove(int x, int y)
 {
     if (isDoingExplosion)
         return;
-    SelectedSquare = FindSquare(x, y, true);
-    if (SelectedSquare != lastSelectedSquare) {
-        lastSelectedSquare = SelectedSquare;
-        Canvas1->update();
+    // The rightmost pixel column is not part of any square, nor is anything off the board.
+    if (x >= Canvas1->width() - 1)
+        return;
+    const qint64 s = CanvasSquare(x, y);
+    if (s == 0)
+        return;
+    SelectedSquare = s;
+    if (s == lastSelectedSquare)
+        return;
+    lastSelectedSquare = s;
+    Canvas1->repaint();
+    const qint64 c = GetCompanyFromSquare(s);
+    if (c != 0) {
+        DrawExpandedLegend(c);
+        const Company &company = *Module1::gCompanies[c];
+        Canvas1->setToolTip(company.Name + QStringLiteral(" - Size: ") + QString::number(company.SquareCount()));
+    } else {
+        EraseExpandedLegend();
+        Canvas1->setToolTip(QString());
     }
+    // Now and then a bird sings over a garden.
+    const QString &renewal = Module1::UrbanRenewal;
+    if (renewal.isEmpty() || !mnuUseSounds()->isChecked() ||
+        !renewal.contains(Module1::sep + QString::number(s) + Module1::sep))
+        return;
+    const auto roll = birdGenerator();
+    if (roll(1, 50) != 5)
+        return;
+    const qint64 k = roll(1, 3);
+    framework::Sound *bird = k == 1 ? bird1() : k == 2 ? bird2() : bird3();
+    const qint64 pan = roll(-100, 100);
+    if (!bird)
+        return;
+    bird->Pan = pan;
+    bird->Play();
 }
 
 void Window1::Canvas1_MouseExit()
 {
     SelectedSquare = -1;
     lastSelectedSquare = -1;
-    Canvas1->update();
-}
-
-void Window1::Canvas1_Paint(QPainter &g)
-{
-    DrawBoard(g, true, true);
+    Canvas1->repaint();
+    EraseExpandedLegend();
 }
 
 void Window1::Timer4_Action()
-{
+try {
+    const bool held = shiftHeld && shiftHeld();
+    // Polled quickly only while Shift is held, to catch its release; otherwise a slow poll
+    // (a press in this window is also seen at once, through its key event).
+    const int period = held ? 50 : 250;
+    if (Timer4->interval() != period)
+        Timer4->setInterval(period);
+    if (held == ShowAllSquares)
+        return;
+    ShowAllSquares = held;
+    Canvas1->repaint();
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer4"));
 }
 
 void Window1::Timer5_Action()
-{
+try {
+    QImage scratch(50, 50, QImage::Format_RGB32);
+    isDoingExplosion = false;
+    for (qint64 i = 0; i < myExplosions.size(); ++i) {
+        Explosion &e = myExplosions[i];
+        if (e.CurrentFrame <= 1)
+            continue;
+        isDoingExplosion = true;
+        e.CurrentFrame -= 1;
+        QPainter s(&scratch);
+        s.drawImage(0, 0, e.Background);
+        s.drawImage(0, 0, pExplosion[22 - e.CurrentFrame]);
+        s.end();
+        QPainter b(&mainBoardPict);
+        b.drawImage(int(e.x), int(e.y), scratch);
+        ++boardPictVersion;
+    }
+    bool ended = false;
+    for (qint64 n = myExplosions.size() - 1; n >= 0; --n) {
+        const Explosion &e = myExplosions[n];
+        if (e.CurrentFrame < 2) {
+            QPainter b(&mainBoardPict);
+            b.drawImage(int(e.x), int(e.y), e.Background);
+            b.end();
+            ++boardPictVersion;
+            myExplosions.removeAt(n);
+            ended = true;
+        }
+    }
+    // The quick repaint only when the canvas would show something new: an idle tick
+    // paints nothing.
+    if (boardPictVersion != shownBoardVersion || Canvas1->size() != shownCanvasSize) {
+        redrawIsForExplosion = true;
+        Canvas1->repaint();
+        redrawIsForExplosion = false;
+    }
+    if (ended)
+        Canvas1->repaint();
+    // Nothing left to animate: the timer rests until the next explosion starts it, and the
+    // board takes mouse moves again (as the next tick would have let it).
+    if (myExplosions.isEmpty()) {
+        Timer5->stop();
+        isDoingExplosion = false;
+    }
+} catch (framework::RuntimeException &e) {
+    redrawIsForExplosion = false;
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer5"));
 }

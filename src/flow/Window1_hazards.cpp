@@ -32,26 +32,6 @@ template <typename List> void removeFirst(List &list, qint64 square)
         }
 }
 
-// A burn mark as an overlay: a 100 x 50 piece holds the mark on its left and the mark's
-// mask on its right (black shows the mark, white leaves the board); a piece already cut
-// to 50 x 50 with its own transparency is used as it is.
-QImage burnOverlay(const QImage &piece)
-{
-    if (piece.isNull())
-        return {};
-    if (piece.width() < 100)
-        return piece.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QImage mark = piece.copy(0, 0, 50, 50).convertToFormat(QImage::Format_ARGB32);
-    const QImage mask = piece.copy(50, 0, 50, 50).convertToFormat(QImage::Format_RGB32);
-    for (int y = 0; y < 50; ++y) {
-        auto *out = reinterpret_cast<QRgb *>(mark.scanLine(y));
-        const auto *m = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
-        for (int x = 0; x < 50; ++x)
-            out[x] = qRgba(qRed(out[x]), qGreen(out[x]), qBlue(out[x]), 255 - qGray(m[x]));
-    }
-    return mark.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 } // namespace
 
 void Window1::doExplosion()
@@ -111,7 +91,8 @@ void Window1::doExplosion()
             QPainter p(&record.Background);
             if (!mainBoardPict.isNull())
                 p.drawImage(QPoint(0, 0), mainBoardPict, QRect(int(x), int(y), 50, 50));
-            p.drawImage(QPoint(0, 0), burnOverlay(pBurns[size_t(k)]));
+            // The mark is the left half of its picture, its mask already cut into alpha.
+            p.drawImage(QPoint(0, 0), pBurns[size_t(k)], QRect(0, 0, 50, 50));
         }
         record.CurrentFrame = 22;
         myExplosions.append(record);

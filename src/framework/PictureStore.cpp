@@ -4,9 +4,36 @@
 
 namespace framework {
 
-QImage pictureNamed(const QString &name)
+namespace {
+QHash<QString, QImage> &foundPictures()
 {
     static QHash<QString, QImage> found;
+    return found;
+}
+QHash<QString, QImage> &replacedPictures()
+{
+    static QHash<QString, QImage> replaced;
+    return replaced;
+}
+} // namespace
+
+void replacePicture(const QString &name, const QImage &picture)
+{
+    foundPictures().remove(name);
+    replacedPictures().insert(name, picture);
+}
+
+void restorePictures()
+{
+    replacedPictures().clear();
+}
+
+QImage pictureNamed(const QString &name)
+{
+    QHash<QString, QImage> &found = foundPictures();
+    auto replaced = replacedPictures().constFind(name);
+    if (replaced != replacedPictures().constEnd())
+        return replaced.value();
     auto it = found.constFind(name);
     if (it != found.constEnd())
         return it.value();

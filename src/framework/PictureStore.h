@@ -10,5 +10,10 @@ namespace framework {
 
 // The picture of that name, or a null QImage when the program has none of that name.
 QImage pictureNamed(const QString &name);
+// Puts `picture` in the place of the picture of that name for the rest of the run; a null
+// picture makes it missing. For tests that need a picture absent or different.
+void replacePicture(const QString &name, const QImage &picture);
+// Gives every replaced picture back its own.
+void restorePictures();
 
 } // namespace framework

@@ -1,24 +1,68 @@
-// Sounds loaded by file name from Resources/ on first use and kept for the rest of the
-// run. A sound that could not be opened is remembered as missing and never retried.
+// Sounds and movies loaded by file name from Resources/ on first use and kept for the rest
+// of the run. One that could not be opened is remembered as missing and never retried.
+// The store owns what it loads and releases it while the application object still exists
+// (a post routine of QCoreApplication), so nothing outlives the program's Qt objects.
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <memory>
 
-class QSoundEffect;
+class QAudioSink;
+class QBuffer;
+class QMovie;
 
 namespace framework {
 
 class Sound {
 public:
-    explicit Sound(QSoundEffect *effect) : effect(effect) {}
-    // Starts the sound; left and right are per-channel gains from 0 to 1 (a stereo pan).
-    void Play(double left = 1.0, double right = 1.0);
+    Sound(QString fileName, QByteArray samples, int channels, int sampleRate);
+    ~Sound();
+    Sound(const Sound &) = delete;
+    Sound &operator=(const Sound &) = delete;
+
+    // Stereo position from -100 (left) to 100 (right). Kept on the sound until changed, so
+    // the next caller of the same sound sees it.
+    qint64 Pan = 0;
+    // Starts the sound (it is not waited for), with the pan applied as per-channel gains.
+    // Without an audio device it stays silent; playedSounds() records it either way.
+    void Play();
+
+    const QString &fileName() const { return name; }
+    // The gains the pan gives each channel: the far side fades, the near side stays full.
+    static double leftGain(qint64 pan);
+    static double rightGain(qint64 pan);
 
 private:
-    QSoundEffect *effect;
+    QString name;
+    QByteArray pcm; // 16-bit little-endian samples, `channels` interleaved
+    int channels;
+    int rate;
+    QByteArray stereo;
+    std::unique_ptr<QBuffer> buffer;
+    std::unique_ptr<QAudioSink> sink;
 };
 
-// The sound of that file name in Resources/, or nullptr when the file is missing.
+// One play of a sound as Play() gave it: the file name and the channel gains.
+struct PlayedSound {
+    QString fileName;
+    double left;
+    double right;
+};
+// The plays of this run, oldest first (what a listener would have heard); the latest 256.
+QList<PlayedSound> &playedSounds();
+
+// The sound of that file name in Resources/, or nullptr when it is missing or not a
+// 16-bit PCM WAV file.
 Sound *soundNamed(const QString &fileName);
+// The movie of that file name in Resources/ (any format QMovie reads, whatever the file's
+// suffix), caching all its frames, or nullptr when it is missing or unreadable.
+QMovie *movieNamed(const QString &fileName);
+// How many files the store has tried to open so far (found or not).
+int mediaLookups();
+
+// Releases every kept sound and movie. Runs by itself when the application object goes.
+void releaseMedia();
 
 } // namespace framework

@@ -1,6 +1,7 @@
 #include "gamewindow/ControlKinds.h"
 #include "framework/Guard.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +24,7 @@ void leave(MouseHooks &h)
 void press(MouseHooks &h, QMouseEvent *event)
 {
     h.pressTaken = false;
+    h.modifiers = event->modifiers();
     if (event->button() != Qt::LeftButton || !h.MouseDown)
         return;
     const QPoint p = event->position().toPoint();
@@ -109,6 +111,9 @@ public:
         initStyleOption(&opt, index);
         if (ownText)
             opt.text.clear();
+        const auto aligned = list->columnAlignment.constFind(index.column());
+        if (aligned != list->columnAlignment.constEnd())
+            opt.displayAlignment = aligned.value();
         if (ownBackground) {
             opt.backgroundBrush = Qt::NoBrush;
             opt.state &= ~QStyle::State_Selected;
@@ -187,6 +192,12 @@ void DesignListBox::applyColumnWidths()
     }
 }
 
+void DesignListBox::setColumnAlignment(int column, Qt::Alignment alignment)
+{
+    columnAlignment.insert(column, alignment | Qt::AlignVCenter);
+    viewport()->update();
+}
+
 void DesignListBox::resizeEvent(QResizeEvent *event)
 {
     QTreeWidget::resizeEvent(event);
@@ -217,6 +228,9 @@ void DesignListBox::keyPressEvent(QKeyEvent *event)
 void DesignListBox::focusOutEvent(QFocusEvent *event)
 {
     QTreeWidget::focusOutEvent(event);
+    // The list's own context menu takes the focus for a moment; the selection stays.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     if (LostFocus)
         framework::guarded([&] { LostFocus(); });
 }

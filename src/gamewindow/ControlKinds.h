@@ -5,6 +5,7 @@
 // member's events go to one window handler that reads it.
 #pragma once
 
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -23,6 +24,8 @@ struct MouseHooks {
     std::function<void(int, int)> MouseUp;
     std::function<void(int, int)> MouseMove;
     bool pressTaken = false;
+    // The modifier keys held with the last press, as its event carried them.
+    Qt::KeyboardModifiers modifiers;
 };
 
 class DesignLabel : public QLabel {
@@ -104,6 +107,9 @@ public:
     // Column widths as the design writes them: "70%,15%,*" (percentages of the list's width,
     // plain pixels, or "*" for what is left).
     void setColumnWidths(const QString &widths);
+    // Aligns every cell of a column (the list's default is left).
+    void setColumnAlignment(int column, Qt::Alignment alignment);
+    QHash<int, Qt::Alignment> columnAlignment;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -176,19 +177,62 @@ public:
     void Canvas1_MouseUp(int x, int y);
     void Canvas1_MouseMove(int x, int y);
     void Canvas1_MouseExit();
-    void Canvas1_Paint(QPainter &g);
     void Timer4_Action();
     void Timer5_Action();
+    // The square under canvas pixel (x, y), or 0 when the point lies at or past the canvas's
+    // right or bottom edge or outside the board's columns and rows. A point less than one
+    // cell left of or above the board counts as column or row 0, as FindSquare has it.
+    qint64 CanvasSquare(int x, int y) const;
+    // Whether Shift is held now (Timer4 asks it). Tests may replace it.
+    std::function<bool()> shiftHeld;
+    // Makes a fresh generator for one bird roll: each call answers a draw function giving a
+    // whole number from lo to hi inclusive. The default seeds each from std::random_device,
+    // apart from the game's own generator, so hovering never shifts a game draw.
+    std::function<std::function<qint64(qint64 lo, qint64 hi)>()> birdGenerator;
+    // Sees Shift go down or up in any of the program's windows and has Timer4 look at once.
+    class ShiftWatch : public QObject {
+    public:
+        explicit ShiftWatch(Window1 *window) : QObject(window), window(window) {}
+        bool eventFilter(QObject *watched, QEvent *event) override;
+
+    private:
+        Window1 *window;
+    };
+    ShiftWatch *shiftWatch = nullptr;
 
     // ---- board/Window1_draw.cpp: board pictures and drawing ----
     void Initialize();
     void BuildBoard();
-    void DrawBoard(QPainter &g, bool drawSquareNames, bool interactive);
+    // Renders the board into mainBoardPict and stretches it over g's device; g may be null
+    // (render only).
+    void DrawBoard(QPainter *g, bool drawNames, bool interactive);
+    // The canvas's paint: the quick copy during an explosion tick, else the full render;
+    // errors of either are dropped.
+    void Canvas1_Paint(QPainter &g);
+    // The quick repaint: mainBoardPict stretched over the canvas, nothing drawn afresh.
+    void PaintBoardCopy(QPainter &g);
+    // The full repaint: DrawBoard(g, true, true).
+    void PaintBoardFull(QPainter &g);
+    // How many of each the canvas has run (tests count them).
+    qint64 boardCopies = 0;
+    qint64 boardRenders = 0;
+    // Drawing state kept for the window: what the canvas last showed, and pieces prepared
+    // once (tint overlays, the square names, the plain pictures with their transparency).
+    qint64 boardPictVersion = 0;
+    qint64 shownBoardVersion = -1;
+    QSize shownCanvasSize;
+    struct BoardArt;
+    std::shared_ptr<BoardArt> boardArt; // shared_ptr: deletable where BoardArt is incomplete
+    void PrepareBoardArt();
 
     // ---- board/Window1_turnstate.cpp: turn lamps and turn-state controls ----
     void ShowCurrentPlayer();
     void SetGetTileButton();
     void Check4NoHumanPlay();
+    // The cheat panel's play: gives up the rack's first tile and plays the named square
+    // through the local player's play path, when the label names a square that could still
+    // be dealt; otherwise changes nothing.
+    void FakeTile(const QString &label);
 
     // ---- flow/Window1_newgame.cpp: the start of a game and the tile pool ----
     void NewGame();
@@ -296,9 +340,16 @@ public:
     void ChooseNewCompany4Computer();
     void ChooseDesolve4Computer();
 
-    // ---- board/Window1_panels.cpp: the holdings panels ----
+    // ---- board/Window1_panels.cpp: the holdings panels and the company legend ----
     void ShowHumanStock();
     void ShowOtherStock();
+    void DrawExpandedLegend(qint64 company);
+    void EraseExpandedLegend();
+    void ShowOppsStock(qint64 seat);
+    // The seat each opponent panel (1 to 3) shows: the same number on the host; on a client
+    // the playing seats in order. Lamp 4 is always seat 4.
+    std::array<qint64, 4> panelSeat{0, 1, 2, 3};
+    qint64 lampSeat(qint64 lamp) const;
 
     // ---- board/Window1_board.cpp: board geometry ----
     qint64 FindSquare(qint64 x, qint64 y, bool scaled) const;

@@ -1,15 +1,18 @@
 // The hidden cheat panel: Ctrl+Shift and a click on the rack's caption show or hide it.
+#include "framework/MessageBoxes.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 
 bool Window1::StaticText6_MouseDown(int x, int y)
 {
-    const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+    // The keys held with this press, as the press event carries them.
+    const Qt::KeyboardModifiers keys = StaticText6->hooks.modifiers;
     if (!(keys & Qt::ControlModifier) || !(keys & Qt::ShiftModifier))
         return false;
     if (GroupBox5->isVisible()) {
@@ -25,14 +28,39 @@ bool Window1::StaticText6_MouseDown(int x, int y)
 
 void Window1::PushButton5_Action(qint64 index)
 {
+    QString text;
+    if (index == 1) {
+        for (qint64 k = 1; k <= 10; ++k)
+            text += Module1::gCompanies[k]->Name + QStringLiteral(": ") +
+                    QString::number(Module1::gCompanies[k]->SquareCount()) + Module1::EOL;
+    } else if (index == 2) {
+        Module1::gOtherPlayers[4]->Cash = human->Cash;
+        for (qint64 seat = 1; seat <= 4; ++seat)
+            text += Module1::gOtherPlayers[seat]->Name + QStringLiteral(": ") +
+                    QString::number(Module1::gOtherPlayers[seat]->Cash) + Module1::EOL;
+    } else {
+        return;
+    }
+    framework::plainMessageBox(text);
 }
 
 void Window1::PushButton6_Action()
 {
+    // Shares held by every seat plus those unsold; the local player's are in human.
+    QString text;
+    for (qint64 k = 1; k <= 10; ++k) {
+        qint64 total = human->StockOwned[k] + Module1::gCompanies[k]->RemainingStock;
+        for (qint64 seat = 1; seat <= 3; ++seat)
+            total += Module1::gOtherPlayers[seat]->StockOwned[k];
+        text += Module1::gCompanies[k]->Name + QStringLiteral(": ") + QString::number(total) + Module1::EOL;
+    }
+    framework::plainMessageBox(text);
 }
 
 void Window1::PushButton4_Action()
 {
+    FakeTile(EditField1->text());
+    EditField1->clear();
 }
 
 void Window1::CheckBox1_Action()

@@ -3,16 +3,43 @@
 #include "gamewindow/CompanyRowGradient.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "setup/frmMain.h"
+#include "stockdialogs/frmBuyStock.h"
 
+#include <QAction>
 #include <QListWidget>
+#include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+// The selected row + 1: the company the list names, 0 with no selection.
+qint64 selectedCompanyOf(const DesignListBox *list)
+{
+    const QList<QTreeWidgetItem *> rows = list->selectedItems();
+    return rows.isEmpty() ? 0 : list->indexOfTopLevelItem(rows.first()) + 1;
+}
+
+} // namespace
 
 void Window1::Listbox3_Open()
 {
+    Listbox3->setColumnAlignment(1, Qt::AlignCenter);
+    Listbox3->setColumnAlignment(2, Qt::AlignCenter);
 }
 
 void Window1::Listbox3_MouseMove(int x, int y)
 {
+    QTreeWidgetItem *item = Listbox3->itemAt(x, y);
+    const qint64 c = item ? Listbox3->indexOfTopLevelItem(item) + 1 : 0;
+    const qint64 limit = frmMain::exists() ? frmMain::get().Slider4->value() : Module1::gZoningLimit;
+    if (c >= 1 && c <= limit)
+        DrawExpandedLegend(c);
+    else
+        ListBox2->clear();
 }
 
 void Window1::Listbox3_MouseExit()
@@ -42,10 +69,17 @@ bool Window1::Listbox3_CellTextPaint(QPainter &g, int row, int column, const QRe
 
 void Window1::Listbox3_DoubleClick()
 {
+    SelectedCompany = selectedCompanyOf(Listbox3);
+    // The growth chart opens here once it exists, reading SelectedCompany. The selection is
+    // cleared once the chart has closed; while none opens, that is once the double click's
+    // own mouse events are through (they would select the row again).
+    QTimer::singleShot(0, Listbox3, [this] { Listbox3->clearSelection(); });
 }
 
 bool Window1::Listbox3_KeyDown(int key)
 {
+    if (key == Qt::Key_Escape)
+        Listbox3->clearSelection();
     return false;
 }
 
@@ -60,10 +94,25 @@ void Window1::Listbox3_Change()
 {
     if (fromLostFocus)
         return;
-    const QModelIndexList rows = Listbox3->selectionModel()->selectedRows();
-    SelectedCompany = rows.isEmpty() ? 0 : rows.first().row() + 1;
+    SelectedCompany = selectedCompanyOf(Listbox3);
 }
 
 void Window1::Listbox3_ContextMenu(const QPoint &at)
 {
+    // The menu acts on the selected row, not on the row under the pointer.
+    QMenu menu(Listbox3);
+    if (btnBuyStcok->isEnabled())
+        menu.addAction(QStringLiteral("Buy Stock"));
+    menu.addAction(QStringLiteral("Growth Chart"));
+    const QAction *hit = menu.exec(Listbox3->viewport()->mapToGlobal(at));
+    if (!hit)
+        return;
+    if (hit->text() == QStringLiteral("Buy Stock")) {
+        SelectedCompany = selectedCompanyOf(Listbox3);
+        // Modal from the menu: the list waits for the purchase.
+        frmBuyStock::ShowModal();
+    } else if (hit->text() == QStringLiteral("Growth Chart")) {
+        SelectedCompany = selectedCompanyOf(Listbox3);
+        // The growth chart opens here once it exists.
+    }
 }

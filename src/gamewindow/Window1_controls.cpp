@@ -60,16 +60,17 @@ QPushButton *button(Window1 *w, QPushButton *b, const char *name, QRect r, int e
     return b;
 }
 
-// mode 0 off, 1 fires once, 2 repeats; the handler runs guarded.
+// mode 0 off, 1 fires once, 2 repeats, 3 repeats once started (idle until then); the
+// handler runs guarded.
 QTimer *timer(Window1 *w, const char *name, int periodMs, int mode, std::function<void()> action)
 {
     auto *t = new QTimer(w);
     t->setObjectName(QString::fromLatin1(name));
     t->setInterval(periodMs);
-    t->setSingleShot(mode != 2);
+    t->setSingleShot(mode != 2 && mode != 3);
     t->setTimerType(Qt::PreciseTimer);
     QObject::connect(t, &QTimer::timeout, w, [action] { framework::guarded(action); });
-    if (mode != 0)
+    if (mode == 1 || mode == 2)
         t->start();
     return t;
 }
@@ -200,7 +201,7 @@ void Window1::_CreateControls1()
     Canvas3[3] = lamp(this, 3, {8, 498, 20, 20}, B);
     StaticText8 = label(this, "StaticText8", -1, {9, 411, 100, 20}, B, QStringLiteral("Opponents:"), 12, Qt::AlignLeft,
                         nullptr, true);
-    Timer5 = timer(this, "Timer5", 33, 2, [this] { Timer5_Action(); });
+    Timer5 = timer(this, "Timer5", 33, 3, [this] { Timer5_Action(); });
     Timer7 = timer(this, "Timer7", 1, 1, [this] { Timer7_Action(); });
     btnBuyStcok = button(this, new QPushButton(Content), "btnBuyStcok", {613, 321, 148, 22}, R,
                          QStringLiteral("Buy Stock"), nullptr, [this] { btnBuyStcok_Action(); });
@@ -218,7 +219,9 @@ void Window1::_CreateControls1()
     Listbox3->setColumnWidths(QStringLiteral("70%,15%,*"));
     Listbox3->RowHeight = 22;
     Listbox3->setSelectionMode(QAbstractItemView::SingleSelection);
-    Listbox3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Ten rows fit: a scroll bar only if they ever do not, so whole names show.
+    Listbox3->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Listbox3->setTextElideMode(Qt::ElideNone);
     Listbox3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Listbox3->hooks.MouseMove = [this](int x, int y) { Listbox3_MouseMove(x, y); };
     Listbox3->hooks.MouseExit = [this] { Listbox3_MouseExit(); };

@@ -1,11 +1,15 @@
 // The player panels' handlers: the cash label's breakdown in the info list, the turn
 // lamps, and the opponents' name and share-total labels.
+#include "board/Pictures.h"
 #include "framework/Money.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QPainter>
+
+#include <cmath>
 
 void Window1::StaticText5_MouseEnter()
 {
@@ -32,16 +36,28 @@ bool Window1::Canvas3_MouseDown(qint64 index, int x, int y)
 
 void Window1::Canvas3_MouseUp(qint64 index, int x, int y)
 {
+    ShowOppsStock(lampSeat(index));
 }
 
 void Window1::Canvas3_Paint(qint64 index, QPainter &g)
 {
     if (TIIndex < 0)
         return;
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QColor(60, 60, 60));
-    g.setBrush(index == TIIndex ? QColor(90, 220, 60) : QColor(200, 200, 200));
-    g.drawEllipse(QRectF(2.5, 2.5, 15, 15));
+    // The lamp of the seat whose turn it is is lit; on a client a panel's lamp stands for
+    // the seat that panel shows.
+    const bool lit = lampSeat(index) == TIIndex;
+    QImage lamp(20, 20, QImage::Format_ARGB32_Premultiplied);
+    lamp.fill(Qt::transparent);
+    QPainter p(&lamp);
+    p.drawImage(0, 0, Module1::Transparent(lit ? TurnIndicator() : TurnNotIndicator()));
+    if (lit && index == 4 && mnuShowTurnIndicator()->isChecked()) {
+        const QString count = QString::number(human->TurnCount);
+        const qreal width = std::trunc(p.fontMetrics().horizontalAdvance(count));
+        p.setPen(Qt::black);
+        p.drawText(QPointF((lamp.width() - width) / 2.0 + 1, 15), count);
+    }
+    p.end();
+    g.drawImage(0, 0, lamp);
 }
 
 bool Window1::StaticText1_MouseDown(qint64 index, int x, int y)
@@ -51,6 +67,7 @@ bool Window1::StaticText1_MouseDown(qint64 index, int x, int y)
 
 void Window1::StaticText1_MouseUp(qint64 index, int x, int y)
 {
+    ShowOppsStock(panelSeat[index]);
 }
 
 void Window1::StaticText1_MouseEnter(qint64 index)
@@ -65,4 +82,5 @@ bool Window1::StaticText2_MouseDown(qint64 index, int x, int y)
 
 void Window1::StaticText2_MouseUp(qint64 index, int x, int y)
 {
+    ShowOppsStock(panelSeat[index]);
 }

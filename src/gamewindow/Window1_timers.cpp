@@ -55,6 +55,12 @@ try {
         SetBuyStockButton();
     }
     RunNextQueuedMerger();
+    // Every millisecond only while a merger is queued or running. Otherwise a slow beat
+    // keeps the buttons current (a tick costs well under a microsecond, but every wake-up
+    // of the event loop costs far more) without waking an idle window all the time.
+    const int period = Mergers.isEmpty() && Module1::NetThreadIsUp == 0 ? 100 : 1;
+    if (Timer3->interval() != period)
+        Timer3->setInterval(period);
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer3"));
 }

@@ -183,3 +183,21 @@ TEST(GameWindowStart, GameStartsShortlyAfterTheWindowOpens)
     EXPECT_FALSE(w->Timer2->isActive());
     delete w;
 }
+
+TEST_F(GameWindowTest, Timer3BeatsEveryMillisecondOnlyWhileAMergerIsQueuedOrRunning)
+{
+    Module1::CurrentPlayer = 1;
+    w->Timer3_Action();
+    EXPECT_EQ(w->Timer3->interval(), 100) << "idle: a slow beat";
+    own(1, {"1A", "2A", "3A"});
+    own(2, {"5A", "6A"});
+    w->BuiltSquares.append(sq("4A"));
+    w->QueueMerger(sq("4A"), 1, 2, 4, false);
+    Module1::NetThreadIsUp = 1;
+    w->Timer3_Action();
+    EXPECT_EQ(w->Timer3->interval(), 1) << "a merger waits its turn";
+    Module1::NetThreadIsUp = 0;
+    w->Mergers.clear();
+    w->Timer3_Action();
+    EXPECT_EQ(w->Timer3->interval(), 100);
+}

@@ -1,0 +1,70 @@
+// The hidden cheat panel: shown and hidden with Control+Shift on "Property:", its reports
+// and its play of any square.
+#include "BoardFixture.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+TEST_F(BoardTest, ControlShiftOnPropertyTogglesThePanelAndAnnouncesItEachTimeItShows)
+{
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier),
+                                       Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        QTest::mouseClick(w->StaticText6, Qt::LeftButton, keys, QPoint(3, 3));
+        EXPECT_FALSE(w->GroupBox5->isVisible());
+    }
+    EXPECT_TRUE(w->GameLog.isEmpty());
+    QTest::mouseClick(w->StaticText6, Qt::LeftButton, both, QPoint(3, 3));
+    EXPECT_TRUE(w->GroupBox5->isVisible());
+    EXPECT_EQ(w->EditField2->width(), 194);
+    EXPECT_EQ(w->GameLog, QStringList{QStringLiteral("You just enabled cheat mode!")});
+    QTest::mouseClick(w->StaticText6, Qt::LeftButton, both, QPoint(3, 3));
+    EXPECT_FALSE(w->GroupBox5->isVisible());
+    EXPECT_EQ(w->EditField2->width(), 387);
+    EXPECT_EQ(w->GameLog.size(), 1);
+    QTest::mouseClick(w->StaticText6, Qt::LeftButton, both, QPoint(3, 3));
+    EXPECT_EQ(w->GameLog.size(), 2);
+}
+
+TEST_F(BoardTest, TheThreeReportsListSizesCashAndShareTotals)
+{
+    own(3, {"2B", "3B", "4B"});
+    w->human->Cash = 4200;
+    w->human->StockOwned[3] = 2;
+    Module1::gOtherPlayers[1]->StockOwned[3] = 4;
+    Module1::gOtherPlayers[4]->StockOwned[3] = 9; // not counted: the local player's are in human
+    Module1::gCompanies[3]->RemainingStock = 19;
+    for (int seat = 1; seat <= 3; ++seat)
+        Module1::gOtherPlayers[seat]->Cash = 1000 * seat;
+    testsupport::MessageBoxRecorder boxes;
+    w->PushButton5[1]->click();
+    w->PushButton5[2]->click();
+    w->PushButton6->click();
+    ASSERT_EQ(boxes.texts().size(), 3);
+    const QString eol = Module1::EOL;
+    EXPECT_TRUE(boxes.texts()[0].startsWith(Module1::gCompanies[1]->Name + QStringLiteral(": 0") + eol));
+    EXPECT_TRUE(boxes.texts()[0].contains(Module1::gCompanies[3]->Name + QStringLiteral(": 3") + eol));
+    EXPECT_EQ(Module1::gOtherPlayers[4]->Cash, 4200);
+    EXPECT_TRUE(boxes.texts()[1].endsWith(QStringLiteral("You: 4200") + eol));
+    EXPECT_TRUE(boxes.texts()[1].startsWith(Module1::gOtherPlayers[1]->Name + QStringLiteral(": 1000") + eol));
+    EXPECT_TRUE(boxes.texts()[2].contains(Module1::gCompanies[3]->Name + QStringLiteral(": 25") + eol));
+    EXPECT_TRUE(boxes.texts()[2].contains(Module1::gCompanies[1]->Name + QStringLiteral(": 25") + eol));
+}
+
+TEST_F(BoardTest, PlayTilePlaysTheTypedSquareOnAnyTurnAndEmptiesTheField)
+{
+    setRack({"9A", "10A"});
+    Module1::CurrentPlayer = 2;
+    w->EditField1->setText(QStringLiteral("5c"));
+    w->PushButton4->click();
+    EXPECT_TRUE(w->BuiltSquares.contains(sq("5C")));
+    EXPECT_EQ(w->human->Tiles, QList<qint64>{sq("10A")});
+    EXPECT_TRUE(w->EditField1->text().isEmpty());
+    // The "Log" box sets the debug-log switch.
+    w->CheckBox1->click();
+    EXPECT_EQ(Module1::WriteLogFlag, w->CheckBox1->isChecked());
+}
