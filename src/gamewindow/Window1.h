@@ -227,6 +227,10 @@ public:
 
     // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
     void Play4Computer();
+    // ---- ai/Window1_computerchoices.cpp: the computer's tile choice and stock purchase ----
+    // The square the current computer seat lays (already off its rack), or -1 for none.
+    qint64 ChooseTile4Computer();
+    void ChooseStock4Computer();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
