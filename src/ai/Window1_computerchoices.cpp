@@ -12,10 +12,10 @@
 using PlacementRules::company;
 using PlacementRules::seat;
 
-qint64 Window1::ChooseTile4Computer()
+ComputerRules::TileView Window1::computerTileView() const
 {
     using namespace Module1;
-    OtherPlayers &chooser = seat(CurrentPlayer);
+    const OtherPlayers &chooser = seat(CurrentPlayer);
     ComputerRules::TileView view;
     view.columns = BoardColumnCount;
     view.level = GameLevel;
@@ -40,8 +40,14 @@ qint64 Window1::ChooseTile4Computer()
         if (u > 0 && u < qint64(view.renewal.size()))
             view.renewal.set(size_t(u));
     }
+    return view;
+}
 
-    const ComputerRules::TileChoice choice = ComputerRules::chooseTile(view);
+qint64 Window1::ChooseTile4Computer()
+{
+    using namespace Module1;
+    OtherPlayers &chooser = seat(CurrentPlayer);
+    const ComputerRules::TileChoice choice = ComputerRules::chooseTile(computerTileView());
 
     OtherPlayers &seat4 = seat(4);
     for (qint64 r = 1; r <= 10; ++r)
@@ -61,10 +67,10 @@ qint64 Window1::ChooseTile4Computer()
     return choice.tile;
 }
 
-void Window1::ChooseStock4Computer()
+ComputerRules::StockView Window1::computerStockView() const
 {
     using namespace Module1;
-    OtherPlayers &buyer = seat(CurrentPlayer);
+    const OtherPlayers &buyer = seat(CurrentPlayer);
     ComputerRules::StockView view;
     view.level = GameLevel;
     view.seat = CurrentPlayer;
@@ -82,8 +88,14 @@ void Window1::ChooseStock4Computer()
         for (qint64 c = 1; c <= 10; ++c)
             view.owned[size_t(j)][size_t(c)] = other.StockOwned[c];
     }
+    return view;
+}
 
-    const ComputerRules::StockChoice choice = ComputerRules::chooseStock(view);
+void Window1::ChooseStock4Computer()
+{
+    using namespace Module1;
+    OtherPlayers &buyer = seat(CurrentPlayer);
+    const ComputerRules::StockChoice choice = ComputerRules::chooseStock(computerStockView());
 
     for (const ComputerRules::Purchase &p : choice.purchases) {
         Company &k = company(p.company);

@@ -25,6 +25,10 @@ class QListWidget;
 class QPainter;
 class QPlainTextEdit;
 class QTimer;
+namespace ComputerRules {
+struct TileView;
+struct StockView;
+}
 
 class Window1 : public QMainWindow {
     Q_OBJECT
@@ -231,6 +235,10 @@ public:
     // The square the current computer seat lays (already off its rack), or -1 for none.
     qint64 ChooseTile4Computer();
     void ChooseStock4Computer();
+    // What the current computer seat sees for those two choices (ComputerRules decides from
+    // it); gathering it changes nothing.
+    ComputerRules::TileView computerTileView() const;
+    ComputerRules::StockView computerStockView() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
