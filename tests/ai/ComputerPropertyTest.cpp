@@ -84,6 +84,10 @@ public:
                 w->CallGame(false); // the End Game menu item
                 break;
             }
+            // With TALLORN_SCREENSHOTS set to a folder, a picture of the game in its ninth round.
+            const QString folder = qEnvironmentVariable("TALLORN_SCREENSHOTS");
+            if (localTurns == 9 && !folder.isEmpty())
+                w->grab().save(QStringLiteral("%1/computer-game-%2.png").arg(folder).arg(seed));
             playLocalTurn();
         }
         log = w->GameLog;
