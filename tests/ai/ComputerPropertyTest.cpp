@@ -31,6 +31,12 @@ struct Config {
     qint64 level, columns, zoning, renewals;
 };
 
+void PrintTo(const Config &c, std::ostream *os)
+{
+    *os << "level " << c.level << ", " << c.columns << " columns, zoning limit " << c.zoning << ", " << c.renewals
+        << " urban renewals";
+}
+
 // Plays one game and checks every computer turn. The test's own choices (which tile to
 // lay, which company to found, when to call) come from a generator of its own, so they
 // shift none of the game's draws.
