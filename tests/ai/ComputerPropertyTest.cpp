@@ -246,6 +246,9 @@ private:
             else if (before.codes[t] < 1 || before.codes[t] > 19)
                 fail(QStringLiteral("laid %1 with code %2").arg(Module1::SquareToAN(t)).arg(before.codes[t]));
         }
+        if (laid.isEmpty() && !Module1::GameOver &&
+            !lines.contains(QStringLiteral("Unable to find a valid play for ") + s.Name))
+            fail(QStringLiteral("laid nothing and did not say so"));
         for (qint64 t : before.rack)
             if (!s.myTiles.contains(t) && !laid.contains(t) && before.codes[t] != 20)
                 fail(QStringLiteral("threw away %1 with code %2").arg(Module1::SquareToAN(t)).arg(before.codes[t]));
