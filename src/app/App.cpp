@@ -1,5 +1,6 @@
 // The application object and the unhandled-error report.
 #include "app/App.h"
+#include "app/SettingsCatalogue.h"
 #include "app/SettingsFolder.h"
 #include "app/iniClass.h"
 #include "framework/GameFont.h"
@@ -30,6 +31,8 @@ void App::startUp()
         App::CheckINILocation();
         Module1::myINI = framework::makeRef<iniClass>(framework::appDataFolder() + QStringLiteral("/game.ini"));
         Module1::EOL = QStringLiteral("\r");
+        // The computer level, until the set-up window reads it when it opens.
+        Module1::GameLevel = settings::readNumber(settings::Level);
         Module1::CreateCompanies();
         App::LoadCompaniesFromINI();
         frmMain &setup = frmMain::get();

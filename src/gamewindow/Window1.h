@@ -26,6 +26,10 @@ class QListWidget;
 class QPainter;
 class QPlainTextEdit;
 class QTimer;
+namespace ComputerRules {
+struct TileView;
+struct StockView;
+}
 
 class Window1 : public QMainWindow {
     Q_OBJECT
@@ -276,6 +280,14 @@ public:
 
     // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
     void Play4Computer();
+    // ---- ai/Window1_computerchoices.cpp: the computer's tile choice and stock purchase ----
+    // The square the current computer seat lays (already off its rack), or -1 for none.
+    qint64 ChooseTile4Computer();
+    void ChooseStock4Computer();
+    // What the current computer seat sees for those two choices (ComputerRules decides from
+    // it); gathering it changes nothing.
+    ComputerRules::TileView computerTileView() const;
+    ComputerRules::StockView computerStockView() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
