@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -83,12 +84,13 @@ frmMain::frmMain()
         sockets[k]->setObjectName(QStringLiteral("TCPSocket1_%1").arg(k));
     }
     AddMenuHandlers();
-    adjustSize();
-    setFixedSize(sizeHint());
+    // The window takes its size from the content and the menu bar when it is first shown.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmMain::Event_Open()
 {
+    layout()->activate(); // the final size, to centre the window
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect s = screen->geometry();
         move(qint64(std::trunc((s.width() - width()) / 2.0)), qint64(std::trunc((s.height() - height()) / 2.0)));
