@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace std::string_literals;
@@ -125,6 +127,28 @@ TEST_F(SettingsTrouble, TheThemeSwitchFollowsEveryStore)
     }
     writeRaw("[Theme]\rHide=1\r"); // a hand edit in place
     EXPECT_TRUE(App::HideTheme());
+}
+
+// Fault mended: every themed repaint read the whole file; now an unchanged file (same
+// inode, size and time stamp) is not read again.
+TEST_F(SettingsTrouble, AnUnchangedFileIsNotReadAgainForTheThemeSwitch)
+{
+    App::setHideTheme(true);
+    ASSERT_TRUE(App::HideTheme());
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    {
+        QFile f(path); // rewritten in place, same size, its time stamp put back
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const QByteArray bytes = f.readAll();
+        f.seek(0);
+        f.write(QByteArray(bytes).replace("Hide=1", "Hide=0"));
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_TRUE(App::HideTheme());
+    App::setHideTheme(false); // a real store is seen at once
+    EXPECT_FALSE(App::HideTheme());
 }
 
 TEST(IniBytes, AStoreChangesOnlyItsOwnLine)

@@ -215,3 +215,37 @@ TEST(FileTypesTest, FiltersAndNames)
     EXPECT_EQ(FileTypes::Bitmap()->Extensions, ".bmp");
     EXPECT_EQ(FileTypes::named("nothing"), nullptr);
 }
+
+// Fault mended: a failure before the first window left a process running with no window.
+TEST(StartUp, AFailureBeforeTheFirstWindowIsReportedAndEndsTheProgram)
+{
+    QMenu *options = MenuBar1::get().findMenu("mnuOptions");
+    options->removeAction(mnuSaftyVols()->menuAction());
+    testsupport::MessageBoxRecorder boxes;
+    QTimer::singleShot(0, [] { App::instance()->Event_Open(); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(99); }); // a hang fails the test
+    EXPECT_EQ(QCoreApplication::exec(), 1);
+    EXPECT_FALSE(frmMain::exists());
+    ASSERT_FALSE(boxes.texts().isEmpty());
+    EXPECT_TRUE(boxes.texts()[0].contains("mnuSaftyVols")) << boxes.texts()[0].toStdString();
+    EXPECT_TRUE(boxes.texts().contains("Error: Nil Object Exception"));
+}
+
+TEST(StartUp, TheWindowInFrontRefreshesTheMenusWhenItChanges)
+{
+    App::instance()->Event_Open();
+    QAction *level = MenuBar1::get().find("mnuLevel");
+    EXPECT_TRUE(level->isEnabled()); // the set-up window's step
+    Module1::isHost = false;
+    Module1::GameOver = false;
+    frmMain::get().PushButton1->click(); // a game window comes to the front
+    Window1 *game = Window1::current();
+    ASSERT_TRUE(game);
+    for (QTimer *t : game->findChildren<QTimer *>())
+        t->stop();
+    Module1::isHost = false; // as on a client
+    game->hide();
+    game->show();
+    EXPECT_FALSE(level->isEnabled()); // the game window's step, without opening a menu
+    EXPECT_FALSE(MenuBar1::get().find("mnuOpenSavedSetup")->isEnabled());
+}

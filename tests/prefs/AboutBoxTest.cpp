@@ -123,8 +123,13 @@ TEST_F(About, ModalFromTheMenuClosesWithOK)
         auto *box = qobject_cast<AboutBox *>(w);
         ASSERT_TRUE(box);
         answered = true;
-        // Painting without our pictures draws nothing and raises nothing.
-        EXPECT_FALSE(box->grab().isNull());
+        // Painting without our pictures draws nothing and raises nothing: no report opens.
+        testsupport::MessageBoxRecorder reports;
+        for (int tab : {0, 1}) {
+            box->TabPanel1->setCurrentIndex(tab);
+            EXPECT_FALSE(box->grab().isNull());
+        }
+        EXPECT_TRUE(reports.texts().isEmpty());
         box->PushButton3->click();
     });
     AboutBox::showModal();
