@@ -12,6 +12,8 @@
 #include "setup/frmMain.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -61,6 +63,11 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     AddMenuHandlers();
+    // B, P and space are the window's: a focused button or the company list would take
+    // them first (a button clicks itself on space, the list searches its rows by letter).
+    for (QWidget *child : findChildren<QWidget *>())
+        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractItemView *>(child))
+            child->installEventFilter(this);
 }
 
 Window1::~Window1()
@@ -212,6 +219,15 @@ void Window1::Event_MouseEnter()
 
 bool Window1::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != Content && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString upper = key->text().toUpper();
+        if (key->modifiers() == Qt::NoModifier &&
+            (upper == QLatin1String("B") || upper == QLatin1String("P") || key->key() == Qt::Key_Space)) {
+            framework::guarded([&] { Event_KeyDown(key->text()); });
+            return true;
+        }
+    }
     if (watched == Content && event->type() == QEvent::Paint) {
         QPainter g(Content);
         framework::guarded([&] { Event_Paint(g, Content->width(), Content->height()); });

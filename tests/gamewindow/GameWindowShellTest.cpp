@@ -115,8 +115,14 @@ TEST_F(ShellTest, KeysPushTheTurnButtonsOnlyWhileEnabled)
         QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
         QCoreApplication::sendEvent(w, &press);
         EXPECT_TRUE(press.isAccepted());
-        EXPECT_EQ(boxes.texts().size(), c.boxes);
-        EXPECT_EQ(w->human->TurnCount - turns, c.turns);
+        // The same key while the company list or a button has the keyboard acts once more.
+        for (QWidget *focused : {static_cast<QWidget *>(w->Listbox3), static_cast<QWidget *>(w->btnBuyStcok)}) {
+            w->btnBuyStcok->setEnabled(c.buyEnabled);
+            QKeyEvent again(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+            QCoreApplication::sendEvent(focused, &again);
+        }
+        EXPECT_EQ(boxes.texts().size(), 3 * c.boxes);
+        EXPECT_EQ(w->human->TurnCount - turns, 3 * c.turns);
         EXPECT_EQ(w->btnBuyStcok->isEnabled(), c.buyAfter);
         EXPECT_TRUE(w->Event_KeyDown(QStringLiteral("z")));
     }
