@@ -119,6 +119,22 @@ TEST_F(SettingsTrouble, AFolderThatCannotBeWrittenIsToldWhenAStoreFails)
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
+TEST_F(SettingsTrouble, ASettingsFolderThatIsNotAFolderIsToldWhenAStoreFails)
+{
+    const QString notAFolder = folder.filePath("Tallorn");
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    iniClass misplaced(notAFolder + "/game.ini");
+    testsupport::MessageBoxRecorder boxes;
+    misplaced.SetPreference("Game", "Level", "3");
+    misplaced.SetPreference("Game", "Level", "2");
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].contains(notAFolder));
+    ASSERT_EQ(logged.size(), 1); // the same reason twice is logged once
+    EXPECT_TRUE(logged[0].contains("not saved"));
+}
+
 TEST_F(SettingsTrouble, TheThemeSwitchFollowsEveryStore)
 {
     for (bool hide : {true, false, true, true, false}) {
