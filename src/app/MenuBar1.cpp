@@ -2,6 +2,7 @@
 // refresh (AutoEnable pass, then the front window's enable step).
 #include "app/MenuBar1.h"
 #include "framework/Guard.h"
+#include "model/Module1.h"
 
 #include <QAction>
 #include <QApplication>
@@ -255,6 +256,11 @@ QWidget *MenuBar1::frontWindow() const
 
 void MenuBar1::choose(QAction *item)
 {
+    // Quit is the platform's own command, whichever window is in front.
+    if (item->menuRole() == QAction::QuitRole) {
+        Module1::AppQuit();
+        return;
+    }
     // A checkable QAction has toggled itself already; the handler decides the mark, so an
     // unbound item changes nothing and a bound one flips exactly once.
     if (item->isCheckable())

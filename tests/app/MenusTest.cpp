@@ -130,3 +130,10 @@ TEST_F(Menus, RefreshStopsQuietlyAtAMissingItem)
     EXPECT_TRUE(mnuColumns(0)->isChecked());            // step 3 never ran
     mnuSaftyVols()->insertAction(mnuSaftyLevel(4), missing);
 }
+
+TEST_F(Menus, QuitClosesTheWindowsWhicheverIsInFront)
+{
+    ASSERT_TRUE(setup().isVisible());
+    MenuBar1::get().find("FileQuit")->trigger();
+    EXPECT_FALSE(setup().isVisible());
+}
