@@ -107,13 +107,11 @@ void frmPrefs::CreateControls()
     // Tab 1: the company names.
     GroupBox1 = TabPanel1->put(0, new QGroupBox(QStringLiteral("Company Names")), QRect(78, 67, 260, 326));
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    const QPoint box(78, 67);
     const int labelTops[10] = {93, 118, 144, 171, 198, 224, 251, 278, 305, 332};
     const int fieldTops[10] = {91, 118, 144, 171, 198, 225, 251, 278, 305, 332};
     const char *labelNames[10] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4", "StaticText5",
                                   "StaticText6", "StaticText7", "Label1",      "Label2",      "Label3"};
     const QPoint boxOnWindow = TabPanel1->pageOrigin() + GroupBox1->pos();
-    Q_UNUSED(box);
     for (int i = 0; i < 10; ++i) {
         companyLabels[i] = inBox(GroupBox1, boxOnWindow, label(QString::fromLatin1(labelNames[i]),
                                                                QStringLiteral("Company #%1:").arg(i + 1)),
