@@ -35,6 +35,8 @@ App *App::instance()
 
 void App::declareFileTypesAndMenus()
 {
+    // Each window keeps its own menu bar inside it, also on desktops with a global menu.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     FileTypes::_Initialize();
 }
 

@@ -15,8 +15,10 @@ public:
     // The one application object (nullptr while none is an App, as in most tests).
     static App *instance();
 
-    // The launch sequence before the event loop: the file types, then the menu bar. main()
-    // calls it before App exists and then queues Event_Open and the command line's files.
+    // The launch sequence before the event loop: each window's menu bar kept in the window
+    // (also on desktops with a global menu), the file types; then (in queueStartUp) the
+    // menu bar. main() calls it before App exists and then queues
+    // Event_Open and the command line's files.
     static void declareFileTypesAndMenus();
     // Queues start-up as the event loop's first event, then every file named on the
     // command line (arguments not beginning with "-") as a document.
