@@ -2,6 +2,7 @@
 // the keys, the themed strip and Save && Close.
 #include "prefs/frmPrefs.h"
 #include "app/App.h"
+#include "app/MenuBar1.h"
 #include "app/iniClass.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
@@ -55,14 +56,15 @@ frmPrefs *frmPrefs::current()
 
 void frmPrefs::showModal()
 {
-    auto *w = new frmPrefs();
+    // Centred over the window in front when it opens.
+    auto *w = new frmPrefs(MenuBar1::get().frontWindow());
     w->setAttribute(Qt::WA_DeleteOnClose);
     openWindow = w;
     w->Event_Open();
     w->exec();
 }
 
-frmPrefs::frmPrefs() : QDialog(nullptr)
+frmPrefs::frmPrefs(QWidget *front) : QDialog(front)
 {
     setObjectName(QStringLiteral("frmPrefs"));
     setWindowTitle(QStringLiteral("Preferences"));

@@ -64,7 +64,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    frmPrefs();
+    explicit frmPrefs(QWidget *front);
     void CreateControls();
     bool closing = false;
 };
