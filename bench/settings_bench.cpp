@@ -1,5 +1,7 @@
-// What a settings look-up costs: the theme switch is read from game.ini at every repaint of
-// a themed window, with no cache, so the read must stay in the microseconds.
+// What a settings look-up costs (a whole-file read each time, so it must stay in the
+// microseconds), and what the theme switch costs at each repaint of a themed window (a stat
+// while the file is unchanged).
+#include "app/App.h"
 #include "app/SettingsCatalogue.h"
 #include "app/iniClass.h"
 #include "model/Module1.h"
@@ -42,6 +44,14 @@ void BM_ReadThemeSwitch(benchmark::State &state)
         benchmark::DoNotOptimize(settings::readSwitch(settings::ThemeHide));
 }
 BENCHMARK(BM_ReadThemeSwitch);
+
+void BM_ThemeSwitchAtRepaint(benchmark::State &state)
+{
+    FullSettings settingsFile;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(App::HideTheme());
+}
+BENCHMARK(BM_ThemeSwitchAtRepaint);
 
 void BM_StoreOneKey(benchmark::State &state)
 {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -112,8 +113,14 @@ void CheckINILocation(const QString &name)
 void App::CheckINILocation()
 {
     const QString folder = framework::appDataFolder();
-    if (!QDir().mkpath(folder))
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcSettings).noquote() << "settings folder" << folder
+                                        << ": cannot be created; settings will not be kept";
         return;
+    }
+    if (!QFileInfo(folder).isWritable())
+        qCWarning(lcSettings).noquote() << "settings folder" << folder
+                                        << ": cannot be written; settings will not be kept";
     settingsfolder::moveStraySettingsFile(framework::executableFolder(), folder);
 }
 
@@ -130,7 +137,27 @@ bool App::HideTheme()
 {
     if (!Module1::myINI)
         return false;
-    return settings::readSwitch(settings::ThemeHide);
+    // Every themed repaint asks; the file is read again only when it has changed. Each
+    // store renames a new file into place, so a new inode (or size or time) marks a change
+    // even within one clock tick.
+    struct Seen {
+        const iniClass *ini = nullptr;
+        QString path;
+        bool exists = false;
+        struct stat st {};
+        bool hide = false;
+    };
+    static Seen seen;
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(Module1::myINI->iniFileName);
+    const bool exists = ::stat(path.constData(), &st) == 0;
+    if (seen.ini == Module1::myINI.get() && seen.path == Module1::myINI->iniFileName && seen.exists == exists &&
+        (!exists || (seen.st.st_ino == st.st_ino && seen.st.st_dev == st.st_dev && seen.st.st_size == st.st_size &&
+                     seen.st.st_mtim.tv_sec == st.st_mtim.tv_sec && seen.st.st_mtim.tv_nsec == st.st_mtim.tv_nsec)))
+        return seen.hide;
+    const bool hide = settings::readSwitch(settings::ThemeHide);
+    seen = Seen{Module1::myINI.get(), Module1::myINI->iniFileName, exists, st, hide};
+    return hide;
 }
 
 void App::setHideTheme(bool hide)

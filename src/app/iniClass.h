@@ -14,7 +14,11 @@
 //     Module1::myINI->SetPreference("Join", "IP", address);
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
+
+// Where a settings file or folder that cannot be read or kept is reported.
+Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 
 class iniClass {
 public:
@@ -30,9 +34,14 @@ public:
     // Stores key=value in the section, creating the file, the section (at the end of the
     // file) or the entry (at the end of its section) as needed; an existing entry is
     // replaced in place and every other line stays as it was. A carriage return or line
-    // feed in the value is stored as a space. Never reports a failure: a file that cannot
+    // feed in the value is stored as a space. Never raises: a file that cannot
     // be read is left untouched, and one that cannot be written keeps its old content.
+    // A store that fails is logged, and the first one in a run tells the player in a note
+    // box that the settings could not be saved.
     void SetPreference(const QString &section, const QString &key, const QString &value) const;
+
+    // Lets a test see the once-per-run note again.
+    static void resetStoreFailureNoteForTests();
 
     QString iniFileName;
 };

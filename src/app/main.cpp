@@ -14,7 +14,10 @@ int main(int argc, char **argv)
                              "Start it from a desktop session (or under Xvfb).\n");
         return 1;
     }
+    // The launch sequence: the file types, the application object and its menu bar, then
+    // the event loop, whose first event is start-up.
+    App::declareFileTypesAndMenus();
     App app(argc, argv);
-    app.startUp();
+    app.queueStartUp();
     return app.exec();
 }

@@ -12,6 +12,8 @@
 #include "setup/frmMain.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -19,6 +21,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -59,6 +62,12 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Window1"));
     Layout();
     CreateControls();
+    AddMenuHandlers();
+    // B, P and space are the window's: a focused button or the company list would take
+    // them first (a button clicks itself on space, the list searches its rows by letter).
+    for (QWidget *child : findChildren<QWidget *>())
+        if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractItemView *>(child))
+            child->installEventFilter(this);
 }
 
 Window1::~Window1()
@@ -71,14 +80,7 @@ void Window1::Layout()
 {
     // The menu bar first: on Linux it sits inside the window, above the design's content,
     // so every control position is relative to the content area below it.
-    auto *bar = new QMenuBar(this);
-    MenuBar1 &items = MenuBar1::get();
-    QMenu *options = bar->addMenu(QStringLiteral("Options"));
-    options->addAction(items.mnuUseSounds);
-    QMenu *view = bar->addMenu(QStringLiteral("View"));
-    view->addAction(items.mnuShowPlays);
-    view->addAction(items.mnuShowTurnIndicator);
-    setMenuBar(bar);
+    MenuBar1::install(this);
 
     setWindowTitle(QStringLiteral("Tallorn"));
     // A document window without a close box: only the end of the game closes it.
@@ -90,6 +92,7 @@ void Window1::Layout()
     Content->setMaximumSize(4000, 4000);
     Content->resize(kDesignWidth, kDesignHeight);
     setCentralWidget(Content);
+    Content->installEventFilter(this); // the themed background, painted behind the controls
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);
     anchors = new framework::Anchors(Content, QSize(kDesignWidth, kDesignHeight));
 }
@@ -149,8 +152,9 @@ void Window1::Event_Close()
                                       mnuShowTurnIndicator()->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     }
     Module1::GameIsUp = false;
-    if (frmMain::exists())
-        frmMain::get().show();
+    frmMain &setup = frmMain::get();
+    setup.show();
+    setup.ReEnableForm();
 }
 
 void Window1::closeEvent(QCloseEvent *event)
@@ -161,6 +165,13 @@ void Window1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A second close request for a game already closed (the final score's Close after a
+    // network call of the game closed it) does nothing.
+    if (closed) {
+        event->accept();
+        return;
+    }
+    closed = true;
     framework::guarded([&] { Event_Close(); });
     event->accept();
     // Closed is gone for everyone else, even while its deletion waits for the outer event
@@ -176,7 +187,87 @@ void Window1::keyPressEvent(QKeyEvent *event)
         PushButton2->click();
         return;
     }
-    QMainWindow::keyPressEvent(event);
+    framework::guarded([&] { Event_KeyDown(event->text()); });
+    event->accept();
+}
+
+bool Window1::Event_KeyDown(const QString &key)
+{
+    const QString upper = key.toUpper();
+    if (btnBuyStcok->isEnabled() && upper == QLatin1String("B")) {
+        btnBuyStcok->click();
+        // Timer3 sets the button again at its next tick on the local player's turn.
+        btnBuyStcok->setEnabled(false);
+    }
+    if (PushButton2->isEnabled() && upper == QLatin1String("P"))
+        PushButton2->click();
+    if (PushButton2->isEnabled() && key == QLatin1String(" "))
+        PushButton2->click();
+    return true;
+}
+
+void Window1::enterEvent(QEnterEvent *event)
+{
+    framework::guarded([this] { Event_MouseEnter(); });
+    QMainWindow::enterEvent(event);
+}
+
+void Window1::Event_MouseEnter()
+{
+    setCursor(Qt::ArrowCursor);
+}
+
+bool Window1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != Content && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString upper = key->text().toUpper();
+        if (key->modifiers() == Qt::NoModifier &&
+            (upper == QLatin1String("B") || upper == QLatin1String("P") || key->key() == Qt::Key_Space)) {
+            framework::guarded([&] { Event_KeyDown(key->text()); });
+            return true;
+        }
+    }
+    if (watched == Content && event->type() == QEvent::Paint) {
+        QPainter g(Content);
+        framework::guarded([&] { Event_Paint(g, Content->width(), Content->height()); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Window1::Event_Paint(QPainter &g, int W, int H)
+{
+    if (App::HideTheme())
+        return;
+    // Each channel: the weights in double precision, each division before its
+    // multiplication, truncated toward zero.
+    auto mix = [](double a, const QColor &first, double b, const QColor &second) {
+        return QColor(int(std::trunc(a * first.red() + b * second.red())),
+                      int(std::trunc(a * first.green() + b * second.green())),
+                      int(std::trunc(a * first.blue() + b * second.blue())));
+    };
+    const QColor top(235, 255, 205), bottom(204, 225, 153);
+    const QColor first(229, 255, 164), second(179, 209, 114);
+    g.setRenderHint(QPainter::Antialiasing, false);
+    for (int y = H; y >= 0; --y) {
+        g.setPen(mix(double(y) / H, bottom, double(H - y) / H, top));
+        g.drawLine(0, y, W, y);
+    }
+    for (int n = 114; n >= 0; --n) {
+        g.setPen(mix((114 - n) / 114.0, first, n / 114.0, second));
+        g.drawLine(3, H - 120 + n, 208, H - 120 + n);
+    }
+    // The ramp's divisor is 194 although the panel is 315 high: rows past 194 continue the
+    // same straight ramp, darker than the second colour.
+    for (int y = 315; y >= 0; --y) {
+        g.setPen(mix((194 - y) / 194.0, first, y / 194.0, second));
+        g.drawLine(W - 169, y, W - 5, y);
+    }
+    g.setPen(QColor(83, 135, 20));
+    g.drawLine(3, H - 120, 208, H - 120);
+    g.drawLine(3, H - 120, 3, H - 7);
+    g.drawLine(W - 169, 0, W - 4, 0);
+    g.drawLine(W - 169, 0, W - 169, 315);
 }
 
 QAction *Window1::mnuUseSounds() const

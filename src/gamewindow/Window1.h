@@ -88,6 +88,12 @@ public:
     QAction *mnuUseSounds() const;
     QAction *mnuShowPlays() const;
     QAction *mnuShowTurnIndicator() const;
+    // B pushes Buy Stock, P and space push End Turn, each while enabled; every key counts
+    // as handled.
+    bool Event_KeyDown(const QString &key);
+    // The themed background of the content area (nothing while the theme is hidden).
+    void Event_Paint(QPainter &g, int W, int H);
+    void Event_MouseEnter();
 
     // ---- gamewindow/Window1_controls.cpp: the controls, in creation order ----
     void CreateControls();
@@ -278,6 +284,57 @@ public:
     // ---- flow/Window1_buystock.cpp: the Buy Stock button's state ----
     void SetBuyStockButton();
 
+    // ---- gamewindow/Window1_menus.cpp: the game window's menus ----
+    // Binds the 14 items the game window serves; the menu refresh is Event_EnableMenuItems.
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    void _mnuAbout_Action();
+    void _mnuEndGame_Action();
+    void _mnuViewGrowth_Action();
+    void _mnuUseSounds_Action();
+    void _mnuTheLevel_Action(qint64 index);
+    void _mnuRules_Action();
+    void _mnuTutorial_Action();
+    void _mnuSaftyLevel_Action(qint64 index);
+    void _mnuShowPlays_Action();
+    void _mnuShowFloat_Action();
+    void _mnuPrefs_Action();
+    void _mnuDefunctLevel_Action(qint64 index);
+    void _mnuShowTurnIndicator_Action();
+    void _mnuNetworkSendAFK_Action();
+    // One accessor per item of the shared bar (families by index); nullptr when missing.
+    QAction *mnuHelp() const;
+    QAction *mnuAbout() const;
+    QAction *mnuPrefs() const;
+    QAction *UntitledMenu3() const;
+    QAction *mnuTutorial() const;
+    QAction *mnuRules() const;
+    QAction *ViewMenu() const;
+    QAction *mnuShowFloat() const;
+    QAction *UntitledItem() const;
+    QAction *mnuViewGrowth() const;
+    QAction *mnuOptions() const;
+    QAction *mnuColumnsM() const;
+    QAction *mnuColumns(qint64 index) const;
+    QAction *OptionsZoningLimits() const;
+    QAction *mnuZoningLimit(qint64 limit) const; // mnuZoningLimit4 to mnuZoningLimit10
+    QAction *mnuDefunct() const;
+    QAction *mnuDefunctLevel(qint64 index) const;
+    QAction *mnuSaftyVols() const;
+    QAction *mnuSaftyLevel(qint64 index) const;
+    QAction *mnuRenewalsM() const;
+    QAction *mnuRenews(qint64 index) const;
+    QAction *mnuLevel() const;
+    QAction *mnuTheLevel(qint64 index) const;
+    QAction *FileMenu() const;
+    QAction *FileQuit() const;
+    QAction *mnuEndGame() const;
+    QAction *UntitledSeparator() const;
+    QAction *mnuNetworkSendAFK() const;
+    QAction *UntitledItem01() const;
+    QAction *mnuSaveSetup() const;
+    QAction *mnuOpenSavedSetup() const;
+
     // ---- ai/Window1_play4computer.cpp: a computer seat's turn ----
     void Play4Computer();
     // ---- ai/Window1_computerchoices.cpp: the computer's tile choice and stock purchase ----
@@ -292,6 +349,13 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool closed = false; // Event_Close has run
+
+public:
 
 public:
 

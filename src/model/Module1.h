@@ -90,4 +90,11 @@ qint64 DrawSeatUID(framework::Random &random);
 // from the preferences, trimmed; "Computer #n" when unset or blank; "" for any other n.
 QString OpponentName(qint64 n);
 
+// Defined in app/Module1_menus.cpp: the option menus' check marks, kept from the set-up
+// window's sliders and GameLevel. HandleOtherMenus stops quietly at the first missing item;
+// the other two raise NilObjectException for one.
+void HandleOtherMenus();
+void HandleLevelMenu(qint64 level);
+void HandleDefunctMenu();
+
 } // namespace Module1

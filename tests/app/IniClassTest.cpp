@@ -1,5 +1,6 @@
 #include "IniFixture.h"
 #include "app/SettingsCatalogue.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -142,6 +143,7 @@ TEST_F(IniFile, BytesInAnotherEncodingSurviveARewrite)
 // theme switch is looked up at every repaint); it must read as missing and never be replaced.
 TEST_F(IniFile, AnUnreadableFileReadsAsMissingAndIsNeverOverwritten)
 {
+    testsupport::MessageBoxRecorder boxes; // a store that fails tells the player, once per run
     ASSERT_TRUE(QDir().mkdir(path)); // a folder where the file should be cannot be opened
     EXPECT_NO_THROW(EXPECT_EQ(get("Theme", "Hide"), QString()));
     EXPECT_FALSE(settings::readSwitch(settings::ThemeHide));
@@ -157,6 +159,7 @@ TEST_F(IniFile, AnUnreadableFileReadsAsMissingAndIsNeverOverwritten)
     ini->SetPreference("Theme", "Hide", "0");
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     EXPECT_EQ(readRaw(), "[Theme]\rHide=1\r"s);
+    EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 // Fault guarded: the file was truncated and rewritten in place, so a write that failed half
@@ -165,6 +168,7 @@ TEST_F(IniFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
 {
     const std::string before = "[Host]\rName=" + std::string(200, 'a') + "\r";
     writeRaw(QByteArray::fromStdString(before));
+    testsupport::MessageBoxRecorder boxes;
 
     // Simulate a disk that fills up after 64 bytes of any file written by this process.
     rlimit saved{};
@@ -179,4 +183,6 @@ TEST_F(IniFile, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
 
     EXPECT_EQ(readRaw(), before);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"game.ini"}); // no leftovers
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts()[0].startsWith("Tallorn could not save its settings"));
 }

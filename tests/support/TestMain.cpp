@@ -16,10 +16,10 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
 
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallorn"));
-    framework::useGameFont();
-    App::installUnhandledExceptionReport();
+    // The real application object (name, version, font, the unhandled-error report, the
+    // document event); start-up itself is left to each test.
+    App::declareFileTypesAndMenus();
+    App app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
