@@ -180,6 +180,24 @@ void Window1::closeEvent(QCloseEvent *event)
         openWindow = nullptr;
 }
 
+void Window1::RunCloseEffects()
+{
+    if (closed)
+        return;
+    closed = true;
+    for (QTimer *t : {Timer1, Timer2, Timer3, Timer4, Timer5, Timer7, Timer8})
+        if (t)
+            t->stop();
+    if (openWindow == this)
+        openWindow = nullptr;
+    framework::guarded([&] { Event_Close(); });
+}
+
+bool Window1::finished() const
+{
+    return closed || Module1::GameOver;
+}
+
 void Window1::keyPressEvent(QKeyEvent *event)
 {
     // End Turn is the window's default button: Return pushes it while it is enabled.

@@ -83,6 +83,7 @@ frmMain::frmMain()
         sockets[k] = new framework::LineSocket(this);
         sockets[k]->setObjectName(QStringLiteral("TCPSocket1_%1").arg(k));
     }
+    wireNetwork();
     AddMenuHandlers();
     // The window takes its size from the content and the menu bar when it is first shown.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -160,6 +161,7 @@ void frmMain::Event_EnableMenuItems()
 
 void frmMain::ReEnableForm()
 {
+    stopNetwork();
     PushButton1->setEnabled(true);
     update();
 }
