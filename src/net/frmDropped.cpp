@@ -87,7 +87,7 @@ frmClientDropped::frmClientDropped() : DroppedWindow(QStringLiteral("frmClientDr
 
 frmClientDropped *frmClientDropped::get()
 {
-    if (!clientDropped) {
+    if (!clientDropped || clientDropped->isClosing()) {
         clientDropped = new frmClientDropped();
         clientDropped->show();
     }
@@ -96,7 +96,7 @@ frmClientDropped *frmClientDropped::get()
 
 frmClientDropped *frmClientDropped::current()
 {
-    return clientDropped.data();
+    return clientDropped && !clientDropped->isClosing() ? clientDropped.data() : nullptr;
 }
 
 void frmClientDropped::PushButton1_Action()
@@ -116,7 +116,7 @@ frmHostDropped::frmHostDropped() : DroppedWindow(QStringLiteral("frmHostDropped"
 
 frmHostDropped *frmHostDropped::get()
 {
-    if (!hostDropped) {
+    if (!hostDropped || hostDropped->isClosing()) {
         hostDropped = new frmHostDropped();
         hostDropped->show();
     }
@@ -125,7 +125,7 @@ frmHostDropped *frmHostDropped::get()
 
 frmHostDropped *frmHostDropped::current()
 {
-    return hostDropped.data();
+    return hostDropped && !hostDropped->isClosing() ? hostDropped.data() : nullptr;
 }
 
 void frmHostDropped::PushButton1_Action()

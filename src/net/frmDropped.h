@@ -18,6 +18,7 @@ public:
     QPushButton *PushButton1 = nullptr;
     // Closes and deletes the window (the next reference makes a new one).
     void Close();
+    bool isClosing() const { return closing; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -3,13 +3,89 @@
 // exact bytes each peer was sent.
 #pragma once
 
+#include "app/App.h"
+#include "app/iniClass.h"
 #include "setup/frmMain.h"
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
 
+#include <QHostAddress>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <memory>
 
 namespace testsupport {
+
+// A base port whose three seat ports were free on 127.0.0.1 a moment ago (another test
+// may take one meanwhile: a failed listen then sets the test up again with another base).
+inline quint16 freeBasePort()
+{
+    for (;;) {
+        const quint16 base = quint16(20000 + QRandomGenerator::global()->bounded(40000));
+        bool free = true;
+        for (int k = 1; k <= 3 && free; ++k) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress::Any, quint16(base + k));
+        }
+        if (free)
+            return base;
+    }
+}
+
+// The program as it starts (menus, settings, the set-up window), for tests whose game
+// window starts a real game; the first-run tutorial offer is taken as already made.
+inline void startProgram()
+{
+    resetModule1();
+    App::instance()->Event_Open();
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+}
+
+// The far end of a connection, as a raw socket: what it is sent, byte for byte.
+class RawPeer {
+public:
+    RawPeer() : sock(std::make_unique<QTcpSocket>()) {}
+    explicit RawPeer(QTcpSocket *accepted) : sock(accepted) {}
+    bool connectTo(quint16 port)
+    {
+        sock->connectToHost(QStringLiteral("127.0.0.1"), port);
+        return waitUntil([&] { return sock->state() == QAbstractSocket::ConnectedState; });
+    }
+    void send(const QByteArray &bytes)
+    {
+        sock->write(bytes);
+        sock->flush();
+    }
+    // Waits until n whole lines have arrived (or 5 s) and answers every line so far.
+    QStringList lines(int n)
+    {
+        waitUntil([&] {
+            data += sock->readAll();
+            return data.count('\r') >= n;
+        });
+        return all();
+    }
+    // Every whole line so far, after a quiet spell of 100 ms.
+    QStringList settled()
+    {
+        while (sock->waitForReadyRead(100))
+            data += sock->readAll();
+        data += sock->readAll();
+        return all();
+    }
+    QByteArray bytes() const { return data; }
+    std::unique_ptr<QTcpSocket> sock;
+
+private:
+    QStringList all() const
+    {
+        QStringList out = QString::fromLatin1(data).split(QChar(13));
+        out.removeLast();
+        return out;
+    }
+    QByteArray data;
+};
 
 // Seat identities on the host: seat k holds 100 * k + k (101, 202, 303, 404).
 class HostNet : public GameBoard {
