@@ -42,11 +42,12 @@ inline void startProgram()
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
 }
 
-// The far end of a connection, as a raw socket: what it is sent, byte for byte.
+// The far end of a connection, as a raw socket: what it is sent, byte for byte. It can
+// answer every "DoMerger" with "TradeDone", as a remote player without shares does.
 class RawPeer {
 public:
-    RawPeer() : sock(std::make_unique<QTcpSocket>()) {}
-    explicit RawPeer(QTcpSocket *accepted) : sock(accepted) {}
+    RawPeer() : sock(std::make_unique<QTcpSocket>()) { attach(); }
+    explicit RawPeer(QTcpSocket *accepted) : sock(accepted) { attach(); }
     bool connectTo(quint16 port)
     {
         sock->connectToHost(QStringLiteral("127.0.0.1"), port);
@@ -60,24 +61,38 @@ public:
     // Waits until n whole lines have arrived (or 5 s) and answers every line so far.
     QStringList lines(int n)
     {
-        waitUntil([&] {
-            data += sock->readAll();
-            return data.count('\r') >= n;
-        });
+        waitUntil([&] { return data.count('\r') >= n; });
         return all();
     }
     // Every whole line so far, after a quiet spell of 100 ms.
     QStringList settled()
     {
-        while (sock->waitForReadyRead(100))
-            data += sock->readAll();
-        data += sock->readAll();
+        int seen = -1;
+        while (seen != data.size()) {
+            seen = int(data.size());
+            waitUntil([] { return false; }, 100);
+        }
         return all();
     }
     QByteArray bytes() const { return data; }
+    bool answerDoMerger = false;
     std::unique_ptr<QTcpSocket> sock;
 
 private:
+    void attach()
+    {
+        QObject::connect(sock.get(), &QTcpSocket::readyRead, sock.get(), [this] {
+            const QByteArray chunk = sock->readAll();
+            data += chunk;
+            unread += chunk;
+            qsizetype cr;
+            while ((cr = unread.indexOf('\r')) >= 0) {
+                if (answerDoMerger && unread.startsWith("DoMerger@"))
+                    send("TradeDone@\r");
+                unread.remove(0, cr + 1);
+            }
+        });
+    }
     QStringList all() const
     {
         QStringList out = QString::fromLatin1(data).split(QChar(13));
@@ -85,6 +100,7 @@ private:
         return out;
     }
     QByteArray data;
+    QByteArray unread;
 };
 
 // Seat identities on the host: seat k holds 100 * k + k (101, 202, 303, 404).
