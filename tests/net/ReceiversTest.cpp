@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <functional>
+#include <ostream>
 
 using namespace testsupport;
 
@@ -36,6 +37,11 @@ struct HostCase {
     QStringList toSeat1;
     QStringList toSeat3;
 };
+
+void PrintTo(const HostCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 void inTurn(qint64 s)
 {
