@@ -4,6 +4,7 @@
 // and stretches it onto the destination. The explosion timer's quick repaint only copies it.
 #include "board/Pictures.h"
 #include "framework/Guard.h"
+#include "framework/Random.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
@@ -109,9 +110,11 @@ void Window1::Initialize()
 
 void Window1::BuildBoard()
 {
-    // A generator of its own, never the game's: the mosaic and the gardens shift no deal.
-    std::mt19937 generator{std::random_device{}()};
-    auto draw = [&generator](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(generator); };
+    // A generator of its own, so the mosaic and the gardens take nothing from the tile pool's
+    // draws; made like every generator that shapes a game, so a seeded game also replays its
+    // board.
+    framework::Random generator;
+    auto draw = [&generator](int lo, int hi) { return int(generator.InRange(lo, hi)); };
     const qint64 C = Module1::BoardColumnCount;
 
     BoardBackground = QImage(int(50 * C + 1), 401, QImage::Format_RGB32);

@@ -86,9 +86,7 @@ try {
                     continue;
                 UsedTiles.append(t);
                 p.AddTile(t);
-                if (p.Type != 1)
-                    frmMain::get().TCPSocket1(seat).Write(QStringLiteral("DrawTile") + sep + QString::number(t) + sep +
-                                                          EOL);
+                GameMessages::sendToSeat(seat, QStringLiteral("DrawTile") + sep + QString::number(t) + sep + EOL);
             }
         }
     }

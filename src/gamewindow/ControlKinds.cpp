@@ -240,3 +240,23 @@ void DesignListBox::contextMenuEvent(QContextMenuEvent *event)
     if (ContextMenu)
         framework::guarded([&] { ContextMenu(event->pos()); });
 }
+
+void unbindControlHooks(QWidget *root)
+{
+    for (QObject *child : root->findChildren<QObject *>())
+        child->disconnect(root);
+    for (auto *label : root->findChildren<DesignLabel *>())
+        label->hooks = MouseHooks();
+    for (auto *canvas : root->findChildren<DesignCanvas *>()) {
+        canvas->hooks = MouseHooks();
+        canvas->Paint = nullptr;
+    }
+    for (auto *list : root->findChildren<DesignListBox *>()) {
+        list->hooks = MouseHooks();
+        list->CellBackgroundPaint = nullptr;
+        list->CellTextPaint = nullptr;
+        list->KeyDown = nullptr;
+        list->LostFocus = nullptr;
+        list->ContextMenu = nullptr;
+    }
+}

@@ -86,6 +86,11 @@ private:
     QColor bottomRight;
 };
 
+// Cuts every handler bound to the controls below `root`, and their signals' connections to it. A window calls it first in its
+// destructor: QWidget's own destructor then hides the window and moves the focus, and the
+// controls' events would otherwise call members of a window that is already gone.
+void unbindControlHooks(QWidget *root);
+
 // Gives every row of a plain list the design's height in pixels, whatever its font.
 void setRowHeight(QAbstractItemView *list, int height);
 

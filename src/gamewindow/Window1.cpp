@@ -72,6 +72,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 
 Window1::~Window1()
 {
+    unbindControlHooks(this);
     if (openWindow == this)
         openWindow = nullptr;
 }

@@ -3,6 +3,7 @@
 // never be played, refills the rack to six and hands the turn on: the host draws the tiles
 // itself and arms Timer1; a client asks the host with "DrawTile" and "NextTurn".
 #include "gamewindow/Window1.h"
+#include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
@@ -74,9 +75,8 @@ void Window1::PushButton2_Action()
     } else {
         btnBuyStcok->setEnabled(false);
         PushButton2->setEnabled(false);
-        framework::LineSocket &host = frmMain::get().TCPSocket1(1);
-        host.Write(QStringLiteral("DrawTile") + sep + QString::number(6 - ListBox1->count()) + sep + EOL);
-        host.Write(QStringLiteral("NextTurn") + sep + EOL);
+        GameMessages::sendToHost(QStringLiteral("DrawTile") + sep + QString::number(6 - ListBox1->count()) + sep + EOL);
+        GameMessages::sendToHost(QStringLiteral("NextTurn") + sep + EOL);
         StockBoughtThisTurn = 0;
         // Until the host's "NextTurn" hands the turn on, CurrentPlayer still names this
         // seat and Timer3 re-evaluates Buy Stock every millisecond: with the phase left at

@@ -21,6 +21,12 @@ void sendToRemoteSeats(const QString &line, qint64 exceptSeat)
             frmMain::get().TCPSocket1(k).Write(line);
 }
 
+void sendToSeat(qint64 seat, const QString &line)
+{
+    if (seat >= 1 && seat <= 3 && PlacementRules::seat(seat).Type == 2)
+        frmMain::get().TCPSocket1(seat).Write(line);
+}
+
 void sendToHost(const QString &line)
 {
     frmMain::get().TCPSocket1(1).Write(line);

@@ -14,5 +14,7 @@ void sendToHost(const QString &line);
 // A text field as it is sent: the separator "@" becomes "©" and a carriage return or
 // line feed a space, so the whole text arrives as one field of one line.
 QString wireText(const QString &text);
+// A message for one seat alone (its tiles); written only when a remote player holds it.
+void sendToSeat(qint64 seat, const QString &line);
 
 } // namespace GameMessages

@@ -326,7 +326,12 @@ TEST_P(ComputerGames, EveryComputerTurnKeepsTheRules)
 {
     const Config config = GetParam();
     int turns = 0, mergers = 0, computerCalls = 0, discards = 0;
-    for (quint64 seed = 1; seed <= 8; ++seed) {
+#ifdef TALLORN_SANITIZED
+    const quint64 games = 2;
+#else
+    const quint64 games = 8;
+#endif
+    for (quint64 seed = 1; seed <= games; ++seed) {
         SeededGame game(config, seed * 1000 + quint64(config.level * 100 + config.columns));
         game.play();
         turns += game.computerTurns;

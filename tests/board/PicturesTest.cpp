@@ -113,7 +113,7 @@ TEST_F(BoardTest, BuildBoardCutsTheBackgroundTilesGardensFramesAndBurns)
     EXPECT_TRUE(w->pGarden[1].isNull());
 }
 
-TEST_F(BoardTest, FortyRenewalsGiveFortyOneGardensAndEachWindowItsOwnMosaic)
+TEST_F(BoardTest, FortyRenewalsGiveFortyOneGardensAndTheMosaicFollowsTheSeed)
 {
     frmMain::get().Slider1->setValue(40);
     const QImage firstMosaic = w->BoardBackground;
@@ -121,7 +121,12 @@ TEST_F(BoardTest, FortyRenewalsGiveFortyOneGardensAndEachWindowItsOwnMosaic)
     recreate(12);
     for (int k = 0; k <= 40; ++k)
         EXPECT_EQ(w->pGarden[k].size(), QSize(65, 65)) << k;
-    EXPECT_FALSE(w->BoardBackground == firstMosaic) << "a new window, a new mosaic";
+    // Seeded alike, the new window lays the same mosaic (a seeded game replays its board);
+    // one more window from the same sequence lays another.
+    EXPECT_TRUE(w->BoardBackground == firstMosaic) << "the same seed, the same mosaic";
+    const QImage replayed = w->BoardBackground;
+    w->BuildBoard();
+    EXPECT_FALSE(w->BoardBackground == replayed) << "the next generator, another mosaic";
     EXPECT_EQ(w->isSquareBurned[30], -1);
     // Pure white is transparent in a garden: its corners show the board through.
     EXPECT_EQ(qAlpha(w->pGarden[3].pixel(0, 0)), 0);

@@ -238,3 +238,24 @@ TEST_F(NewGameTest, TheOpeningLineFollowsAComputersFirstTurnWithTimeStampsOn)
     EXPECT_TRUE(w->Timer1->isActive()) << "the computer's turn hands on to the turn advance";
 }
 
+
+// Guards the first player's own generator: drawn from the game's generator, the first player
+// would shift every tile dealt after it.
+TEST_F(NewGameTest, DrawingTheFirstPlayerShiftsNoTileDraw)
+{
+    for (qint64 k = 1; k <= 3; ++k)
+        Module1::gOtherPlayers[k]->Type = 3;
+    // The same deal twice, the local player first both times: once named by a saved game,
+    // once drawn (the only seat that plays).
+    auto nextTileDrawAfter = [&](bool saved) {
+        Module1::r = framework::makeRef<framework::Random>(4711);
+        Module1::gSavedIsSavedStartupGame = saved;
+        Module1::gSavedFirstPlayer = saved ? 4 : -1;
+        QString said;
+        answerInTurn({clickCoinFlip(&said)});
+        w->NewGame();
+        EXPECT_EQ(Module1::CurrentPlayer, 4);
+        return Module1::r->InRange(1, 1000000000);
+    };
+    EXPECT_EQ(nextTileDrawAfter(true), nextTileDrawAfter(false));
+}

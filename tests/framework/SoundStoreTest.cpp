@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMovie>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,11 +116,12 @@ TEST_F(SoundFolder, AMovieIsOneSharedQMovieCachingItsFramesAndAMissingOneIsNone)
     EXPECT_EQ(heads->loopCount(), 0) << "played once";
     ASSERT_TRUE(heads->jumpToFrame(0));
     EXPECT_EQ(heads->currentImage().size(), QSize(192, 192));
+    // The frames' own delays, read from the file: QMovie's nextFrameDelay() takes off the time
+    // it spent decoding, so under load it answers less.
+    QImageReader frames(resources() + QStringLiteral("mHeads.mov"), "gif");
     int total = 0;
-    for (int f = 0; f < heads->frameCount(); ++f) {
-        ASSERT_TRUE(heads->jumpToFrame(f));
-        total += heads->nextFrameDelay();
-    }
+    while (!frames.read().isNull())
+        total += frames.nextImageDelay();
     EXPECT_NEAR(total, 2500, 100);
     // From 2.0 s the coin lies still: the frames from there on are the same picture.
     ASSERT_TRUE(heads->jumpToFrame(20));

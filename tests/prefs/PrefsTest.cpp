@@ -3,6 +3,7 @@
 #include "app/iniClass.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "framework/PictureStore.h"
 #include "prefs/TabPanel.h"
 #include "prefs/frmPrefs.h"
 #include "setup/frmMain.h"
@@ -200,4 +201,18 @@ TEST_F(Prefs, SavingRebuildsAnOpenGamesCompanyList)
     EXPECT_EQ(w->Listbox3->topLevelItem(0)->text(0), "Harbourline");
     EXPECT_EQ(w->SelectedCompany, -1);
     delete w;
+}
+
+// Guards the fault where a missing picture made the paint raise, and the report repainted
+// the window beneath it, raising again: without its top strip the window paints plainly.
+TEST_F(Prefs, PaintsWithoutItsTopStripAndReportsNothing)
+{
+    framework::replacePicture(QStringLiteral("bTopCenter"), QImage());
+    testsupport::MessageBoxRecorder reports;
+    open([](frmPrefs &p) {
+        EXPECT_FALSE(p.grab().isNull());
+        p.BevelButton1->click();
+    });
+    EXPECT_TRUE(reports.texts().isEmpty());
+    framework::restorePictures();
 }

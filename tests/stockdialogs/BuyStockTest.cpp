@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -505,4 +506,27 @@ TEST_F(BuyStockTest, RowsAreCompanyGradientsAndTheDialogFollowsTheTheme)
     hideTheme(true);
     d->update();
     EXPECT_NE(d->grab().toImage().pixelColor(5, 300), QColor(204, 225, 153));
+}
+
+// Guards the fault where a purchase was logged and sent before it was made: by the time its
+// line reaches the log, cash, holding and bank stock have all moved.
+TEST_F(BuyStockTest, APurchaseHasChangedEverythingWhenItIsLogged)
+{
+    own(1, {"1A", "2A"});
+    const qint64 price = Module1::gCompanies[1]->TotalCost();
+    struct Seen {
+        qint64 cash, held, bank;
+    };
+    QList<Seen> seen;
+    QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [&] {
+        seen.append({w->human->Cash, w->human->StockOwned[1], Module1::gCompanies[1]->RemainingStock});
+    });
+    frmBuyStock *d = openFromButton();
+    ASSERT_NE(d, nullptr);
+    d->PopupMenu1->setCurrentIndex(0);
+    clickBuy(d);
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].cash, 6000 - price);
+    EXPECT_EQ(seen[0].held, 1);
+    EXPECT_EQ(seen[0].bank, 24);
 }

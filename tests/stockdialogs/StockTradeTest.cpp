@@ -9,6 +9,7 @@
 #include "support/LoopbackSeats.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -357,4 +358,32 @@ TEST_F(StockTradeTest, KeepsItsGreenWithoutTheThemeAndDrawsTheBorderWithIt)
         EXPECT_NE(themed.pixelColor(2, 180), QColor(204, 225, 153)) << "the left border piece";
         EXPECT_EQ(themed.pixelColor(300, 200), QColor(204, 225, 153));
     }));
+}
+
+// Guards the fault where a sale or trade was logged and sent before it was made: by the time
+// its line reaches the log, cash, holdings and both banks have all moved.
+TEST_F(StockTradeTest, ASaleAndATradeHaveChangedEverythingWhenLogged)
+{
+    struct Seen {
+        qint64 cash, dissolved, survivor, dissolvedBank, survivorBank;
+    };
+    QList<Seen> seen;
+    QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [&] {
+        seen.append({w->human->Cash, w->human->StockOwned[3], w->human->StockOwned[7],
+                     Module1::gCompanies[3]->RemainingStock, Module1::gCompanies[7]->RemainingStock});
+    });
+    EXPECT_TRUE(trade([&](frmStockTrade *d) {
+        type(d, QStringLiteral("1"));
+        click(d->BevelButton1);
+        type(d, QStringLiteral("2"));
+        click(d->BevelButton2);
+    }));
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0].cash, 6600);
+    EXPECT_EQ(seen[0].dissolved, 4);
+    EXPECT_EQ(seen[0].dissolvedBank, 11);
+    EXPECT_EQ(seen[1].dissolved, 2);
+    EXPECT_EQ(seen[1].survivor, 1);
+    EXPECT_EQ(seen[1].dissolvedBank, 13);
+    EXPECT_EQ(seen[1].survivorBank, 19);
 }
