@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
@@ -46,9 +47,15 @@ Window1 *game = nullptr;
 
 void closeExtraWindows()
 {
+    QList<QPointer<QWidget>> windows;
     for (QWidget *top : QApplication::topLevelWidgets())
-        if (top != game && top->isWindow() && top->objectName() != QLatin1String("frmMain"))
-            delete top;
+        if (qobject_cast<QDialog *>(top) || top->objectName() == QLatin1String("frmFinalScore") ||
+            top->objectName() == QLatin1String("AboutBox") || top->objectName().endsWith(QLatin1String("Dropped")))
+            windows.append(top);
+    for (const QPointer<QWidget> &top : windows)
+        if (top)
+            top->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void own(qint64 k, std::initializer_list<qint64> squares)
@@ -67,11 +74,16 @@ void own(qint64 k, std::initializer_list<qint64> squares)
 void setUpGame()
 {
     using namespace Module1;
-    if (game) {
-        delete game;
-        game = nullptr;
-    }
     closeExtraWindows();
+    // Every game window there is (a line may have ended the game and kept its window).
+    QList<QPointer<QWidget>> games;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("Window1"))
+            games.append(top);
+    for (const QPointer<QWidget> &g : games)
+        if (g)
+            g->deleteLater();
+    game = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmMain &f = frmMain::get();
     f.ReEnableForm();
@@ -165,4 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     }
     return 0;
+}
+
+// The system's font and event libraries keep caches for the whole run; they are not ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\nleak:libglib-2.0.so\nleak:libdbus-1.so\n";
 }

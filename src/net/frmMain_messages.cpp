@@ -381,9 +381,13 @@ void Receiver::StockBought()
         return skip("out of range");
     if (n > 0 ? !fromCurrentSeat() : !fromAwaitedSeat())
         return skip("out of turn");
-    relay();
     const qint64 shares = qint64(n);
     const qint64 kc = qint64(c);
+    // The host knows every seat's holdings and the bank: a seat buys only what the bank
+    // has and sells only what it holds.
+    if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
+        return skip("more shares than there are");
+    relay();
     OtherPlayers &buyer = seat(s);
     buyer.StockOwned[kc] += shares;
     company(kc).RemainingStock -= shares;
@@ -408,10 +412,12 @@ void Receiver::StockTraded()
         return skip("not an even count of shares");
     if (!fromAwaitedSeat())
         return skip("out of turn");
-    relay();
     const qint64 given = qint64(n);
     const qint64 dead = qint64(d);
     const qint64 kept = qint64(keep);
+    if (isHost && (given > seat(s).StockOwned[dead] || given / 2 > company(kept).RemainingStock))
+        return skip("more shares than there are");
+    relay();
     OtherPlayers &trader = seat(s);
     trader.StockOwned[dead] -= given;
     company(dead).RemainingStock += given;

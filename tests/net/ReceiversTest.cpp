@@ -205,13 +205,24 @@ TEST_P(HostReceivers, AppliesOnlyCheckedLinesAndRelaysThemFirst)
 INSTANTIATE_TEST_SUITE_P(Lines, HostReceivers, ::testing::ValuesIn(kHostCases),
                          [](const ::testing::TestParamInfo<HostCase> &info) { return std::string(info.param.name); });
 
-TEST_F(HostNet, ASaleBelowNothingIsKeptAndShownAsNegativeStock)
+TEST_F(HostNet, SalesAndTradesBeyondTheSeatsHoldingsAreSkipped)
 {
     frmMain::get().awaitedSeat = 1;
     Module1::netFlag = false;
     seat(1).StockOwned[5] = 5;
-    MessageBoxRecorder boxes;
     extract("StockBought@101@-6@5@400@", 1);
+    extract("StockTraded@101@5@6@7@", 1);
+    EXPECT_EQ(seat(1).StockOwned[5], 5);
+    EXPECT_EQ(seat(1).StockOwned[7], 0);
+    EXPECT_TRUE(seats->lines(3).isEmpty());
+}
+
+TEST_F(ClientNet, ASaleBelowNothingIsKeptAndShownAsNegativeStock)
+{
+    seat(1).Name = QStringLiteral("Ann");
+    seat(1).StockOwned[5] = 5;
+    MessageBoxRecorder boxes;
+    extract("StockBought@101@-6@5@400@");
     EXPECT_EQ(seat(1).StockOwned[5], -1);
     EXPECT_EQ(boxes.texts(), QStringList{"Ann has negative stock"});
 }

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QTcpSocket>
 
 using namespace testsupport;
 
@@ -189,4 +190,47 @@ TEST_F(ClientNet, ADoMergerWithSharesOpensTheStockTradeDialogAndSendsEachSale)
     EXPECT_TRUE(got.contains(QStringLiteral("StockBought@404@-3@2@300@")));
     EXPECT_EQ(got.mid(got.size() - 2), (QStringList{"TextOut@Zed is done deciding.@", "TradeDone@"}));
     EXPECT_EQ(w->Mergers, QStringList{"7@7@2@404@1@"});
+}
+
+TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
+{
+    // Seat 3 is a second remote machine that sends garbage, lines for clients, numbers out
+    // of range, identities nobody holds and moves out of turn.
+    Module1::gOtherPlayers[3]->Type = 2;
+    ASSERT_TRUE(frmMain::get().ListenSeat(3));
+    RawPeer hostile;
+    ASSERT_TRUE(hostile.connectTo(quint16(frmMain::BasePort + 3)));
+    ASSERT_EQ(hostile.lines(7).size(), 7);
+    hostile.answerDoMerger = true; // it does answer when asked
+    const QList<qint64> cash{seat(1).Cash, seat(2).Cash, seat(3).Cash, w->human->Cash};
+    const QList<qint64> squares2 = company(2).mySquares;
+    MessageBoxRecorder boxes;
+    hostile.send(QByteArray("\x00\xff garbage\r@@@@\r\n\r") + QByteArray(70000, 'A') + "\r" +
+                 "PayOut@404@9999@\rNumberOfPlayers@3@101@\rDoMerger@7@7@2@1@1@\rStopPlay@\r"
+                 "StockBought@303@-25@2@1000000@\rStockBought@101@3@2@1@\rStockBought@999@3@2@1@\r"
+                 "PlaySquare@7@\rPlaySquare@0@\rPlaySquare@97@\rSetSquare2Company@11@6@\r"
+                 "SetSquare2Company@7@6@\rAsk4Merger@303@7@7@2\rDrawTile@6@\rNextTurn@\r"
+                 "StockTraded@303@2@4@7@\rTradeDone@\rSetUID@5@\rSliderValues@4@24@4000@\r"
+                 "FoundCompany@3@60@\rFoundCompany@0@7@\rSetName@9@X@\r");
+    frmMain::get().Timer3->start();
+    // The honest seat's merger goes through meanwhile.
+    client->answerDoMerger = true;
+    clientPlaysTheMerger();
+    runMergers();
+    ASSERT_TRUE(waitUntil([&] { return frmMain::get().TCPSocket1(3).pendingLines() == 0; }));
+    waitUntil([] { return false; }, 100);
+    EXPECT_FALSE(company(2).isActive); // the honest merger happened
+    EXPECT_EQ(seat(3).Cash, cash[2]);
+    EXPECT_EQ(w->human->Cash, cash[3]);
+    EXPECT_EQ(seat(3).StockOwned[2], 0);
+    EXPECT_EQ(Module1::BoardColumnCount, 12);
+    EXPECT_EQ(Module1::NumberOfPlayers, 4);
+    EXPECT_FALSE(Module1::StopPlay);
+    EXPECT_FALSE(company(3).isActive);
+    EXPECT_EQ(Module1::CurrentPlayer, 1);
+    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    // Nothing of it reached the honest seat.
+    for (const QString &line : client->settled().mid(7))
+        EXPECT_FALSE(line.contains(QLatin1String("303@")) || line.contains(QLatin1String("garbage"))) << line.toStdString();
 }
