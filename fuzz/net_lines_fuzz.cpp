@@ -144,12 +144,14 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     App::declareFileTypesAndMenus();
-    static App app(*argc, *argv);
+    // Kept for the whole run and never destroyed: its post routines would run after the
+    // program's other statics are gone.
+    static App *app = new App(*argc, *argv);
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     frmMain::get().hide();
     static DialogCloser closer;
-    app.installEventFilter(&closer);
+    app->installEventFilter(&closer);
     // A failure reaching the report is a finding.
     framework::setUnhandledExceptionHandler([](framework::RuntimeException &) -> bool { std::abort(); });
     return 0;

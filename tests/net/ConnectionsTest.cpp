@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QLabel>
 
 using namespace testsupport;
 
@@ -384,4 +386,36 @@ TEST_F(ClientConnections, EndGameWhileTheHostIsAwayStopsTheAttempts)
     EXPECT_EQ(frmHostDropped::current(), nullptr);
     EXPECT_FALSE(frmMain::get().NetworkGameHadConnection);
     EXPECT_EQ(seat(1).Type, 2);
+}
+
+TEST(DropWindows, LayoutCaptionsAndNoWayToCloseThemButEndGame)
+{
+    frmMain::get();
+    frmClientDropped *host = frmClientDropped::get();
+    frmHostDropped *client = frmHostDropped::get();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Tallorn Network Issue"));
+    EXPECT_EQ(host->size(), QSize(449, 95));
+    EXPECT_EQ(client->size(), QSize(457, 88));
+    EXPECT_EQ(host->StaticText1->text(), QStringLiteral("Lost connection to client. Attempting to reconnect...."));
+    EXPECT_EQ(client->StaticText1->text(), QStringLiteral("Lost connection to host. Attempting to reconnect..."));
+    EXPECT_EQ(host->PushButton1->geometry(), QRect(349, 53, 80, 22));
+    EXPECT_EQ(host->PushButton2->text(), QStringLiteral("Convert Player To Computer Controlled"));
+    EXPECT_FALSE(host->PushButton2->isEnabled());
+    EXPECT_EQ(client->PushButton1->geometry(), QRect(357, 46, 80, 22));
+    EXPECT_FALSE(host->windowFlags() & Qt::WindowCloseButtonHint);
+    // Neither the window manager's close nor Esc takes them away; a second reference finds
+    // the same window.
+    host->close();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(client, &escape);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_TRUE(client->isVisible());
+    EXPECT_EQ(frmClientDropped::get(), host);
+    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        host->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmClientDropped.png"));
+        client->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmHostDropped.png"));
+    }
+    host->Close();
+    client->Close();
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
 }
