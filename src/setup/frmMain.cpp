@@ -49,8 +49,8 @@ frmMain::frmMain()
     Layout();
     CreateControls();
     AddMenuHandlers();
-    // Return, Enter and Esc are the window's whichever control has the focus; the key still
-    // goes on to that control.
+    // Return, Enter and Esc are the window's whichever control has the focus (the key still
+    // goes on to that control); presses on the mode button and the "IP" labels come here too.
     qApp->installEventFilter(this);
 }
 
@@ -144,6 +144,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         if (w->window() != this || !isVisible())
             break;
         QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->window() != this)
+            focus = nullptr;
         if (focus ? w != focus : w != this)
             break;
         const int key = static_cast<QKeyEvent *>(event)->key();

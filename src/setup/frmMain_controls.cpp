@@ -197,7 +197,6 @@ void frmMain::CreateControls()
         blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
         link->setPalette(blue);
         link->setCursor(Qt::PointingHandCursor);
-        link->installEventFilter(this);
     }
     for (QLabel *summary : {lblHostZone, lblHostColumns, lblHostCash}) {
         summary->setFont(px(defaultSize()));
@@ -214,7 +213,6 @@ void frmMain::CreateControls()
     BevelButton2->setIconPlace(framework::BevelButton::IconPlace::Top, QPoint(0, 4));
     BevelButton2->setTransparent(true);
     BevelButton2->setMenuIndicator(true);
-    BevelButton2->installEventFilter(this);
 
     // Focus moves through the page shown, then Start, then Cancel; the cash slider comes
     // after Reset on the options page.

@@ -165,7 +165,7 @@ TEST(StartUp, ACommandLineDocumentGetsItsBoxAndStartsNoGame)
     App::instance()->Event_Open();
     testsupport::MessageBoxRecorder boxes;
     App::instance()->Event_OpenDocument(QStringLiteral("/tmp/Some Setup.tallss"));
-    EXPECT_EQ(boxes.texts(), QStringList{"Unknown error opening file."});
+    EXPECT_EQ(boxes.texts(), QStringList{"Error opening file."}); // there is no such file
     EXPECT_EQ(Module1::gSavedFirstPlayer, -1);
     EXPECT_EQ(Window1::current(), nullptr);
     EXPECT_EQ(visibleWindows(), QStringList{"frmMain"});
@@ -179,7 +179,7 @@ TEST(StartUp, ADocumentBeforeStartUpWaitsForIt)
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_FALSE(frmMain::exists());
     App::instance()->Event_Open();
-    EXPECT_EQ(boxes.texts(), QStringList{"Unknown error opening file."});
+    EXPECT_EQ(boxes.texts(), QStringList{"Error opening file."}); // there is no such file
 }
 
 // Fault mended: a document arriving during a game started a second one over it.
