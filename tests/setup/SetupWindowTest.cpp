@@ -37,25 +37,11 @@ QStringList valueLabels(frmMain &w)
             w.StaticText19->text(), w.Label02->text(), w.lblCash->text()};
 }
 
-// Runs `answer` on the next pop-up menu that opens (QMenu::exec blocks until it closes).
-void answerNextPopup(std::function<void(QMenu *)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        answer(menu);
-    });
-    timer->start();
-}
-
 void pressModeButton(frmMain &w, const QString &choice)
 {
-    answerNextPopup([choice](QMenu *menu) {
+    testsupport::answerNextPopup([choice](QWidget *popup) {
+        auto *menu = qobject_cast<QMenu *>(popup);
+        ASSERT_TRUE(menu);
         QStringList items;
         for (QAction *a : menu->actions())
             items.append(a->text());
