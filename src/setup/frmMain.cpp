@@ -156,6 +156,8 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
         bool took = false;
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isEnabled())
+            break;
         if (watched == StaticText7)
             framework::guarded([&] { took = StaticText7_MouseDown(at.x(), at.y()); });
         else if (watched == StaticText17)

@@ -107,6 +107,9 @@ TEST_F(SetupWindow, AFirstStartShowsTheDesignValues)
     EXPECT_EQ(Module1::gOtherPlayers[4]->Name, "Host");
     EXPECT_EQ(Module1::gOtherPlayers[4]->Type, 4);
     EXPECT_TRUE(w.Timer4->isSingleShot());
+    EXPECT_EQ(w.Timer4->interval(), 10);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !w.Timer4->isActive(); })) << "fires once";
+    EXPECT_EQ(w.PushButton3->nextInFocusChain(), w.Slider6) << "Tab from Reset goes to the cash slider";
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_FALSE(w.Timer2->isActive());
     EXPECT_FALSE(w.Timer3->isActive());
@@ -308,6 +311,16 @@ TEST_F(SetupWindow, ReturnAndEnterStartAndEscCancelsByStartsState)
     EXPECT_TRUE(w.PushButton1->isEnabled());
     EXPECT_FALSE(w.PushButton2->isEnabled());
     EXPECT_FALSE(w.Timer1->isActive());
+}
+
+TEST_F(SetupWindow, TheThemeIsPaintedUnlessHidden)
+{
+    frmMain &w = window();
+    w.show();
+    const QPoint spot(5, w.Content->y() + 200);
+    EXPECT_EQ(w.grab().toImage().pixelColor(spot), QColor(204, 225, 153));
+    store("Theme", "Hide", "1");
+    EXPECT_NE(w.grab().toImage().pixelColor(spot), QColor(204, 225, 153));
 }
 
 // A picture of each page, when TALLORN_SCREENSHOTS names a folder.
