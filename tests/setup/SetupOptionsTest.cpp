@@ -11,7 +11,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QDialog>
 #include <QStackedWidget>
+#include <QTest>
 
 TEST_F(SetupWindow, ValueLabelsFollowEverySliderChange)
 {
@@ -134,6 +136,26 @@ TEST_F(SetupWindow, TheEnableStepFollowsModeAndPageShortcutsIncluded)
         for (const char *name : {"mnuRenewalsM", "mnuDefunct", "OptionsZoningLimits", "mnuColumnsM", "mnuLevel"})
             EXPECT_TRUE(MenuBar1::get().find(QString::fromLatin1(name))->isEnabled()) << name << " " << c.mode;
     }
+    // The shortcuts are really off on the network pages, and on on the options page.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.BevelButtonValue = 1;
+    w.ShowFinalSize();
+    {
+        testsupport::ModalWatcher watcher;
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(testsupport::waitUntil([&] { return watcher.sawModal(); }, 200)) << "Ctrl+S is off";
+    }
+    w.BevelButtonValue = 0;
+    w.ShowFinalSize();
+    bool dialog = false;
+    testsupport::answerNextModal([&dialog](QWidget *modal) {
+        dialog = true;
+        static_cast<QDialog *>(modal)->reject();
+    });
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return dialog; })) << "Ctrl+S saves on the options page";
+
     // A waiting network start disables the mode button: the enable step then leaves the
     // window as it is instead of resetting it.
     w.PushButton1->setEnabled(false);
