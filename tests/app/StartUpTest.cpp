@@ -7,6 +7,7 @@
 #include "framework/Paths.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "setup/StartupFile.h"
 #include "setup/frmMain.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <QFileOpenEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -169,6 +171,38 @@ TEST(StartUp, ACommandLineDocumentGetsItsBoxAndStartsNoGame)
     EXPECT_EQ(Module1::gSavedFirstPlayer, -1);
     EXPECT_EQ(Window1::current(), nullptr);
     EXPECT_EQ(visibleWindows(), QStringList{"frmMain"});
+}
+
+TEST(StartUp, AGoodCommandLineDocumentStartsItsGame)
+{
+    QTemporaryDir folder;
+    startupfile::Settings saved;
+    saved.computerPlayers = 1;
+    saved.zoning = 5;
+    saved.columns = 12;
+    saved.firstPlayer = 2;
+    QStringList order;
+    for (int s = 96; s >= 1; --s)
+        order.append(QString::number(s));
+    saved.preDraw = order.join(',');
+    const QString path = folder.filePath(QStringLiteral("Setup.tallss"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(startupfile::encode(saved));
+    }
+    App::instance()->Event_Open();
+    App::instance()->Event_OpenDocument(path);
+    Window1 *game = Window1::current();
+    ASSERT_TRUE(game);
+    for (QTimer *t : game->findChildren<QTimer *>())
+        t->stop();
+    EXPECT_TRUE(Module1::gSavedIsSavedStartupGame);
+    EXPECT_EQ(Module1::gSavedFirstPlayer, 2);
+    EXPECT_EQ(Module1::gSavedPreDraw, saved.preDraw);
+    EXPECT_EQ(Module1::gZoningLimit, 5);
+    EXPECT_EQ(Module1::NumberOfPlayers, 4);
+    EXPECT_FALSE(frmMain::get().isVisible());
 }
 
 TEST(StartUp, ADocumentBeforeStartUpWaitsForIt)
