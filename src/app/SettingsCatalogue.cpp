@@ -51,6 +51,16 @@ qint64 readNumber(const NumberKey &key)
     return std::clamp(framework::valInt(value), key.lowest, key.highest);
 }
 
+qint64 readListIndex(const NumberKey &key)
+{
+    qint64 length = 0;
+    const QString value = lookUp(key.section, key.key, length);
+    if (length <= 0)
+        return key.fallback;
+    const qint64 index = framework::valInt(value);
+    return index >= key.lowest && index <= key.highest ? index : key.fallback;
+}
+
 bool readSwitch(const SwitchKey &key)
 {
     qint64 length = 0;

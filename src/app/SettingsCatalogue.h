@@ -7,6 +7,7 @@
 // not hold. Switches are stored as "1" or "0" and read True when present and not 0.
 //
 //     qint64 level = settings::readNumber(settings::Level);          // 1..3, unset: 2
+//     qint64 mode = settings::readListIndex(settings::GameType);     // 0..2, else 0
 //     bool sounds = settings::readSwitch(settings::Sounds);          // unset: on
 //     QString ip = settings::readText(settings::JoinIP);             // unset: ""
 //     settings::write(settings::Level, Module1::GameLevel);
@@ -74,6 +75,9 @@ QString companySection(qint64 company);
 QString opponentKey(qint64 opponent);
 
 qint64 readNumber(const NumberKey &key);
+// A stored choice from a list (a pop-up's index, the set-up mode): a value outside the list
+// names no item of it and reads as the key's default, not as the nearest item.
+qint64 readListIndex(const NumberKey &key);
 bool readSwitch(const SwitchKey &key);
 QString readText(const TextKey &key, const QString &fallback = QString());
 

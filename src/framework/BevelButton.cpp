@@ -92,6 +92,15 @@ void BevelButton::paintEvent(QPaintEvent *)
         const QString caption = p.fontMetrics().elidedText(text(), Qt::ElideRight, textRect.width());
         const int flags = Qt::AlignCenter | Qt::TextSingleLine | (showMnemonic ? Qt::TextShowMnemonic : 0);
         p.drawText(textRect.translated(shift), flags, showMnemonic ? text() : caption);
+
+        if (menuIndicator) {
+            const QPointF tip = QPointF(r.right() - 9, r.bottom() - 7) + shift;
+            const QPointF arrow[3] = {tip + QPointF(-4, -4), tip + QPointF(4, -4), tip};
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+            p.drawPolygon(arrow, 3);
+        }
     });
 }
 

@@ -28,6 +28,12 @@ public:
     // underlined as the platform shows mnemonics. Off by default: company names may hold
     // a "&" of their own.
     void setShowMnemonic(bool on) { showMnemonic = on; }
+    // A small downward arrow at the bottom right, for a button whose press pops up a menu.
+    void setMenuIndicator(bool on)
+    {
+        menuIndicator = on;
+        update();
+    }
 
     QSize sizeHint() const override;
 
@@ -39,6 +45,7 @@ private:
     QPoint iconOffset;
     bool transparent = false;
     bool showMnemonic = false;
+    bool menuIndicator = false;
 };
 
 } // namespace framework

@@ -2,7 +2,6 @@
 #include "framework/Guard.h"
 
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -39,19 +38,6 @@ void LineSocket::attach()
     });
 }
 
-void LineSocket::adopt(QTcpSocket *accepted)
-{
-    if (sock) {
-        sock->disconnect(this);
-        sock->abort();
-        sock->deleteLater();
-    }
-    sock = accepted;
-    sock->setParent(this);
-    attach();
-    framer.reset();
-}
-
 void LineSocket::Connect(const QString &address, quint16 port)
 {
     framer.reset();
@@ -76,44 +62,15 @@ void LineSocket::connectTimedOut()
     emit errorOccurred(int(QAbstractSocket::SocketTimeoutError));
 }
 
-bool LineSocket::Listen(quint16 port)
-{
-    if (connectTimer)
-        connectTimer->stop();
-    sock->abort();
-    if (!server) {
-        server = new QTcpServer(this);
-        server->setMaxPendingConnections(1);
-        connect(server, &QTcpServer::newConnection, this, [this] {
-            QTcpSocket *accepted = server->nextPendingConnection();
-            // One connection per member: the port is given up at once, so a second
-            // machine trying it is refused and moves on to the next port.
-            server->close();
-            if (!accepted)
-                return;
-            adopt(accepted);
-            guarded([this] { emit connected(); });
-        });
-    }
-    server->close();
-    return server->listen(QHostAddress::Any, port);
-}
-
-bool LineSocket::IsListening() const
-{
-    return server && server->isListening();
-}
-
 void LineSocket::Close()
 {
     if (connectTimer)
         connectTimer->stop();
-    if (server)
-        server->close();
     // A flush, not an abort: lines written just before (the call of the game) still go.
+    // A second close while that flush runs leaves it be.
     if (sock->state() == QAbstractSocket::ConnectedState)
         sock->disconnectFromHost();
-    else
+    else if (sock->state() != QAbstractSocket::ClosingState)
         sock->abort();
 }
 

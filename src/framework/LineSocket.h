@@ -1,8 +1,7 @@
 // One TCP connection that speaks the game's line protocol: lines end with a carriage
 // return, text is Windows-1252. Received bytes are cut into lines by LineFramer, with a
 // capped line length and a capped number of waiting lines, so a peer can make us hold no
-// more than a bounded amount. A member can also listen on a port and take exactly one
-// connection there, which it then serves.
+// more than a bounded amount.
 #pragma once
 
 #include "framework/LineFraming.h"
@@ -11,7 +10,6 @@
 #include <QQueue>
 #include <QString>
 
-class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
@@ -34,12 +32,7 @@ public:
 
     // Drops whatever connection or attempt there is, then tries to connect.
     void Connect(const QString &address, quint16 port);
-    // Listens on the port of every local address and takes the first connection made
-    // there (connected() then); the port is given up once it has one. False when the port
-    // cannot be listened on.
-    bool Listen(quint16 port);
-    bool IsListening() const;
-    // Stops listening and ends the connection, sending what is still queued first.
+    // Ends the connection, sending what is still queued first.
     void Close();
     bool IsConnected() const;
 
@@ -72,11 +65,9 @@ signals:
 
 private:
     void attach();
-    void adopt(QTcpSocket *accepted);
     void readAvailable();
 
     QTcpSocket *sock = nullptr;
-    QTcpServer *server = nullptr;
     QTimer *connectTimer = nullptr;
     LineFramer framer;
     QQueue<QString> lines;

@@ -6,6 +6,7 @@
 #include "framework/Random.h"
 #include "framework/Ref.h"
 #include "model/Company.h"
+#include "model/Module1_xml.h"
 #include "model/Seats.h"
 
 #include <QColor>
@@ -13,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 
 class iniClass;
 
@@ -77,14 +79,14 @@ void ShowTutorial();
 // A copy of the picture in which pure white is transparent.
 QImage Transparent(const QImage &picture);
 void AppQuit();
-// The content of the first <tag>...</tag> element, by plain text search.
-QString GetXMLData(const QString &text, const QString &tag);
 QColor LightenColor(const QColor &colour, qint64 amount);
 // The seat that holds this network identity, giving it the highest free seat when none does.
 qint64 UID2OPIndex(qint64 uid);
 
 // A draw of a network identity for a seat: 1 to 1999999, never one that another seat holds.
 qint64 DrawSeatUID(framework::Random &random);
+// The same from a source of fractions in [0, 1): a zero or taken draw is drawn again.
+qint64 DrawSeatUID(const std::function<double()> &fraction);
 
 // Defined in app/Module1_opponents.cpp. The display name of computer opponent n (1 to 3)
 // from the preferences, trimmed; "Computer #n" when unset or blank; "" for any other n.

@@ -72,22 +72,6 @@ void AppQuit()
     QCoreApplication::quit();
 }
 
-QString GetXMLData(const QString &text, const QString &tag)
-{
-    const QString open = QLatin1Char('<') + tag + QLatin1Char('>');
-    const QString close = QStringLiteral("</") + tag + QLatin1Char('>');
-    // Both tags must be there, the closing one after the opening one; anything else reads
-    // as a missing element rather than as some stretch of unrelated text.
-    const qsizetype start = text.indexOf(open);
-    if (start < 0)
-        return QString();
-    const qsizetype contentStart = start + open.size();
-    const qsizetype end = text.indexOf(close, contentStart);
-    if (end < 0)
-        return QString();
-    return text.mid(contentStart, end - contentStart);
-}
-
 QColor LightenColor(const QColor &colour, qint64 amount)
 {
     // Callers only lighten; a darkening amount stops at 0 rather than making an invalid colour.
@@ -116,8 +100,13 @@ qint64 UID2OPIndex(qint64 uid)
 
 qint64 DrawSeatUID(framework::Random &random)
 {
+    return DrawSeatUID([&random] { return random.Number(); });
+}
+
+qint64 DrawSeatUID(const std::function<double()> &fraction)
+{
     for (;;) {
-        const qint64 uid = qint64(random.Number() * 2000000.0);
+        const qint64 uid = qint64(fraction() * 2000000.0);
         if (uid == 0)
             continue;
         bool taken = false;

@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -500,6 +501,9 @@ void Receiver::DoMerger()
     f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
     w->Check4NewCompany(square, kept, gone, true);
     w->QueueMerger(square, kept, gone, seat(4).UID, true);
+    // The merger timer may be on its slow beat: it runs the queued merger at once.
+    if (w->Timer3->isActive())
+        w->Timer3->start(1);
 }
 
 void Receiver::TradeDone()
@@ -516,6 +520,11 @@ void Receiver::CallGame()
     if (!fromRemoteSeat())
         return skip("not a remote seat");
     relay();
+    // A client first carries out the mergers the host had it queue before the call, so
+    // every machine scores the same board.
+    if (!Module1::isHost)
+        for (int i = 0; i < 10 && !w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 && Module1::NetThreadIsUp != 2; ++i)
+            w->RunNextQueuedMerger();
     QPointer<Window1> window = w;
     w->CallGame(true);
     if (window)

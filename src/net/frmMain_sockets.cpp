@@ -19,41 +19,95 @@
 #include "setup/frmMain.h"
 
 #include <QAbstractSocket>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QSlider>
 #include <QTimer>
 
-quint16 frmMain::BasePort = 2000;
-
 framework::LineSocket &frmMain::TCPSocket1(qint64 index)
 {
-    if (index < 1 || index > 3 || !sockets[index])
+    if (index < 1 || index > 3 || !sockets[size_t(index)])
         framework::raiseNilObject("TCPSocket1");
-    return *sockets[index];
+    return *sockets[size_t(index)];
 }
 
-void frmMain::wireNetwork()
+QTcpServer *frmMain::listenerOf(qint64 index) const
 {
-    auto timer = [this](const char *name, int period, void (frmMain::*action)()) {
-        auto *t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(name));
-        t->setInterval(period);
-        connect(t, &QTimer::timeout, this, [this, action] { framework::guarded([this, action] { (this->*action)(); }); });
-        return t;
-    };
-    Timer1 = timer("Timer1", 1000, &frmMain::Timer1_Action);
-    Timer2 = timer("Timer2", 5000, &frmMain::Timer2_Action);
-    Timer3 = timer("Timer3", 10, &frmMain::Timer3_Action);
-    for (qint64 k = 1; k <= 3; ++k) {
-        framework::LineSocket *s = sockets[k];
-        connect(s, &framework::LineSocket::connected, this,
-                [this, k] { framework::guarded([this, k] { TCPSocket1_Connected(k); }); });
-        connect(s, &framework::LineSocket::errorOccurred, this, [this, k](int e) {
-            framework::guarded([this, k, e] { TCPSocket1_Error(k, gameErrorCode(e)); });
-        });
-        // A flood of lines is a broken peer: dropped like a lost connection, the game goes on.
-        connect(s, &framework::LineSocket::protocolError, this,
-                [this, k] { framework::guarded([this, k] { TCPSocket1_Error(k, 102); }); });
+    return index >= 1 && index <= 3 ? listeners[size_t(index)] : nullptr;
+}
+
+void frmMain::WireSocket(qint64 index)
+{
+    framework::LineSocket *s = sockets[size_t(index)];
+    s->setObjectName(QStringLiteral("TCPSocket1_%1").arg(index));
+    connect(s, &framework::LineSocket::errorOccurred, this,
+            [this, index](int code) { framework::guarded([&] { TCPSocket1_Error(index, gameErrorCode(code)); }); });
+    connect(s, &framework::LineSocket::lineReceived, this,
+            [this, index] { framework::guarded([&] { TCPSocket1_DataAvailable(index); }); });
+    connect(s, &framework::LineSocket::connected, this,
+            [this, index] { framework::guarded([&] { TCPSocket1_Connected(index); }); });
+    // A flood of lines is a broken peer: dropped like a lost connection, the game goes on.
+    connect(s, &framework::LineSocket::protocolError, this,
+            [this, index] { framework::guarded([&] { TCPSocket1_Error(index, 102); }); });
+}
+
+bool frmMain::ListenForSeat(qint64 index)
+{
+    if (index < 1 || index > 3)
+        return false;
+    QTcpServer *&server = listeners[size_t(index)];
+    if (!server) {
+        server = new QTcpServer(this);
+        server->setObjectName(QStringLiteral("Listener%1").arg(index));
+        server->setMaxPendingConnections(1);
+        connect(server, &QTcpServer::newConnection, this, [this, index] { framework::guarded([&] { AcceptSeat(index); }); });
     }
+    server->close();
+    const quint16 port = quint16(BasePort + index);
+    if (!server->listen(QHostAddress::Any, port)) {
+        Module1::ShowMessageBox(QStringLiteral("Tallorn could not listen for a network player on port %1.").arg(port), 2);
+        return false;
+    }
+    return true;
+}
+
+void frmMain::AcceptSeat(qint64 index)
+{
+    QTcpServer *server = listeners[size_t(index)];
+    QTcpSocket *first = server->nextPendingConnection();
+    // A seat takes one player: the listener closes at once and any other caller is turned away.
+    server->close();
+    while (QTcpSocket *extra = server->nextPendingConnection()) {
+        extra->abort();
+        extra->deleteLater();
+    }
+    if (!first)
+        return;
+    framework::LineSocket *old = sockets[size_t(index)];
+    old->disconnect(this);
+    old->Close();
+    old->deleteLater();
+    sockets[size_t(index)] = new framework::LineSocket(first, this);
+    WireSocket(index);
+    TCPSocket1_Connected(index);
+}
+
+void frmMain::CloseSockets()
+{
+    for (size_t k = 1; k <= 3; ++k) {
+        if (sockets[k])
+            sockets[k]->Close();
+        if (listeners[k])
+            listeners[k]->close();
+    }
+}
+
+void frmMain::TCPSocket1_DataAvailable(qint64 index)
+{
+    // The member keeps its received lines itself; the pump takes them one per tick.
+    Q_UNUSED(index);
 }
 
 int frmMain::gameErrorCode(int socketError)
@@ -76,20 +130,9 @@ bool frmMain::anySeatAway() const
     return seatAway[1] || seatAway[2] || seatAway[3];
 }
 
-bool frmMain::ListenSeat(qint64 k)
-{
-    const quint16 port = quint16(BasePort + k);
-    if (TCPSocket1(k).Listen(port))
-        return true;
-    Module1::ShowMessageBox(QStringLiteral("Tallorn could not listen for a network player on port %1.").arg(port), 2);
-    return false;
-}
-
 void frmMain::stopNetwork()
 {
-    for (qint64 k = 1; k <= 3; ++k)
-        if (sockets[k])
-            sockets[k]->Close();
+    CloseSockets();
     if (Timer1) {
         Timer1->stop();
         Timer2->stop();
@@ -125,7 +168,7 @@ void frmMain::Timer3_Action()
 
 void frmMain::Timer2_Action()
 {
-    TCPSocket1(1).Connect(HostAddress, quint16(BasePort + (PortTry - 2000)));
+    TCPSocket1(1).Connect(EditField2->text().trimmed(), quint16(PortTry));
 }
 
 void frmMain::TCPSocket1_Connected(qint64 k)
@@ -196,7 +239,7 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     using namespace Module1;
     // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
     if (i == 1 && isJoin && (code == 103 || code == 102)) {
-        PortTry = PortTry + 1 >= 2004 ? 2001 : PortTry + 1;
+        PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
         Timer2->setSingleShot(true);
         Timer2->start(5000);
     }
@@ -228,7 +271,7 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
         // A seat lost before the game starts: its member listens again, and the next
         // machine to connect there gets the handshake.
         if (Timer1->isActive() && gOtherPlayers[i]->Type == 2)
-            ListenSeat(i);
+            ListenForSeat(i);
         return;
     }
     if (NetworkGameHadConnection) {
@@ -236,7 +279,7 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
         if (Window1 *w = Window1::current())
             w->hide();
         frmClientDropped::get()->raise();
-        ListenSeat(i);
+        ListenForSeat(i);
     } else {
         gOtherPlayers[i]->Type = 1;
         if (Window1 *w = Window1::current()) {

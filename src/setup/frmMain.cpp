@@ -1,24 +1,29 @@
-// The set-up window's construction, its Open and Close events, its menus and the start of
-// a single-player game.
+// The set-up window's life: the one instance, its Open and Close events, the themed
+// background, the Return/Enter/Esc keys, Cancel, the menu-bar timer and the idle reset.
 #include "setup/frmMain.h"
 
+#include "app/App.h"
 #include "app/MenuBar1.h"
-#include "app/SettingsCatalogue.h"
+#include "board/Pictures.h"
+#include "framework/BevelButton.h"
 #include "framework/Guard.h"
-#include "framework/MessageBoxes.h"
-#include "gamewindow/Window1.h"
 #include "model/Module1.h"
-#include "prefs/AboutBox.h"
-#include "prefs/frmPrefs.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
-#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
-#include <QSlider>
+#include <QStackedWidget>
+#include <QTcpServer>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -41,52 +46,12 @@ bool frmMain::exists()
 
 frmMain::frmMain()
 {
-    setObjectName(QStringLiteral("frmMain"));
-    MenuBar1::install(this);
-    // Fixed size, no zoom: the window has only the title bar's close and minimise buttons.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowMinimizeButtonHint);
-    Content = new QWidget(this);
-    Content->setObjectName(QStringLiteral("Content"));
-    Content->setFixedSize(kDesignWidth, kDesignHeight);
-    setCentralWidget(Content);
-    auto slider = [this](const char *name, int low, int high, int value, int step) {
-        auto *s = new QSlider(Qt::Horizontal, Content);
-        s->setObjectName(QString::fromLatin1(name));
-        s->setRange(low, high);
-        s->setValue(value);
-        s->setSingleStep(step);
-        s->setPageStep(step);
-        s->hide();
-        return s;
-    };
-    Slider1 = slider("Slider1", 0, 40, 0, 1);
-    Slider2 = slider("Slider2", 0, 20, 0, 1);
-    Slider3 = slider("Slider3", 0, 5, 0, 1);
-    Slider4 = slider("Slider4", 4, 10, 10, 1);
-    Slider5 = slider("Slider5", 12, 24, 12, 1);
-    Slider6 = slider("Slider6", 4000, 9000, 6000, 100);
-    PushButton1 = new QPushButton(QStringLiteral("Start Game"), Content);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(170, 412, 92, 22);
-    PushButton1->setAutoDefault(false);
-    connect(PushButton1, &QPushButton::clicked, this, [this] { framework::guarded([this] { PushButton1_Action(); }); });
-    // The four seats: 1 to 3 the opponents, 4 always the local player.
-    for (int seat = 1; seat <= 4; ++seat) {
-        auto player = framework::makeRef<OtherPlayers>();
-        player->Type = seat == 4 ? 4 : 1;
-        player->Name = seat == 4 ? QStringLiteral("You") : QStringLiteral("Computer #%1").arg(seat);
-        Module1::gOtherPlayers[seat] = player;
-    }
-    Module1::GameOver = true;
-    for (int k = 1; k <= 3; ++k) {
-        sockets[k] = new framework::LineSocket(this);
-        sockets[k]->setObjectName(QStringLiteral("TCPSocket1_%1").arg(k));
-    }
-    wireNetwork();
+    Layout();
+    CreateControls();
     AddMenuHandlers();
-    // The window takes its size from the content and the menu bar when it is first shown.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Return, Enter and Esc are the window's whichever control has the focus (the key still
+    // goes on to that control); presses on the mode button and the "IP" labels come here too.
+    qApp->installEventFilter(this);
 }
 
 void frmMain::Event_Open()
@@ -96,21 +61,44 @@ void frmMain::Event_Open()
         const QRect s = screen->geometry();
         move(qint64(std::trunc((s.width() - width()) / 2.0)), qint64(std::trunc((s.height() - height()) / 2.0)));
     }
-    setWindowTitle(QString());
+    NetworkVersion = 6;
     Module1::GameOver = true;
-    if (Module1::myINI)
-        for (qint64 n = 1; n <= 3; ++n)
-            Module1::gOtherPlayers[n]->Name = Module1::OpponentName(n);
-    Module1::GameLevel = Module1::myINI ? settings::readNumber(settings::Level) : settings::Level.fallback;
-    MenuBar1::get().mnuUseSounds->setChecked(Module1::myINI ? settings::readSwitch(settings::Sounds)
-                                                            : settings::Sounds.fallback);
+    for (qint64 seat = 1; seat <= 3; ++seat) {
+        auto player = framework::makeRef<OtherPlayers>();
+        Module1::gOtherPlayers[seat] = player;
+        player->Type = 1;
+        player->Name = Module1::myINI ? Module1::OpponentName(seat) : QStringLiteral("Computer #%1").arg(seat);
+    }
+    auto local = framework::makeRef<OtherPlayers>();
+    local->Type = 4;
+    local->Name = QStringLiteral("Host");
+    Module1::gOtherPlayers[4] = local;
+    LoadSettings();
+    MakeModeIcons();
+    setWindowTitle(QString());
+    ReEnableForm();
+    ShowFinalSize();
     if (QAction *level = mnuTheLevel(Module1::GameLevel))
         level->setChecked(true);
-    ReEnableForm();
+}
+
+void frmMain::MakeModeIcons()
+{
+    const QImage options = Module1::Transparent(GameOptions());
+    for (int i = 0; i <= 2; ++i) {
+        QImage icon(40, 30, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::transparent);
+        QPainter p(&icon);
+        p.drawImage(QPoint(0, 0), options, QRect(40 * i, 0, 40, 30));
+        p.end();
+        goPicts[size_t(i)] = icon;
+    }
 }
 
 void frmMain::Event_Close()
 {
+    if (Module1::myINI)
+        SaveSettings();
     Module1::AppQuit();
 }
 
@@ -120,81 +108,107 @@ void frmMain::closeEvent(QCloseEvent *event)
     framework::guarded([this] { Event_Close(); });
 }
 
-void frmMain::AddMenuHandlers()
+void frmMain::paintEvent(QPaintEvent *)
 {
-    MenuBar1 &bar = MenuBar1::get();
-    auto bind = [&](const char *name, MenuBar1::Handler h) { bar.bind(this, QString::fromLatin1(name), std::move(h)); };
-    bind("mnuAbout", [](qint64) {
-        Module1::AboutBoxTab = 0;
-        AboutBox::showModal();
+    framework::guarded([this] {
+        if (App::HideTheme())
+            return;
+        QPainter g(this);
+        g.fillRect(rect(), QColor(204, 225, 153));
+        const QImage top = bTopCenter();
+        if (!top.isNull())
+            g.drawImage(QRect(0, Content->y(), width(), top.height()), top);
     });
-    bind("mnuTheLevel", [](qint64 index) { Module1::HandleLevelMenu(index); });
-    bind("mnuRules", [](qint64) { Module1::ShowHelp(); });
-    bind("mnuTutorial", [](qint64) { Module1::ShowTutorial(); });
-    bind("mnuSaftyLevel", [this](qint64 index) {
-        Slider2->setValue(int(index));
-        Slider2->repaint();
-    });
-    bind("mnuUseSounds", [](qint64) {
-        QAction *sounds = MenuBar1::get().mnuUseSounds;
-        sounds->setChecked(!sounds->isChecked());
-    });
-    bind("mnuPrefs", [](qint64) { frmPrefs::showModal(); });
-    bind("mnuDefunctLevel", [this](qint64 index) {
-        Slider3->setValue(int(index));
-        Module1::HandleDefunctMenu();
-    });
-    bar.setEnableStep(this, [this] { Event_EnableMenuItems(); });
 }
 
-void frmMain::Event_EnableMenuItems()
+bool frmMain::Event_KeyDown(int key)
 {
-    MenuBar1 &bar = MenuBar1::get();
-    if (QAction *level = bar.find(QStringLiteral("mnuLevel")))
-        level->setEnabled(true);
-    Module1::HandleOtherMenus();
-    Module1::HandleDefunctMenu();
-    for (const char *name : {"mnuOpenSavedSetup", "mnuSaveSetup"})
-        if (QAction *item = bar.find(QString::fromLatin1(name)))
-            item->setEnabled(false);
+    if (PushButton1->isEnabled()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            PushButton1->click();
+    } else if (key == Qt::Key_Escape) {
+        PushButton2->click();
+    }
+    return false;
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        // Once per key: at the widget that first receives it (the focused control, or this
+        // window when none has the focus), not again as it travels up to the parents.
+        if (!watched->isWidgetType())
+            break;
+        auto *w = static_cast<QWidget *>(watched);
+        if (w->window() != this || !isVisible())
+            break;
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && focus->window() != this)
+            focus = nullptr;
+        if (focus ? w != focus : w != this)
+            break;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            framework::guarded([&] { Event_KeyDown(key); });
+        break;
+    }
+    case QEvent::MouseButtonPress: {
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        bool took = false;
+        if (!watched->isWidgetType() || !static_cast<QWidget *>(watched)->isEnabled())
+            break;
+        if (watched == StaticText7)
+            framework::guarded([&] { took = StaticText7_MouseDown(at.x(), at.y()); });
+        else if (watched == StaticText17)
+            framework::guarded([&] { took = StaticText17_MouseDown(at.x(), at.y()); });
+        else if (watched == BevelButton2 && BevelButton2->isEnabled())
+            framework::guarded([&] { took = BevelButton2_MouseDown(at.x(), at.y()); });
+        if (took) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        // The press was taken, so the release comes here wherever the mouse is let go.
+        const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (watched == StaticText7) {
+            framework::guarded([&] { StaticText7_MouseUp(at.x(), at.y()); });
+            return true;
+        }
+        if (watched == StaticText17) {
+            framework::guarded([&] { StaticText17_MouseUp(at.x(), at.y()); });
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::ReEnableForm()
 {
-    stopNetwork();
     PushButton1->setEnabled(true);
+    PushButton2->setEnabled(false);
+    BevelButton2->setEnabled(true);
+    PagePanel1->setCurrentIndex(BevelButtonValue >= 0 && BevelButtonValue <= 2 ? int(BevelButtonValue) : 0);
+    // Sockets and listeners closed, timers off, any wait on the network ended.
+    stopNetwork();
+    PagePanel1->setEnabled(true);
     update();
 }
 
-void frmMain::PushButton1_Action()
+void frmMain::PushButton2_Action()
 {
-    StartSinglePlayerGame(false);
+    ReEnableForm();
+    refreshMenus();
 }
 
-void frmMain::StartSinglePlayerGame(bool isSavedStartup)
+void frmMain::Timer4_Action()
 {
-    Module1::gSavedIsSavedStartupGame = isSavedStartup;
-    if (!isSavedStartup) {
-        Module1::gSavedFirstPlayer = -1;
-        Module1::gSavedPreDraw.clear();
-    }
-    Module1::isHost = true;
-    Module1::GameType = 0;
-    Module1::NumberOfPlayers = 4;
-    for (qint64 seat = 1; seat <= 3; ++seat) {
-        Module1::gOtherPlayers[seat]->Type = 1;
-        Module1::gOtherPlayers[seat]->Name = Module1::OpponentName(seat);
-    }
-    Module1::BoardColumnCount = Slider5->value();
-    Module1::gZoningLimit = Slider4->value();
-    Module1::GameOver = false;
-    Window1::create();
-    hide();
-}
-
-void frmMain::OpenGameStartupPositions(const QString &file)
-{
-    Q_UNUSED(file);
-    Module1::gSavedFirstPlayer = -1;
-    framework::plainMessageBox(QStringLiteral("Unknown error opening file."));
+    // Applies the window's menu bar again now that the window is up.
+    setMenuBar(menuBar());
 }

@@ -1,93 +1,203 @@
-// The set-up window: it stays open for the whole run, holds the six game option sliders,
-// the seats' sockets and the message parser. Each section names the file that defines it.
+// The set-up window: the lobby in which the player picks a single-player, hosted or joined
+// game, sets the six game options and starts the game. It stays open (hidden during a game)
+// for the whole run and holds the option sliders the game reads, the seats' sockets and
+// the network timers. Each section names the file that defines it.
 #pragma once
 
 #include "framework/LineSocket.h"
 
+#include <QImage>
 #include <QMainWindow>
+#include <QString>
+#include <QStringList>
 #include <array>
+#include <functional>
 
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QSlider;
+class QStackedWidget;
+class QTcpServer;
 class QTimer;
+
+namespace framework {
+class BevelButton;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // ---- setup/frmMain.cpp ----
+    // ---- setup/frmMain.cpp: the one window ----
     // The set-up window, created on first use (its Open event runs then); it lives until
-    // the program quits.
+    // the program quits. Open reads game.ini when Module1::myINI is set.
     static frmMain &get();
     // True once get() has created the window (tests and shutdown code ask without creating it).
     static bool exists();
 
-    // The design's content size; the window cannot be resized.
+    // ---- setup/frmMain_controls.cpp: layout and controls ----
     static constexpr int kDesignWidth = 282;
     static constexpr int kDesignHeight = 454;
     QWidget *Content = nullptr;
 
-    // The game options: 1 urban renewals (0-40), 2 safety violations (0-20), 3 defunct
-    // turns (0-5), 4 zoning limit (4-10), 5 columns (12-24), 6 starting cash (4000-9000).
-    // Not shown yet: the window's option page comes later; the menus and the game read them.
+    QStackedWidget *PagePanel1 = nullptr; // pages 0 single player, 1 host, 2 join
+    // Page 0: single player and the options.
+    QLabel *StaticText8 = nullptr;        // "Single Player Game"
+    QComboBox *PopupMenu5 = nullptr;      // 0 "2 Computer Players", 1 "3 Computer Players"
+    // Page 1: host.
+    QLineEdit *EditField3 = nullptr;      // the host's name
+    QComboBox *PopupMenu2 = nullptr;      // seat 1: Computer, Network Player
+    QComboBox *PopupMenu3 = nullptr;      // seat 2: Computer, Network Player
+    QComboBox *PopupMenu4 = nullptr;      // seat 3: Computer, Network Player, Not Playing
+    QLabel *StaticText1 = nullptr;        // "Player #2"
+    QLabel *StaticText2 = nullptr;        // "Player #3"
+    QLabel *StaticText3 = nullptr;        // "Player #4"
+    QLabel *StaticText6 = nullptr;        // "Name:"
+    QLabel *StaticText7 = nullptr;        // "IP" (host page)
+    QLabel *StaticText9 = nullptr;        // "Host Game"
+    // Page 2: join.
+    QLineEdit *EditField1 = nullptr;      // the joining player's name
+    QLineEdit *EditField2 = nullptr;      // the host's address
+    QLabel *StaticText4 = nullptr;        // "Name:"
+    QLabel *StaticText5 = nullptr;        // "IP Address:"
+    QLabel *StaticText10 = nullptr;       // "Join Game"
+    // Page 0's option labels and sliders: 1 urban renewals (0-40), 2 safety violations
+    // (0-20), 3 defunct turns (0-5), 4 zoning limit (4-10), 5 columns (12-24), 6 starting
+    // cash (4000-9000). The game reads the sliders when it starts.
+    QLabel *StaticText11 = nullptr;
+    QLabel *StaticText12 = nullptr; // Slider1's value
+    QLabel *StaticText13 = nullptr;
+    QLabel *StaticText14 = nullptr; // Slider2's value
+    QLabel *StaticText15 = nullptr;
+    QLabel *StaticText16 = nullptr; // Slider3's value
+    QLabel *StaticText17 = nullptr; // "IP" (join page)
     QSlider *Slider1 = nullptr;
     QSlider *Slider2 = nullptr;
     QSlider *Slider3 = nullptr;
+    QLabel *StaticText18 = nullptr;
+    QLabel *StaticText19 = nullptr; // Slider4's value
     QSlider *Slider4 = nullptr;
+    QLabel *Label01 = nullptr;
+    QLabel *Label02 = nullptr; // Slider5's value
     QSlider *Slider5 = nullptr;
+    QPushButton *PushButton3 = nullptr; // "Reset"
+    QLabel *Label03 = nullptr;
+    QLabel *lblCash = nullptr; // Slider6's value, "$6,000"
     QSlider *Slider6 = nullptr;
-    // "Start Game": starts a single-player game from the sliders.
-    QPushButton *PushButton1 = nullptr;
-
-    // Reads the computer level and the sound switch, marks their menu items, readies Start.
-    void Event_Open();
-    // Closing the set-up window ends the program.
-    void Event_Close();
-    // Enables the Level submenu and refreshes the option marks; the saved-setup items stay
-    // greyed until the window can read and write saved setups.
-    void Event_EnableMenuItems();
-    void AddMenuHandlers();
-    // Ready for the next game: Start enabled.
-    void ReEnableForm();
-    void PushButton1_Action();
-    // Seats a single-player game against the three computer seats (named from the
-    // preferences), opens its game window and hides this one. With true the saved setup's
-    // first player and drawing order are kept for the game.
-    void StartSinglePlayerGame(bool isSavedStartup);
-    // Reads a saved start-up file into the options. Saved setups cannot be read yet: it
-    // says so and leaves Module1::gSavedFirstPlayer at -1, so no game starts.
-    void OpenGameStartupPositions(const QString &file);
+    QFrame *Line1 = nullptr;
+    QLabel *lblHostZone = nullptr; // the host summary, written when the host page shows
+    QLabel *lblHostColumns = nullptr;
+    QLabel *lblHostCash = nullptr;
+    QPushButton *PushButton4 = nullptr; // "Change"
+    QTimer *Timer3 = nullptr;           // 10 ms, the network message pump
+    framework::BevelButton *BevelButton2 = nullptr; // the mode button
+    QPushButton *PushButton1 = nullptr; // Start: "Start Game", "Host Game", "Join Game"
+    QPushButton *PushButton2 = nullptr; // "Cancel"
+    QTimer *Timer1 = nullptr;           // 1 s, the host's start gate
+    QTimer *Timer2 = nullptr;           // 5 s, a joining machine's connection attempts
+    QTimer *Timer4 = nullptr;           // once, 10 ms after creation: the menu bar again
 
     // ---- net/frmMain_sockets.cpp: the seats' connections ----
     // On the host, index k (1 to 3) is the connection to the remote player on seat k; on a
     // client, index 1 is its connection to the host. Any other index raises NilObjectException.
     framework::LineSocket &TCPSocket1(qint64 index);
-    // The protocol version this copy speaks ("Version").
-    qint64 NetworkVersion = 6;
-    // This copy joined a hosted game (cleared by every Start).
-    bool isJoin = false;
-    // The host port a client tries next, 2001 to 2003 (counted from BasePort).
-    qint64 PortTry = 2001;
-    // A connection has been made since the game was started.
+    // The host's listener for seat k (1 to 3), or nullptr when the seat is not listening.
+    QTcpServer *listenerOf(qint64 index) const;
+    // Network play uses ports BasePort + 1 to BasePort + 3 (2001-2003). Tests set a base
+    // whose ports they have just found free on 127.0.0.1; nothing in the program changes it.
+    static inline quint16 BasePort = 2000;
+
+    // ---- the window's state ----
+    std::array<QString, 4> Buffer{};     // text received on socket i, not yet cut into messages
+    bool isJoin = false;                 // the last start joined a network game
+    qint64 PortTry = 0;                  // the port a joining machine tries next
+    qint64 NetworkVersion = 0;           // 6 from Open on
+    std::array<QImage, 4> goPicts{};     // the mode icons 0 to 2; 3 stays empty
+    qint64 BevelButtonValue = 0;         // 0 single player, 1 host, 2 join; also the page shown
     bool NetworkGameHadConnection = false;
-    // The port below the seats' ports: seat k listens on BasePort + k. Tests move it.
-    static quint16 BasePort;
-    // The host address a client connects to.
-    QString HostAddress;
-    // Timer1 (1 s) the host's start gate, Timer2 (5 s) a client's connection attempts,
-    // Timer3 (10 ms) the message pump. Each handler is a plain method tests may call.
-    QTimer *Timer1 = nullptr;
-    QTimer *Timer2 = nullptr;
-    QTimer *Timer3 = nullptr;
+
+    // The "IP" message's host addresses, one per line in the system's order. Tests replace it.
+    static inline std::function<QStringList()> hostAddresses;
+    // The fractions a hosted game's identities are drawn from (Module1::r when unset). Tests
+    // script it.
+    static inline std::function<double()> uidFraction;
+
+    // ---- setup/frmMain.cpp: events ----
+    // Seats, the stored choices, the mode icons, then the idle state and the stored mode.
+    void Event_Open();
+    // Saves the choices and quits, without asking.
+    void Event_Close();
+    // While Start is enabled Return or Enter press it; while it is disabled Esc presses Cancel.
+    bool Event_KeyDown(int key);
+    // Idle state: Start on, Cancel off, mode button and pages on, sockets closed, timers off.
+    void ReEnableForm();
+    void PushButton2_Action();
+    void Timer4_Action();
+
+    // ---- setup/frmMain_modes.cpp: modes, pages and the "IP" labels ----
+    // Pops up the three modes at the button; a choice shows that mode, a dismissal nothing.
+    bool BevelButton2_MouseDown(int x, int y);
+    // The page, captions, icon and (host) summary of BevelButtonValue.
+    void ShowFinalSize();
+    void PushButton4_Action();
+    bool StaticText7_MouseDown(int x, int y);
+    void StaticText7_MouseUp(int x, int y);
+    bool StaticText17_MouseDown(int x, int y);
+    void StaticText17_MouseUp(int x, int y);
+    // The text both "IP" labels show: the ports, and in host mode the machine's addresses.
+    QString addressMessage() const;
+
+    // ---- setup/frmMain_start.cpp: starting a game ----
+    void PushButton1_Action();
+    // Seats a single-player game against two or three computers, opens its game window and
+    // hides this one. With true the saved start-up file's first player and drawing order are
+    // kept for the game.
+    void StartSinglePlayerGame(bool isSavedStartup);
+
+    // ---- setup/frmMain_options.cpp: sliders and menus ----
+    void Slider1_ValueChanged();
+    void Slider2_ValueChanged();
+    void Slider3_ValueChanged();
+    void Slider4_ValueChanged();
+    void Slider5_ValueChanged();
+    void Slider6_ValueChanged();
+    void PushButton3_Action();
+    void SetZoningLimitMenu();
+    void AddMenuHandlers();
+    void Event_EnableMenuItems();
+    // Runs the menu refresh now, so shortcuts follow a change of mode or page at once.
+    void refreshMenus();
+
+    // ---- setup/frmMain_settings.cpp: the seventeen stored choices ----
+    void LoadSettings();
+    void SaveSettings();
+
+    // ---- setup/frmMain_startupfile.cpp: saved start-up files ----
+    // Asks for a file and writes the options, a first player and a shuffled drawing order.
+    void SaveGameStartupPostions();
+    // Reads a saved start-up file (an empty name asks with an open dialog) into the options,
+    // Module1::BoardColumnCount, gSavedPreDraw and, last, gSavedFirstPlayer; a cancelled or
+    // failed read leaves gSavedFirstPlayer at -1 and changes nothing else.
+    void OpenGameStartupPositions(const QString &file = QString());
+
+    // ---- net/frmMain_sockets.cpp: what network play does with the sockets and timers ----
+    void TCPSocket1_Connected(qint64 index);
+    void TCPSocket1_DataAvailable(qint64 index);
+    void TCPSocket1_Error(qint64 index, int code);
     void Timer1_Action();
     void Timer2_Action();
     void Timer3_Action();
-    // Member k listens on its seat's port; a failure is shown, naming the port.
-    bool ListenSeat(qint64 k);
-    // The socket events of member k. The error entry takes the game's code: 102 connection
-    // lost or refused, 103 host not found, anything else is ignored.
-    void TCPSocket1_Connected(qint64 k);
-    void TCPSocket1_Error(qint64 k, int code);
-    // The game's code for a socket layer failure (QAbstractSocket::SocketError).
+    void ExtractIt(const QString &message, qint64 index);
+    // Host: seat k's listener on BasePort + k, taking exactly one connection.
+    bool ListenForSeat(qint64 index);
+    // Closes every socket and listener, in seat order.
+    void CloseSockets();
+
+    // ---- net/frmMain_sockets.cpp, net/frmMain_messages.cpp: network play ----
+    // The game's code for a socket layer failure (QAbstractSocket::SocketError): 103 host not
+    // found; 102 refused, closed by the peer, unanswered, network failure; else 0 (ignored).
     static int gameErrorCode(int socketError);
     // Members closed (with a flush), timers off, waits on the network ended.
     void stopNetwork();
@@ -96,8 +206,6 @@ public:
     // Seats lost during the running game (host: 1-3; client: 1, the host); their next
     // connection is a reconnection, not a new player.
     std::array<bool, 4> seatAway{};
-    // Connects the members' events and makes the network timers (the constructor calls it).
-    void wireNetwork();
     bool anySeatAway() const;
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
@@ -105,17 +213,21 @@ public:
     qint64 awaitedSeat = 0;
     // The host's turn count (Window1::turnSerial) whose tile request was answered.
     qint64 drawAnsweredTurn = -1;
-
-    // ---- net/frmMain_messages.cpp: the message parser ----
-    // Handles one received line (without its carriage return) from member index.
-    void ExtractIt(const QString &line, qint64 index);
     // A square joins a company and leaves every other one ("SetSquare2Company").
     void SetSquare(qint64 square, qint64 company);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     frmMain();
+    void Layout();
+    void CreateControls();
+    void WireSocket(qint64 index);
+    void AcceptSeat(qint64 index);
+    void MakeModeIcons();
     std::array<framework::LineSocket *, 4> sockets{};
+    std::array<QTcpServer *, 4> listeners{};
 };

@@ -74,9 +74,8 @@ TEST_F(Menus, TheSetUpWindowServesItsItems)
     EXPECT_EQ(setup().Slider3->value(), 4);
     EXPECT_TRUE(mnuDefunctLevel(4)->isChecked());
     EXPECT_FALSE(mnuDefunctLevel(0)->isChecked());
-    // Items the set-up window does not serve yet do nothing.
     mnuColumns(12)->trigger();
-    EXPECT_EQ(setup().Slider5->value(), 12);
+    EXPECT_EQ(setup().Slider5->value(), 24);
 }
 
 TEST_F(Menus, UseSoundsFlipsOncePerChoice)
@@ -110,9 +109,9 @@ TEST_F(Menus, TheSetUpWindowsRefreshMarksEveryFamilyFromTheSliders)
     EXPECT_TRUE(mnuSaftyLevel(7)->isEnabled());
     EXPECT_TRUE(MenuBar1::get().find("mnuLevel")->isEnabled());
     EXPECT_TRUE(mnuZoningLimit8()->isEnabled());
-    // Saved setups cannot be read or written yet: greyed, not silent.
-    EXPECT_FALSE(MenuBar1::get().find("mnuOpenSavedSetup")->isEnabled());
-    EXPECT_FALSE(MenuBar1::get().find("mnuSaveSetup")->isEnabled());
+    // Saved setups are read and written from the options page.
+    EXPECT_TRUE(MenuBar1::get().find("mnuOpenSavedSetup")->isEnabled());
+    EXPECT_TRUE(MenuBar1::get().find("mnuSaveSetup")->isEnabled());
     // Network: Send AFK has no AutoEnable and the set-up window does not enable it.
     EXPECT_FALSE(MenuBar1::get().find("mnuNetworkSendAFK")->isEnabled());
 }

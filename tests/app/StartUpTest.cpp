@@ -7,6 +7,7 @@
 #include "framework/Paths.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "setup/StartupFile.h"
 #include "setup/frmMain.h"
 #include "support/TestSupport.h"
 
@@ -18,6 +19,7 @@
 #include <QFileOpenEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -165,10 +167,42 @@ TEST(StartUp, ACommandLineDocumentGetsItsBoxAndStartsNoGame)
     App::instance()->Event_Open();
     testsupport::MessageBoxRecorder boxes;
     App::instance()->Event_OpenDocument(QStringLiteral("/tmp/Some Setup.tallss"));
-    EXPECT_EQ(boxes.texts(), QStringList{"Unknown error opening file."});
+    EXPECT_EQ(boxes.texts(), QStringList{"Error opening file."}); // there is no such file
     EXPECT_EQ(Module1::gSavedFirstPlayer, -1);
     EXPECT_EQ(Window1::current(), nullptr);
     EXPECT_EQ(visibleWindows(), QStringList{"frmMain"});
+}
+
+TEST(StartUp, AGoodCommandLineDocumentStartsItsGame)
+{
+    QTemporaryDir folder;
+    startupfile::Settings saved;
+    saved.computerPlayers = 1;
+    saved.zoning = 5;
+    saved.columns = 12;
+    saved.firstPlayer = 2;
+    QStringList order;
+    for (int s = 96; s >= 1; --s)
+        order.append(QString::number(s));
+    saved.preDraw = order.join(',');
+    const QString path = folder.filePath(QStringLiteral("Setup.tallss"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(startupfile::encode(saved));
+    }
+    App::instance()->Event_Open();
+    App::instance()->Event_OpenDocument(path);
+    Window1 *game = Window1::current();
+    ASSERT_TRUE(game);
+    for (QTimer *t : game->findChildren<QTimer *>())
+        t->stop();
+    EXPECT_TRUE(Module1::gSavedIsSavedStartupGame);
+    EXPECT_EQ(Module1::gSavedFirstPlayer, 2);
+    EXPECT_EQ(Module1::gSavedPreDraw, saved.preDraw);
+    EXPECT_EQ(Module1::gZoningLimit, 5);
+    EXPECT_EQ(Module1::NumberOfPlayers, 4);
+    EXPECT_FALSE(frmMain::get().isVisible());
 }
 
 TEST(StartUp, ADocumentBeforeStartUpWaitsForIt)
@@ -179,7 +213,7 @@ TEST(StartUp, ADocumentBeforeStartUpWaitsForIt)
     EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_FALSE(frmMain::exists());
     App::instance()->Event_Open();
-    EXPECT_EQ(boxes.texts(), QStringList{"Unknown error opening file."});
+    EXPECT_EQ(boxes.texts(), QStringList{"Error opening file."}); // there is no such file
 }
 
 // Fault mended: a document arriving during a game started a second one over it.

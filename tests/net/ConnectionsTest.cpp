@@ -13,6 +13,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTcpServer>
 #include <QLabel>
 
 using namespace testsupport;
@@ -76,14 +78,18 @@ protected:
     std::unique_ptr<RawPeer> join(qint64 k)
     {
         seat(k).Type = 2;
-        EXPECT_TRUE(frmMain::get().ListenSeat(k));
+        EXPECT_TRUE(frmMain::get().ListenForSeat(k));
         auto peer = std::make_unique<RawPeer>();
         EXPECT_TRUE(peer->connectTo(quint16(frmMain::BasePort + k)));
         return peer;
     }
     static QStringList handshake(qint64 k, std::initializer_list<qint64> uids, qint64 players = 4)
     {
-        QStringList out{"Version@6@", "SliderValues@10@12@6000@"};
+        const frmMain &f = frmMain::get();
+        QStringList out{"Version@6@", QStringLiteral("SliderValues@%1@%2@%3@")
+                                          .arg(f.Slider4->value())
+                                          .arg(f.Slider5->value())
+                                          .arg(f.Slider6->value())};
         for (qint64 uid : uids)
             out << QStringLiteral("SetUID@%1@").arg(uid);
         out << QStringLiteral("NumberOfPlayers@%1@1003@").arg(players);
@@ -160,7 +166,7 @@ TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndNothingIsRes
     first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
     EXPECT_TRUE(w->isHidden());
-    EXPECT_TRUE(frmMain::get().TCPSocket1(1).IsListening());
+    EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
     third->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[3]; }));
 
@@ -197,7 +203,7 @@ TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
     EXPECT_TRUE(Module1::GameOver);
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     EXPECT_EQ(third->lines(8).value(7), QStringLiteral("CallGame@"));
-    EXPECT_FALSE(frmMain::get().TCPSocket1(1).IsListening());
+    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
     EXPECT_EQ(seat(1).Type, 2); // End Game keeps the seat types
     EXPECT_TRUE(w->isHidden());
 }
@@ -208,7 +214,7 @@ TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsT
     ASSERT_EQ(first->lines(7).size(), 7);
     frmMain::get().Timer1->start();
     first->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().TCPSocket1(1).IsListening(); }));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().listenerOf(1)->isListening(); }));
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     RawPeer again;
     ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
@@ -220,7 +226,7 @@ TEST_F(HostConnections, AFailedListenNamesThePort)
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::Any, quint16(frmMain::BasePort + 2)));
     MessageBoxRecorder boxes;
-    EXPECT_FALSE(frmMain::get().ListenSeat(2));
+    EXPECT_FALSE(frmMain::get().ListenForSeat(2));
     ASSERT_EQ(boxes.texts().size(), 1);
     EXPECT_TRUE(boxes.texts().front().contains(QString::number(frmMain::BasePort + 2)));
 }
@@ -240,11 +246,11 @@ protected:
             seat(s).Type = 2;
         seat(4).Name = QStringLiteral("Zed@Home");
         f.isJoin = true;
-        f.PortTry = 2001;
-        f.HostAddress = QStringLiteral("127.0.0.1");
+        frmMain::BasePort = freeBasePort();
+        f.PortTry = frmMain::BasePort + 1;
+        f.EditField2->setText(QStringLiteral("127.0.0.1"));
         f.NetworkGameHadConnection = false;
         f.resetNetworkForStart();
-        frmMain::BasePort = freeBasePort();
         f.Timer3->start();
     }
     void TearDown() override
@@ -273,7 +279,7 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 2)));
     frmMain &f = frmMain::get();
-    f.PortTry = 2002;
+    f.PortTry = frmMain::BasePort + 2;
     f.Timer2->start();
     auto host = hostAccepts(server);
     ASSERT_TRUE(host);
@@ -312,7 +318,8 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
 TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)
 {
     frmMain &f = frmMain::get();
-    const qint64 expected[] = {2002, 2003, 2001, 2002};
+    const qint64 b = frmMain::BasePort;
+    const qint64 expected[] = {b + 2, b + 3, b + 1, b + 2};
     for (qint64 port : expected) {
         f.TCPSocket1_Error(1, 102);
         EXPECT_EQ(f.PortTry, port);
@@ -320,11 +327,11 @@ TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)
         EXPECT_TRUE(f.Timer2->isSingleShot());
     }
     f.TCPSocket1_Error(1, 103);
-    EXPECT_EQ(f.PortTry, 2003);
+    EXPECT_EQ(f.PortTry, b + 3);
     // Other codes end the attempts' cycling.
     f.Timer2->stop();
     f.TCPSocket1_Error(1, 0);
-    EXPECT_EQ(f.PortTry, 2003);
+    EXPECT_EQ(f.PortTry, b + 3);
     EXPECT_FALSE(f.Timer2->isActive());
     EXPECT_EQ(frmHostDropped::current(), nullptr);
     // A refused attempt and an unanswered one count as 102.
@@ -338,7 +345,7 @@ TEST_F(ClientConnections, ARefusedAttemptMovesOnByItself)
 {
     frmMain &f = frmMain::get();
     f.Timer2_Action(); // nobody listens on the seat ports
-    ASSERT_TRUE(waitUntil([&] { return f.PortTry == 2002; }));
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == frmMain::BasePort + 2; }));
     EXPECT_TRUE(f.Timer2->isActive());
 }
 
@@ -358,10 +365,10 @@ TEST_F(ClientConnections, ALostHostHidesTheGameUntilAReconnectionThatSendsNothin
     ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
     EXPECT_TRUE(w->isHidden());
     frmMain &f = frmMain::get();
-    EXPECT_EQ(f.PortTry, 2002);
+    EXPECT_EQ(f.PortTry, frmMain::BasePort + 2);
     EXPECT_TRUE(f.Timer2->isActive());
     // The host listens again on the client's port; the cycle comes round to it.
-    f.PortTry = 2001;
+    f.PortTry = frmMain::BasePort + 1;
     auto back = hostAccepts(server);
     ASSERT_TRUE(back);
     ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));

@@ -46,8 +46,8 @@ TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
         const QByteArray a = first->readAllStandardOutput();
         const QByteArray b = second->readAllStandardOutput();
         ASSERT_FALSE(h.isEmpty());
-        EXPECT_EQ(h, a) << "host:\n" << h.toStdString() << "\nfirst client:\n" << a.toStdString();
-        EXPECT_EQ(h, b) << "host:\n" << h.toStdString() << "\nsecond client:\n" << b.toStdString();
+        EXPECT_EQ(QString::fromLatin1(h), QString::fromLatin1(a)) << "the first client";
+        EXPECT_EQ(QString::fromLatin1(h), QString::fromLatin1(b)) << "the second client";
         return;
     }
     FAIL() << "no free base port";

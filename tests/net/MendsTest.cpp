@@ -113,3 +113,21 @@ TEST_F(HostNet, AGameStartedBeforeTheOldFinalScoreClosesIsNeverTouched)
     EXPECT_TRUE(frmMain::get().isHidden());
     w = fresh; // the fixture deletes the window of its game
 }
+
+TEST_F(ClientNet, ACallArrivingRightAfterADoMergerScoresTheMergedBoard)
+{
+    // Found by the end-to-end game: the merger timer on its slow beat let the call overtake
+    // the merger the host had just sent, and that client scored a different board.
+    Module1::GameOver = false;
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A"});
+    lay({"7A"});
+    extract("DoMerger@7@7@2@800@300@");
+    ASSERT_EQ(w->Mergers.size(), 1);
+    extract("CallGame@");
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_TRUE(company(7).ContainsSquare(4));
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<frmFinalScore *>(top))
+            delete top;
+}

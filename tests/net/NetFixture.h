@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/iniClass.h"
+#include "framework/BevelButton.h"
 #include "setup/frmMain.h"
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
@@ -33,6 +34,13 @@ inline quint16 freeBasePort()
     }
 }
 
+// The set-up window as its Start leaves it for a network game: the mode button off, so
+// the window's idle refresh (ReEnableForm) keeps its hands off the connections.
+inline void networkStarted()
+{
+    frmMain::get().BevelButton2->setEnabled(false);
+}
+
 // The program as it starts (menus, settings, the set-up window), for tests whose game
 // window starts a real game; the first-run tutorial offer is taken as already made.
 inline void startProgram()
@@ -40,6 +48,7 @@ inline void startProgram()
     resetModule1();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    networkStarted();
 }
 
 // The far end of a connection, as a raw socket: what it is sent, byte for byte. It can
@@ -118,6 +127,7 @@ protected:
         Module1::gOtherPlayers[1]->Name = QStringLiteral("Ann");
         Module1::gOtherPlayers[3]->Name = QStringLiteral("Cy");
         Module1::netFlag = true;
+        networkStarted();
         seats = std::make_unique<LoopbackSeats>(QList<int>{1, 3});
         ASSERT_TRUE(seats->allConnected());
     }
@@ -146,6 +156,7 @@ protected:
                 Module1::gOtherPlayers[s]->Type = 2;
         }
         frmMain::get().isJoin = true;
+        networkStarted();
         host = std::make_unique<LoopbackSeats>(QList<int>{1});
         ASSERT_TRUE(host->allConnected());
     }

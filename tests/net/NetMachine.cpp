@@ -9,6 +9,7 @@
 // identity) and exits.
 #include "app/App.h"
 #include "app/iniClass.h"
+#include "framework/BevelButton.h"
 #include "framework/Random.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/frmCoinFlip.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -124,6 +126,9 @@ int main(int argc, char **argv)
     using namespace Module1;
     frmMain &f = frmMain::get();
     frmMain::BasePort = base;
+    f.hide();
+    // As Start leaves the window for a network game: the idle refresh stays away.
+    f.BevelButton2->setEnabled(false);
     f.resetNetworkForStart();
     f.NetworkGameHadConnection = false;
     for (qint64 s = 1; s <= 4; ++s)
@@ -148,7 +153,7 @@ int main(int argc, char **argv)
         }
         gZoningLimit = f.Slider4->value();
         BoardColumnCount = f.Slider5->value();
-        if (!f.ListenSeat(1) || !f.ListenSeat(2))
+        if (!f.ListenForSeat(1) || !f.ListenForSeat(2))
             return 3;
         f.Timer3->start();
         f.Timer1->start();
@@ -158,8 +163,8 @@ int main(int argc, char **argv)
         f.isJoin = true;
         GameType = 2;
         isHost = false;
-        f.PortTry = QByteArray(argv[4]).toInt();
-        f.HostAddress = QStringLiteral("127.0.0.1");
+        f.PortTry = base + (QByteArray(argv[4]).toInt() - 2000);
+        f.EditField2->setText(QStringLiteral("127.0.0.1"));
         for (qint64 s = 1; s <= 3; ++s) {
             gOtherPlayers[s]->Type = 2;
             gOtherPlayers[s]->UID = 0;

@@ -42,9 +42,10 @@ protected:
         seat(1).Type = 2;
         seat(1).Name = QStringLiteral("Ann");
         f.isJoin = false;
+        networkStarted();
         f.resetNetworkForStart();
         frmMain::BasePort = freeBasePort();
-        ASSERT_TRUE(f.ListenSeat(1));
+        ASSERT_TRUE(f.ListenForSeat(1));
         client = std::make_unique<RawPeer>();
         ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
         ASSERT_EQ(client->lines(7).size(), 7);
@@ -197,7 +198,7 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
     // Seat 3 is a second remote machine that sends garbage, lines for clients, numbers out
     // of range, identities nobody holds and moves out of turn.
     Module1::gOtherPlayers[3]->Type = 2;
-    ASSERT_TRUE(frmMain::get().ListenSeat(3));
+    ASSERT_TRUE(frmMain::get().ListenForSeat(3));
     RawPeer hostile;
     ASSERT_TRUE(hostile.connectTo(quint16(frmMain::BasePort + 3)));
     ASSERT_EQ(hostile.lines(7).size(), 7);

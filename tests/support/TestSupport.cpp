@@ -56,19 +56,34 @@ void resetModule1(qint64 columns)
     }
 }
 
-void answerNextModal(std::function<void(QWidget *)> answer)
+namespace {
+
+// Runs `answer` on the first visible widget that `find` gives, polled every few milliseconds.
+void answerNext(QWidget *(*find)(), std::function<void(QWidget *)> answer)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, find, answer] {
+        QWidget *widget = find();
+        if (!widget || !widget->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
-        answer(modal);
+        answer(widget);
     });
     timer->start();
+}
+
+} // namespace
+
+void answerNextModal(std::function<void(QWidget *)> answer)
+{
+    answerNext(&QApplication::activeModalWidget, std::move(answer));
+}
+
+void answerNextPopup(std::function<void(QWidget *)> answer)
+{
+    answerNext(&QApplication::activePopupWidget, std::move(answer));
 }
 
 struct MessageBoxRecorder::Impl {

@@ -17,6 +17,8 @@ void resetModule1(qint64 columns = 12);
 // Runs `answer` on the next modal widget that opens (checked every few milliseconds) and
 // returns at once; the modal call under test then blocks until `answer` closes it.
 void answerNextModal(std::function<void(QWidget *)> answer);
+// The same for the next pop-up menu (QMenu::exec blocks until it closes).
+void answerNextPopup(std::function<void(QWidget *)> answer);
 
 // Records and dismisses every message box that opens while it lives (the boxes' texts, in order).
 class MessageBoxRecorder {

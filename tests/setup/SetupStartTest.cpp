@@ -1,0 +1,257 @@
+// Starting a game: single player with two and three computers, a local hosted game, a host
+// waiting for a network seat on its port, a join connecting to its host, the validation
+// messages and what each leaves, and the mends to names and identities.
+#include "SetupFixture.h"
+
+#include "framework/BevelButton.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+// Makes a connection to 127.0.0.1:port and reports whether it was accepted and held.
+bool connects(QTcpSocket &socket, quint16 port)
+{
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    testsupport::waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState ||
+                                        socket.state() == QAbstractSocket::UnconnectedState; }, 3000);
+    // An accepted connection that the far end then drops at once was not held.
+    return socket.state() == QAbstractSocket::ConnectedState &&
+           !testsupport::waitUntil([&] { return socket.state() != QAbstractSocket::ConnectedState; }, 100);
+}
+
+} // namespace
+
+TEST_F(SetupWindow, SinglePlayerStartsWithTwoOrThreeComputersAndReturnsReset)
+{
+    store("Opponents", "Name3", "Mona");
+    struct Case {
+        int popup;
+        qint64 seat3Type;
+        QString seat3Name;
+        qint64 players;
+    };
+    frmMain &w = window();
+    w.show();
+    for (const Case &c : {Case{0, 3, "Not Playing", 3}, Case{1, 1, "Mona", 4}}) {
+        Module1::gSavedFirstPlayer = 2;
+        Module1::gSavedPreDraw = "1,2";
+        Module1::gSavedIsSavedStartupGame = true;
+        Module1::gOtherPlayers[2]->StockOwned[4] = 3;
+        w.PopupMenu5->setCurrentIndex(c.popup);
+        w.Slider4->setValue(5);
+        w.Slider5->setValue(16);
+        w.PushButton1->click();
+        Window1 *game = quietGame();
+        ASSERT_TRUE(game);
+        EXPECT_TRUE(game->isVisible());
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(Module1::gOtherPlayers[1]->Type, 1);
+        EXPECT_EQ(Module1::gOtherPlayers[1]->Name, "Computer #1");
+        EXPECT_EQ(Module1::gOtherPlayers[3]->Type, c.seat3Type);
+        EXPECT_EQ(Module1::gOtherPlayers[3]->Name, c.seat3Name);
+        EXPECT_EQ(Module1::gOtherPlayers[4]->Name, "You");
+        EXPECT_EQ(Module1::gOtherPlayers[2]->StockOwned[4], 0);
+        EXPECT_EQ(Module1::NumberOfPlayers, c.players);
+        EXPECT_EQ(Module1::GameType, 0);
+        EXPECT_TRUE(Module1::isHost);
+        EXPECT_EQ(Module1::gZoningLimit, 5);
+        EXPECT_EQ(Module1::BoardColumnCount, 16);
+        EXPECT_EQ(Module1::gSavedFirstPlayer, -1);
+        EXPECT_TRUE(Module1::gSavedPreDraw.isEmpty());
+        EXPECT_FALSE(Module1::gSavedIsSavedStartupGame);
+        EXPECT_TRUE(w.PushButton2->isEnabled()) << "Cancel on after a start";
+        EXPECT_EQ(stored("Options", "Columns"), "16") << "Start saves the choices";
+        game->close();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.PushButton1->isEnabled());
+        EXPECT_FALSE(w.PushButton2->isEnabled());
+        EXPECT_EQ(Window1::current(), nullptr);
+        delete game;
+    }
+}
+
+// Fault mended: hosted identities were independent draws, so a seat could get 0 (no
+// identity) or share another's.
+TEST_F(SetupWindow, ALocalHostedGameStartsAtOnceWithDistinctNonZeroIdentities)
+{
+    frmMain &w = window();
+    w.BevelButtonValue = 1;
+    w.ShowFinalSize();
+    w.EditField3->setText("Ann");
+    w.PopupMenu4->setCurrentIndex(2);
+    w.Slider1->setValue(9);
+    w.Slider4->setValue(6);
+    Module1::gOtherPlayers[3]->Name = "Old";
+    QList<double> draws{0.0, 0.25, 0.25, 0.5, 0.1e-6, 0.75, 0.9};
+    frmMain::uidFraction = [&draws] { return draws.takeFirst(); };
+    w.PushButton1->click();
+    Window1 *game = quietGame();
+    ASSERT_TRUE(game);
+    EXPECT_EQ(Module1::gOtherPlayers[1]->UID, 500000);
+    EXPECT_EQ(Module1::gOtherPlayers[2]->UID, 1000000);
+    EXPECT_EQ(Module1::gOtherPlayers[3]->UID, 1500000);
+    EXPECT_EQ(Module1::gOtherPlayers[4]->UID, 1800000);
+    EXPECT_EQ(Module1::gOtherPlayers[3]->Type, 3);
+    EXPECT_EQ(Module1::gOtherPlayers[3]->Name, "Not Playing");
+    EXPECT_EQ(Module1::gOtherPlayers[4]->Name, "Ann");
+    EXPECT_EQ(Module1::NumberOfPlayers, 3);
+    EXPECT_EQ(Module1::GameType, 0);
+    EXPECT_EQ(Module1::gZoningLimit, 6);
+    EXPECT_EQ(w.Slider1->value(), 0) << "hosted games have no urban renewals";
+    EXPECT_FALSE(w.isVisible());
+    for (qint64 k = 1; k <= 3; ++k)
+        EXPECT_EQ(w.listenerOf(k), nullptr);
+    EXPECT_FALSE(w.Timer1->isActive());
+    game->close();
+    delete game;
+}
+
+TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
+{
+    const quint16 base = freeBasePort();
+    ASSERT_NE(base, 0);
+    frmMain::BasePort = base;
+    frmMain &w = window();
+    w.show();
+    w.BevelButtonValue = 1;
+    w.ShowFinalSize();
+    w.EditField3->setText("Ann");
+    w.PopupMenu4->setCurrentIndex(1);
+    Module1::gOtherPlayers[3]->Type = 3; // as after a game in which seat 3 sat out
+    w.PushButton1->click();
+    EXPECT_EQ(Module1::GameType, 2);
+    EXPECT_EQ(Module1::NumberOfPlayers, 4);
+    EXPECT_EQ(Window1::current(), nullptr);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.PushButton1->isEnabled());
+    EXPECT_FALSE(w.PagePanel1->isEnabled());
+    EXPECT_FALSE(w.BevelButton2->isEnabled());
+    EXPECT_TRUE(w.PushButton2->isEnabled());
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.Timer3->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 1000);
+    EXPECT_EQ(w.Timer3->interval(), 10);
+    EXPECT_EQ(w.listenerOf(1), nullptr);
+    EXPECT_EQ(w.listenerOf(2), nullptr);
+    ASSERT_TRUE(w.listenerOf(3));
+    EXPECT_EQ(w.listenerOf(3)->serverPort(), base + 3);
+
+    QTcpSocket unused;
+    EXPECT_FALSE(connects(unused, base + 1)) << "seat 1 is a computer: nothing listens";
+    QTcpSocket player;
+    ASSERT_TRUE(connects(player, base + 3));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(3).IsConnected(); }));
+    EXPECT_FALSE(w.listenerOf(3)->isListening()) << "a seat takes exactly one connection";
+    QTcpSocket second;
+    EXPECT_FALSE(connects(second, base + 3));
+
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == &w ? focus : &w, Qt::Key_Escape);
+    EXPECT_TRUE(w.PushButton1->isEnabled());
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.Timer3->isActive());
+    EXPECT_TRUE(testsupport::waitUntil([&] { return player.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// Fault mended: the join address was handed to the socket with the blanks typed around it.
+TEST_F(SetupWindow, AJoinReachesItsHostOnBasePlusOneWithTheAddressTrimmed)
+{
+    const quint16 base = freeBasePort();
+    ASSERT_NE(base, 0);
+    frmMain::BasePort = base;
+    QTcpServer host;
+    ASSERT_TRUE(host.listen(QHostAddress::LocalHost, base + 1));
+    frmMain &w = window();
+    w.BevelButtonValue = 2;
+    w.ShowFinalSize();
+    w.EditField1->setText("Bo");
+    w.EditField2->setText("  127.0.0.1 ");
+    w.Slider1->setValue(8);
+    w.Slider5->setValue(20);
+    w.Slider6->setValue(9000);
+    w.PushButton1->click();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return host.hasPendingConnections(); }));
+    EXPECT_TRUE(w.isJoin);
+    EXPECT_FALSE(Module1::isHost);
+    EXPECT_EQ(Module1::GameType, 2);
+    EXPECT_EQ(w.PortTry, base + 1);
+    EXPECT_EQ(Module1::gZoningLimit, 7);
+    EXPECT_EQ(Module1::BoardColumnCount, 20) << "the column slider as it stood before the start";
+    EXPECT_EQ((QList<int>{w.Slider1->value(), w.Slider4->value(), w.Slider5->value(), w.Slider6->value()}),
+              (QList<int>{0, 7, 12, 6000}));
+    EXPECT_EQ(Module1::gOtherPlayers[4]->Name, "Bo");
+    for (qint64 seat = 1; seat <= 3; ++seat)
+        EXPECT_EQ(Module1::gOtherPlayers[seat]->Type, 2);
+    EXPECT_FALSE(w.Timer2->isActive()) << "the first connection ends the attempts";
+    EXPECT_TRUE(w.Timer3->isActive());
+    EXPECT_EQ(w.Timer2->interval(), 5000);
+    EXPECT_FALSE(w.PushButton1->isEnabled());
+    EXPECT_EQ(w.EditField2->text(), "  127.0.0.1 ");
+    EXPECT_EQ(stored("Join", "IP"), "  127.0.0.1 ");
+    w.PushButton2->click();
+    EXPECT_FALSE(w.Timer2->isActive());
+    EXPECT_TRUE(w.PushButton1->isEnabled());
+}
+
+TEST_F(SetupWindow, EachValidationMessageStopsTheStartAndLeavesWhatWasDone)
+{
+    struct Case {
+        qint64 mode;
+        QString name, address, message;
+    };
+    for (const Case &c : {Case{1, "  ", "", "You must supply a name for yourself"},
+                          Case{2, "", "", "You must supply a name for yourself"},
+                          Case{2, "Bo", " \t", "You must supply an IP address"}}) {
+        frmMain &w = window();
+        w.BevelButtonValue = c.mode;
+        w.ShowFinalSize();
+        (c.mode == 1 ? w.EditField3 : w.EditField1)->setText(c.name);
+        w.EditField2->setText(c.address);
+        w.Slider2->setValue(4);
+        w.Slider4->setValue(9);
+        for (qint64 seat = 1; seat <= 4; ++seat)
+            Module1::gOtherPlayers[seat]->Type = seat == 4 ? 4 : 1;
+        testsupport::MessageBoxRecorder boxes;
+        w.PushButton1->click();
+        EXPECT_EQ(boxes.texts(), QStringList{c.message});
+        EXPECT_FALSE(w.PushButton2->isEnabled()) << "Cancel stays off";
+        EXPECT_TRUE(w.PushButton1->isEnabled());
+        EXPECT_FALSE(w.Timer3->isActive());
+        EXPECT_EQ(Window1::current(), nullptr);
+        EXPECT_EQ(w.Slider2->value(), 0) << "the host and the join zero it before the test";
+        EXPECT_EQ(Module1::gOtherPlayers[4]->UID, 0);
+        EXPECT_EQ(Module1::gOtherPlayers[4]->Name, "Host");
+        EXPECT_EQ(Module1::gZoningLimit, c.mode == 1 ? 9 : 7);
+        EXPECT_EQ(Module1::gOtherPlayers[1]->Type, c.mode == 1 ? 1 : 2);
+        EXPECT_EQ(stored("Options", "FireValue"), "4") << "saved before the test";
+    }
+}
+
+// Fault mended: Start removed only the first "@" of a name, and kept line ends, either of
+// which breaks every network message that carries the name.
+TEST_F(SetupWindow, StartRemovesEveryAtSignAndLineEndFromBothNames)
+{
+    frmMain::BasePort = freeBasePort();
+    ASSERT_NE(frmMain::BasePort, 0);
+    frmMain &w = window();
+    w.BevelButtonValue = 1;
+    w.ShowFinalSize();
+    w.EditField3->setText("@ Ann@e\r\nx@ ");
+    w.EditField1->setText("B@o@");
+    w.PopupMenu2->setCurrentIndex(1);
+    w.PushButton1->click();
+    EXPECT_EQ(w.EditField3->text(), " Annex ");
+    EXPECT_EQ(w.EditField1->text(), "Bo");
+    EXPECT_EQ(stored("Host", "Name"), " Annex ");
+    EXPECT_EQ(stored("Join", "Name"), "Bo");
+    EXPECT_EQ(Module1::gOtherPlayers[4]->Name, " Annex ");
+    w.PushButton2->click();
+}
