@@ -170,6 +170,9 @@ public:
     }
     bool fromRemoteSeat() const { return !Module1::isHost || (k >= 1 && k <= 3 && seat(k).Type == 2); }
 
+    // The fields "company, square" of a move, in range, in turn and about a laid square.
+    bool companyOnLaidSquare(qint64 &kc, qint64 &square);
+
     void relay() const
     {
         if (Module1::isHost)
@@ -295,18 +298,33 @@ void Receiver::NextTurn()
     w->NextPlayer(true);
 }
 
-void Receiver::FoundCompany()
+bool Receiver::companyOnLaidSquare(qint64 &kc, qint64 &square)
 {
     const double c = in.next();
     const double sq = in.number();
-    if (!isCompanyNumber(c) || !isBoardSquare(sq))
-        return skip("out of range");
-    if (!fromCurrentSeat())
-        return skip("out of turn");
-    const qint64 kc = qint64(c);
-    const qint64 square = qint64(sq);
-    if (!w->IsPlayedSquare(square))
-        return skip("the square is not laid");
+    if (!isCompanyNumber(c) || !isBoardSquare(sq)) {
+        skip("out of range");
+        return false;
+    }
+    if (!fromCurrentSeat()) {
+        skip("out of turn");
+        return false;
+    }
+    kc = qint64(c);
+    square = qint64(sq);
+    if (!w->IsPlayedSquare(square)) {
+        skip("the square is not laid");
+        return false;
+    }
+    return true;
+}
+
+void Receiver::FoundCompany()
+{
+    qint64 kc = 0;
+    qint64 square = 0;
+    if (!companyOnLaidSquare(kc, square))
+        return;
     // A founding names a company that is not on the board (and may be founded); a growth
     // names the company the tile touches.
     const Company &named = company(kc);
@@ -552,15 +570,11 @@ void Receiver::Version()
 
 void Receiver::SetSquare2Company()
 {
-    const double c = in.next();
-    const double sq = in.number();
-    if (!isCompanyNumber(c) || !isBoardSquare(sq))
-        return skip("out of range");
-    if (!fromCurrentSeat())
-        return skip("out of turn");
-    const qint64 kc = qint64(c);
-    const qint64 square = qint64(sq);
-    if (!w->IsPlayedSquare(square) || !company(kc).isActive || !reaches(*w, kc, square))
+    qint64 kc = 0;
+    qint64 square = 0;
+    if (!companyOnLaidSquare(kc, square))
+        return;
+    if (!company(kc).isActive || !reaches(*w, kc, square))
         return skip("the company cannot take that square");
     relay();
     f.SetSquare(square, kc);

@@ -21,10 +21,6 @@ using namespace testsupport;
 
 namespace {
 
-OtherPlayers &seat(qint64 s)
-{
-    return *Module1::gOtherPlayers[s];
-}
 
 // Clicks every first-player announcement away as soon as it shows.
 class CoinFlipClicker {

@@ -10,13 +10,6 @@
 
 using namespace testsupport;
 
-namespace {
-Company &company(qint64 k)
-{
-    return *Module1::gCompanies[k];
-}
-} // namespace
-
 TEST_F(ClientNet, AFoundingFromTheNetworkOnTheLocalTurnFoundsTheNamedCompanyWithoutADialog)
 {
     // Before, the local player's turn alone opened the founding dialog for a received

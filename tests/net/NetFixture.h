@@ -18,6 +18,15 @@
 
 namespace testsupport {
 
+inline OtherPlayers &seat(qint64 s)
+{
+    return *Module1::gOtherPlayers[s];
+}
+inline Company &company(qint64 k)
+{
+    return *Module1::gCompanies[k];
+}
+
 // A base port whose three seat ports were free on 127.0.0.1 a moment ago (another test
 // may take one meanwhile: a failed listen then sets the test up again with another base).
 inline quint16 freeBasePort()

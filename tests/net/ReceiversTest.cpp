@@ -19,14 +19,6 @@ using namespace testsupport;
 
 namespace {
 
-OtherPlayers &seat(qint64 s)
-{
-    return *Module1::gOtherPlayers[s];
-}
-Company &company(qint64 k)
-{
-    return *Module1::gCompanies[k];
-}
 
 struct HostCase {
     const char *name;

@@ -14,14 +14,6 @@ using namespace testsupport;
 
 namespace {
 
-OtherPlayers &seat(qint64 s)
-{
-    return *Module1::gOtherPlayers[s];
-}
-Company &company(qint64 k)
-{
-    return *Module1::gCompanies[k];
-}
 
 // The host with seat 1 a raw remote machine (its handshake read) and seats 2 and 3
 // computers; its message pump runs.
