@@ -204,7 +204,8 @@ QMenuBar *MenuBar1::install(QMainWindow *window)
 QAction *MenuBar1::find(const QString &name, qint64 index) const
 {
     const QString key = name + QLatin1Char('\x1f') + QString::number(index);
-    if (QAction *known = found.value(key))
+    // A remembered item counts only while it is still in a menu.
+    if (QAction *known = found.value(key); known && !known->associatedObjects().isEmpty())
         return known;
     for (const QMenu *menu : topMenus) {
         if (menu->objectName() == name && index < 0)
