@@ -70,6 +70,7 @@ MenuBar1::MenuBar1()
 
 QMenu *MenuBar1::addMenu(const QString &name, const QString &caption)
 {
+    found.clear();
     auto *menu = new QMenu(caption);
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
@@ -81,6 +82,7 @@ QMenu *MenuBar1::addMenu(const QString &name, const QString &caption)
 
 QMenu *MenuBar1::addSubmenu(QMenu *menu, const QString &name, const QString &caption, bool autoEnable)
 {
+    found.clear();
     auto *sub = new QMenu(caption, menu);
     sub->setObjectName(name);
     sub->menuAction()->setObjectName(name);
@@ -94,6 +96,7 @@ QMenu *MenuBar1::addSubmenu(QMenu *menu, const QString &name, const QString &cap
 QAction *MenuBar1::addItem(QMenu *menu, const QString &name, const QString &caption, bool autoEnable,
                            const QString &shortcut, qint64 index)
 {
+    found.clear();
     QAction *a = nullptr;
     if (caption == QLatin1String("-")) {
         a = menu->addSeparator();
@@ -200,11 +203,15 @@ QMenuBar *MenuBar1::install(QMainWindow *window)
 
 QAction *MenuBar1::find(const QString &name, qint64 index) const
 {
+    const QString key = name + QLatin1Char('\x1f') + QString::number(index);
+    // A remembered item counts only while it is still in a menu.
+    if (QAction *known = found.value(key); known && !known->associatedObjects().isEmpty())
+        return known;
     for (const QMenu *menu : topMenus) {
         if (menu->objectName() == name && index < 0)
-            return menu->menuAction();
+            return found[key] = menu->menuAction();
         if (QAction *a = findIn(menu, name, index))
-            return a;
+            return found[key] = a;
     }
     return nullptr;
 }

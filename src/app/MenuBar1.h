@@ -90,6 +90,10 @@ private:
     Bindings *bindingsOf(QWidget *window);
     QList<Bindings> windows;
     QList<QMenu *> topMenus;
+    // Items found by name and index: the menus' look-ups run at every refresh, and a walk of
+    // the whole tree each time made the first window late. Emptied whenever an item is added; an item taken out of its menu
+    // is looked for again.
+    mutable QHash<QString, QPointer<QAction>> found;
 };
 
 // The program-wide look-ups of the option items and submenus: nullptr when the bar holds

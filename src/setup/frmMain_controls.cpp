@@ -59,9 +59,10 @@ QLabel *label(QWidget *parent, const char *name, QRect r, const QString &text, b
 QComboBox *popup(QWidget *page, const char *name, QRect r, const QStringList &items)
 {
     auto *c = put(new QComboBox(page), name, r, page);
+    // The font before the items: a later font change measures every item again.
+    c->setFont(px(12));
     c->addItems(items);
     c->setCurrentIndex(0);
-    c->setFont(px(12));
     return c;
 }
 
