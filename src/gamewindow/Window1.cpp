@@ -73,6 +73,9 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 Window1::~Window1()
 {
     unbindControlHooks(this);
+    // The menu refresh that Qt's own teardown (hiding the window) sets off must not reach
+    // this half-destroyed window's enable step.
+    MenuBar1::get().setEnableStep(this, {});
     if (openWindow == this)
         openWindow = nullptr;
 }
