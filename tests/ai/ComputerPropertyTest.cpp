@@ -98,9 +98,7 @@ public:
         }
         log = w->GameLog;
         answerer.stop();
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QStringLiteral("frmFinalScore"))
-                delete top;
+        testsupport::deleteTopLevels(QStringLiteral("frmFinalScore"));
         delete w;
         Module1::myINI.reset();
     }
@@ -309,6 +307,10 @@ private:
         for (qint64 k = 1; k <= 3; ++k)
             if (Module1::gOtherPlayers[k]->Cash < 0)
                 fail(QStringLiteral("seat %1's cash is negative").arg(k));
+        // Once the game has been called, the final score has sold every active company's
+        // shares: they are with nobody.
+        if (Module1::GameOver)
+            return;
         for (qint64 c = 1; c <= 10; ++c) {
             qint64 total = Module1::gCompanies[c]->RemainingStock + w->human->StockOwned[c];
             for (qint64 k = 1; k <= 3; ++k)

@@ -56,6 +56,16 @@ void resetModule1(qint64 columns)
     }
 }
 
+void deleteTopLevels(const QString &objectName)
+{
+    QList<QPointer<QWidget>> tops;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        tops.append(top);
+    for (const QPointer<QWidget> &top : tops)
+        if (top && top->objectName() == objectName)
+            delete top.data();
+}
+
 void answerNextModal(std::function<void(QWidget *)> answer)
 {
     auto *timer = new QTimer(qApp);

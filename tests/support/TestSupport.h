@@ -45,6 +45,10 @@ private:
     Impl *d;
 };
 
+// Deletes every top-level window of that object name (the final-score windows a test
+// left open). Safe although deleting one window deletes others' popups with it.
+void deleteTopLevels(const QString &objectName);
+
 // Processes events until the condition holds or the time runs out; true when it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
