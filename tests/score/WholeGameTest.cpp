@@ -1,0 +1,154 @@
+// A whole seeded single-player game through the real windows: Start in the set-up window,
+// the coin flip, three computer players, the local player's tiles laid and turns ended
+// through the game window's controls and its dialogs, the game called, the final score
+// checked against the final cash, and Close back to the set-up window. With
+// TALLORN_SCREENSHOTS set to a folder, the final-score window is saved there.
+#include "ScoreFixture.h"
+#include "app/iniClass.h"
+#include "framework/BevelButton.h"
+#include "framework/Money.h"
+#include "gamewindow/ControlKinds.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <limits>
+#include <random>
+
+namespace {
+
+// Answers whatever modal window is up: the coin flip is clicked away, a company choice gets
+// its first enabled company, a stock decision is closed with what it has, a message box
+// with its first button.
+void answerModal(std::mt19937 &pick)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (modal->objectName() == QStringLiteral("frmCoinFlip")) {
+        QTest::mouseClick(modal, Qt::LeftButton);
+        return;
+    }
+    QList<framework::BevelButton *> companies;
+    for (auto *b : modal->findChildren<framework::BevelButton *>(QStringLiteral("BevelButton1")))
+        if (b->isEnabled() && b->isVisible())
+            companies.append(b);
+    if (!companies.isEmpty()) {
+        companies[int(pick() % companies.size())]->click();
+        return;
+    }
+    if (auto *done = modal->findChild<QAbstractButton *>(QStringLiteral("BevelButton5")); done && done->isVisible()) {
+        done->click(); // the stock trade's Done: the dissolved shares are kept
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->done(0);
+}
+
+} // namespace
+
+TEST(WholeGameToFinalScore, FromStartToTheRankingAndBackToTheSetUpWindow)
+{
+    testsupport::resetModule1(12);
+    QTemporaryDir settings;
+    Module1::myINI = framework::makeRef<iniClass>(settings.filePath(QStringLiteral("game.ini")));
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    MenuBar1::get().mnuUseSounds->setChecked(false);
+    frmMain &setup = frmMain::get();
+    setup.Slider1->setValue(0);
+    setup.Slider2->setValue(0);
+    setup.Slider3->setValue(0);
+    setup.Slider4->setValue(10);
+    setup.Slider5->setValue(12);
+    setup.Slider6->setValue(6000);
+    setup.show();
+
+    std::mt19937 pick(7);
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&pick] { answerModal(pick); });
+    answerer.start(5);
+
+    setup.PushButton1->click();
+    Window1 *w = Window1::current();
+    ASSERT_TRUE(w);
+    auto localTurn = [w] {
+        return Module1::GameOver || (Module1::CurrentPlayer == 4 && w->human->CurrentPhase == 1 &&
+                                     w->Mergers.isEmpty() && Module1::NetThreadIsUp == 0 &&
+                                     !w->Timer1->isActive() && !QApplication::activeModalWidget());
+    };
+    int turns = 0;
+    while (!Module1::GameOver) {
+        ASSERT_TRUE(testsupport::waitUntil(localTurn, 30000)) << "the game stalled";
+        if (Module1::GameOver)
+            break;
+        if (++turns > 30 || w->PushButton3->isEnabled()) {
+            w->PushButton3->isEnabled() ? w->PushButton3->click() : w->mnuEndGame()->trigger();
+            break;
+        }
+        // The first playable tile of the rack, clicked on its rack label.
+        for (int i = 0; i < w->ListBox1->count(); ++i) {
+            const qint64 code = w->CheckValidPlay(Module1::ANtoSquare(w->ListBox1->item(i)->text()));
+            if (code >= 1 && code <= 19) {
+                QTest::mouseClick(w->StaticText7[size_t(i)], Qt::LeftButton);
+                break;
+            }
+        }
+        testsupport::waitUntil([w] {
+            return Module1::GameOver || (w->Mergers.isEmpty() && Module1::NetThreadIsUp == 0 &&
+                                         !QApplication::activeModalWidget() && w->PushButton2->isEnabled());
+        });
+        if (!Module1::GameOver && w->PushButton2->isEnabled())
+            w->PushButton2->click();
+    }
+    answerer.stop();
+    frmFinalScore *score = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *s = qobject_cast<frmFinalScore *>(top); s && s->isVisible())
+            score = s;
+    ASSERT_TRUE(score);
+    EXPECT_GT(turns, 3);
+    std::printf("whole game: %d local turns, %lld log lines\n", turns, (long long)w->GameLog.size());
+    EXPECT_TRUE(w->isHidden());
+
+    // The ranking matches the final cash: the local player's score is its cash, each
+    // opponent's the one its closing line states, best first.
+    const QString cash = QStringLiteral("$") + framework::moneyPattern(w->human->Cash);
+    qint64 previous = std::numeric_limits<qint64>::max();
+    QStringList ranked;
+    for (int r = 0; r < score->ListBox1->topLevelItemCount(); ++r) {
+        const QString name = score->ListBox1->topLevelItem(r)->text(0);
+        const QString shown = score->ListBox1->topLevelItem(r)->text(1);
+        ranked.append(name);
+        const qint64 value = QString(shown).remove(QLatin1Char('$')).remove(QLatin1Char(',')).toLongLong();
+        EXPECT_LE(value, previous) << "best first";
+        previous = value;
+        if (name == QStringLiteral("You"))
+            EXPECT_EQ(shown, cash);
+        else
+            EXPECT_TRUE(w->GameLog.contains(name + QStringLiteral(" ended the game with ") + shown + QLatin1Char('.')))
+                << name.toStdString();
+    }
+    EXPECT_EQ(ranked.size(), 4);
+    EXPECT_EQ(w->GameLog.last().left(3) == QStringLiteral("You") ? 0 : 1, 1) << "the seats' lines follow yours";
+
+    const QString folder = qEnvironmentVariable("TALLORN_SCREENSHOTS");
+    if (!folder.isEmpty()) {
+        score->grab().save(QDir(folder).filePath(QStringLiteral("frmFinalScore-game.png")));
+        score->PushButton2->click();
+        score->grab().save(QDir(folder).filePath(QStringLiteral("frmFinalScore-log.png")));
+    }
+    QPointer<frmFinalScore> window(score);
+    score->BevelButton4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Window1::current(), nullptr);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(setup.isVisible()) << "back to the set-up window";
+    EXPECT_TRUE(setup.PushButton1->isEnabled());
+    Module1::myINI.reset();
+}
