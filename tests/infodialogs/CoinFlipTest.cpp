@@ -127,6 +127,14 @@ TEST_F(CoinFlipTest, TheThemeGivesItsBackgroundAndAFrameWithoutABottomEdge)
         EXPECT_EQ(flip.autoFillBackground(), !hidden);
         if (!hidden)
             EXPECT_EQ(flip.palette().color(QPalette::Window), QColor(196, 219, 147));
+        if (!hidden) {
+            flip.Timer3_Action();
+            flip.movie()->stop();
+            flip.movie()->jumpToFrame(20);
+            flip.MoviePlayer1->setPixmap(flip.movie()->currentPixmap());
+            screenshot(&flip, QStringLiteral("frmCoinFlip"));
+            flip.StaticText1->hide();
+        }
         flip.movie()->stop();
         flip.MoviePlayer1->clear();
         const QImage shot = flip.grab().toImage();

@@ -37,6 +37,8 @@ TEST_F(CompanyInfoTest, EveryCompanyIsListedWithTheSharesThePriceAndTheBonusOfTh
     EXPECT_EQ(row(9), (QStringList{Module1::gCompanies[10]->Name, "0", "0", "$", "$"}));
     for (int r = 0; r < 10; ++r)
         EXPECT_EQ(list->topLevelItem(r)->data(0, Qt::UserRole).toLongLong(), r + 1);
+    stats.show();
+    screenshot(&stats, QStringLiteral("frmStats"));
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
         stats.show();
         QTest::keyClick(&stats, key);

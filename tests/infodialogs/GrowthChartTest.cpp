@@ -108,6 +108,7 @@ TEST_F(GrowthChartTest, BuyStockShowsOnlyWhileTheGameWindowsButtonIsOnAndOpensTh
     openAndAnswer([] { frmGrowth::ShowModal(); }, [&](QWidget *dialog) {
         auto *chart = qobject_cast<frmGrowth *>(dialog);
         EXPECT_TRUE(chart->btnBuyStock->isVisible());
+        screenshot(chart, QStringLiteral("frmGrowth"));
         chart->BevelButton1Menu->actions()[2]->trigger(); // company 3 in the chart
         w->btnBuyStcok->setEnabled(false);
         EXPECT_TRUE(chart->btnBuyStock->isVisible()) << "decided once, when the chart opened";

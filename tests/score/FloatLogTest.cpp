@@ -104,6 +104,8 @@ TEST_F(FloatLogTest, ItMirrorsTheLogAndOutlivesTheGameWindow)
     ASSERT_TRUE(score);
     EXPECT_EQ(log->EditField1->toPlainText(), w->GameLogText().replace(QLatin1Char('\r'), QLatin1Char('\n')))
         << "the called game, its holdings, the bonuses and the closing lines, in order";
+    if (const QString folder = qEnvironmentVariable("TALLORN_SCREENSHOTS"); !folder.isEmpty())
+        log->grab().save(folder + QStringLiteral("/frmLogFloat.png"));
     score->BevelButton4->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     w = nullptr;
