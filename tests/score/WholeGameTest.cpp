@@ -8,8 +8,10 @@
 #include "framework/BevelButton.h"
 #include "framework/Money.h"
 #include "gamewindow/ControlKinds.h"
+#include "score/frmLogFloat.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 
 #include <limits>
 #include <random>
+#include <time.h>
 
 namespace {
 
@@ -150,5 +153,49 @@ TEST(WholeGameToFinalScore, FromStartToTheRankingAndBackToTheSetUpWindow)
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(setup.isVisible()) << "back to the set-up window";
     EXPECT_TRUE(setup.PushButton1->isEnabled());
+    Module1::myINI.reset();
+}
+
+// The cost of an idle game: a real game window waiting for the local player after its coin
+// flip, with the floating log open, measured over three seconds of process CPU time. Slow,
+// so it runs only when TALLORN_IDLE_CPU is set.
+TEST(IdleGame, AWaitingGameWithTheFloatingLogOpenUsesAtMostOnePercentOfACore)
+{
+    if (qEnvironmentVariableIsEmpty("TALLORN_IDLE_CPU"))
+        GTEST_SKIP() << "TALLORN_IDLE_CPU is not set";
+    testsupport::resetModule1(12);
+    QTemporaryDir settings;
+    Module1::myINI = framework::makeRef<iniClass>(settings.filePath(QStringLiteral("game.ini")));
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    Module1::gSavedIsSavedStartupGame = false;
+    frmMain::get().Slider1->setValue(0);
+    std::mt19937 pick(3);
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&pick] { answerModal(pick); });
+    answerer.start(5);
+    frmMain::get().PushButton1->click();
+    Window1 *w = Window1::current();
+    ASSERT_TRUE(testsupport::waitUntil(
+        [w] { return Module1::CurrentPlayer == 4 && w->human->CurrentPhase == 1 && !QApplication::activeModalWidget(); },
+        30000));
+    answerer.stop();
+    w->mnuShowFloat()->trigger();
+    auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    };
+    QEventLoop settle;
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    const double start = cpu();
+    QEventLoop idle;
+    QTimer::singleShot(3000, &idle, &QEventLoop::quit);
+    idle.exec();
+    const double share = (cpu() - start) / 3.0;
+    std::printf("idle game with the floating log: %.2f %% of a core\n", share * 100.0);
+    EXPECT_LE(share, 0.01);
+    delete frmLogFloat::current();
+    delete w;
     Module1::myINI.reset();
 }
