@@ -86,6 +86,9 @@ private:
     QColor bottomRight;
 };
 
+// Black text on a white page, whatever the desktop's colours (the log copies' text areas).
+void setBlackOnWhite(QWidget *textArea);
+
 // Gives every row of a plain list the design's height in pixels, whatever its font.
 void setRowHeight(QAbstractItemView *list, int height);
 

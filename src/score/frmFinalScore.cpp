@@ -93,14 +93,17 @@ try {
 
     // The sale: every share of an active company at its price; shares of a company gone
     // from the board are kept and count for nothing.
+    auto sell = [](framework::Array<qint64> &owned) {
+        qint64 proceeds = 0;
+        for (qint64 c = 1; c <= 10; ++c)
+            if (gCompanies[c]->isActive) {
+                proceeds += owned[c] * gCompanies[c]->TotalCost();
+                owned[c] = 0;
+            }
+        return proceeds;
+    };
     QList<FinalScoreRules::Ranked> ranking;
-    qint64 total = 0;
-    for (qint64 c = 1; c <= 10; ++c)
-        if (gCompanies[c]->isActive) {
-            total += human.StockOwned[c] * gCompanies[c]->TotalCost();
-            human.StockOwned[c] = 0;
-        }
-    total += human.Cash;
+    const qint64 total = sell(human.StockOwned) + human.Cash;
     ranking.append({gOtherPlayers[4]->Name, total});
     human.Cash = total;
     // The closing lines: raw (no time, no turn number) and never relayed.
@@ -110,15 +113,9 @@ try {
         OtherPlayers &p = *gOtherPlayers[seat];
         if (p.Type == 3)
             continue;
-        qint64 sum = 0;
-        for (qint64 c = 1; c <= 10; ++c)
-            if (gCompanies[c]->isActive) {
-                sum += p.StockOwned[c] * gCompanies[c]->TotalCost();
-                p.StockOwned[c] = 0;
-            }
         // The seat's own cash keeps the final bonuses but not the sale: its final score
         // lives only in its closing line and its ranking row.
-        sum += p.Cash;
+        const qint64 sum = sell(p.StockOwned) + p.Cash;
         w.appendLogLine(p.Name + QStringLiteral(" ended the game with $") + framework::moneyPattern(sum) +
                         QStringLiteral("."));
         FinalScoreRules::insertRanked(ranking, p.Name, sum);

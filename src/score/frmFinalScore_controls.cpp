@@ -84,10 +84,7 @@ void frmFinalScore::_CreateControls0()
     EditField1->setFrameShape(QFrame::NoFrame);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette paper = EditField1->palette();
-    paper.setColor(QPalette::Base, Qt::white);
-    paper.setColor(QPalette::Text, Qt::black);
-    EditField1->setPalette(paper);
+    setBlackOnWhite(EditField1);
     EditField1->hide();
 
     ListBox2 = list(Content, "ListBox2", {0, 363, 696, 266}, 5, 22);

@@ -5,6 +5,7 @@
 #include "framework/Anchors.h"
 #include "framework/Guard.h"
 #include "framework/Numeric.h"
+#include "gamewindow/ControlKinds.h"
 #include "model/Module1.h"
 
 #include <QCloseEvent>
@@ -76,10 +77,7 @@ void frmLogFloat::_CreateControls0()
     EditField1->setTabChangesFocus(true);
     EditField1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette paper = EditField1->palette();
-    paper.setColor(QPalette::Base, Qt::white);
-    paper.setColor(QPalette::Text, Qt::black);
-    EditField1->setPalette(paper);
+    setBlackOnWhite(EditField1);
     anchors->place(EditField1, {0, 0, 300, 260},
                    framework::Anchors::Left | framework::Anchors::Top | framework::Anchors::Right |
                        framework::Anchors::Bottom);

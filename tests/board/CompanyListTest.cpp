@@ -81,12 +81,7 @@ TEST_F(CompanyListTest, ADoubleClickOpensTheGrowthChartOnItsCompanyAndThenClears
     int calls = 0;
     int chartCompany = -1;
     QObject::connect(w->Listbox3, &QTreeWidget::itemDoubleClicked, [&calls] { ++calls; });
-    testsupport::answerNextModal([&chartCompany](QWidget *dialog) {
-        auto *chart = qobject_cast<frmGrowth *>(dialog);
-        ASSERT_TRUE(chart);
-        chartCompany = chart->menuValue() + 1;
-        chart->PushButton1->click();
-    });
+    testsupport::closeNextGrowthChart(&chartCompany);
     // A click, then the double click's second press as the windowing system delivers it.
     QTest::mouseClick(w->Listbox3->viewport(), Qt::LeftButton, {}, rowCentre(6));
     const QPointF at = rowCentre(6);
@@ -121,12 +116,7 @@ TEST_F(CompanyListTest, TheContextMenuActsOnTheSelectedRow)
     w->btnBuyStcok->setEnabled(false);
     QStringList seen;
     int chartCompany = -1;
-    testsupport::answerNextModal([&chartCompany](QWidget *dialog) {
-        auto *chart = qobject_cast<frmGrowth *>(dialog);
-        ASSERT_TRUE(chart);
-        chartCompany = chart->menuValue() + 1;
-        chart->PushButton1->click();
-    });
+    testsupport::closeNextGrowthChart(&chartCompany);
     choose(QStringLiteral("Growth Chart"), &seen);
     w->Listbox3_ContextMenu(rowCentre(8));
     EXPECT_EQ(seen, QStringList{QStringLiteral("Growth Chart")});

@@ -216,12 +216,7 @@ TEST_F(ShellTest, OptionItemsActOnTheSetUpWindowsSliders)
     EXPECT_TRUE(mnuDefunctLevel(3)->isChecked());
     w->SelectedCompany = 7;
     int chartCompany = -1;
-    testsupport::answerNextModal([&chartCompany](QWidget *dialog) {
-        auto *chart = qobject_cast<frmGrowth *>(dialog);
-        ASSERT_TRUE(chart);
-        chartCompany = chart->menuValue() + 1;
-        chart->PushButton1->click();
-    });
+    testsupport::closeNextGrowthChart(&chartCompany);
     w->mnuViewGrowth()->trigger();
     EXPECT_EQ(w->SelectedCompany, 1);
     EXPECT_EQ(chartCompany, 1) << "View Growth Charts opens on company 1";

@@ -24,37 +24,6 @@
 #include <random>
 #include <time.h>
 
-namespace {
-
-// Answers whatever modal window is up: the coin flip is clicked away, a company choice gets
-// its first enabled company, a stock decision is closed with what it has, a message box
-// with its first button.
-void answerModal(std::mt19937 &pick)
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    if (modal->objectName() == QStringLiteral("frmCoinFlip")) {
-        QTest::mouseClick(modal, Qt::LeftButton);
-        return;
-    }
-    QList<framework::BevelButton *> companies;
-    for (auto *b : modal->findChildren<framework::BevelButton *>(QStringLiteral("BevelButton1")))
-        if (b->isEnabled() && b->isVisible())
-            companies.append(b);
-    if (!companies.isEmpty()) {
-        companies[int(pick() % companies.size())]->click();
-        return;
-    }
-    if (auto *done = modal->findChild<QAbstractButton *>(QStringLiteral("BevelButton5")); done && done->isVisible()) {
-        done->click(); // the stock trade's Done: the dissolved shares are kept
-        return;
-    }
-    if (auto *dialog = qobject_cast<QDialog *>(modal))
-        dialog->done(0);
-}
-
-} // namespace
 
 TEST(WholeGameToFinalScore, FromStartToTheRankingAndBackToTheSetUpWindow)
 {
@@ -74,7 +43,8 @@ TEST(WholeGameToFinalScore, FromStartToTheRankingAndBackToTheSetUpWindow)
 
     std::mt19937 pick(7);
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&pick] { answerModal(pick); });
+    QObject::connect(&answerer, &QTimer::timeout,
+                     [&pick] { testsupport::answerGameModal([&pick](int n) { return int(pick() % unsigned(n)); }); });
     answerer.start(5);
 
     setup.PushButton1->click();
@@ -171,7 +141,8 @@ TEST(IdleGame, AWaitingGameWithTheFloatingLogOpenUsesAtMostOnePercentOfACore)
     frmMain::get().Slider1->setValue(0);
     std::mt19937 pick(3);
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&pick] { answerModal(pick); });
+    QObject::connect(&answerer, &QTimer::timeout,
+                     [&pick] { testsupport::answerGameModal([&pick](int n) { return int(pick() % unsigned(n)); }); });
     answerer.start(5);
     frmMain::get().PushButton1->click();
     Window1 *w = Window1::current();
