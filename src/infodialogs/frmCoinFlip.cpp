@@ -11,10 +11,34 @@
 #include "model/RuntimeExceptionPlus.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <QPainter>
 #include <QTimer>
+
+namespace {
+
+// The delay of each frame of the movie, read once from its file. QMovie's own
+// nextFrameDelay() takes off the time the frame took to load, so it comes out short on a
+// busy machine.
+QList<int> frameDelays(const QMovie *movie)
+{
+    static QHash<QString, QList<int>> known;
+    const QString file = movie->fileName();
+    auto found = known.constFind(file);
+    if (found != known.constEnd())
+        return found.value();
+    QList<int> delays;
+    QImageReader reader(file, QByteArray());
+    while (reader.canRead() && !reader.read().isNull())
+        delays.append(reader.nextImageDelay());
+    known.insert(file, delays);
+    return delays;
+}
+
+} // namespace
 
 void frmCoinFlip::ShowModal()
 {
@@ -156,12 +180,7 @@ void frmCoinFlip::MoviePlayer1_Stop()
         return;
     // The frames' delays tell which frame stands at 2.0 s. The movie caches every frame,
     // so jumping after it has finished is safe.
-    QList<int> delays;
-    for (int f = 0; f < playing->frameCount(); ++f) {
-        playing->jumpToFrame(f);
-        delays.append(playing->nextFrameDelay());
-    }
-    playing->jumpToFrame(frameAtTime(delays, kRestMs));
+    playing->jumpToFrame(frameAtTime(frameDelays(playing), kRestMs));
     MoviePlayer1->setPixmap(playing->currentPixmap());
 }
 

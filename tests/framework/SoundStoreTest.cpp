@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QMovie>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,12 +116,13 @@ TEST_F(SoundFolder, AMovieIsOneSharedQMovieCachingItsFramesAndAMissingOneIsNone)
     EXPECT_EQ(heads->loopCount(), 0) << "played once";
     ASSERT_TRUE(heads->jumpToFrame(0));
     EXPECT_EQ(heads->currentImage().size(), QSize(192, 192));
+    // The delays as the file gives them (QMovie's nextFrameDelay() takes off each frame's
+    // loading time, so it comes out short on a busy machine).
     int total = 0;
-    for (int f = 0; f < heads->frameCount(); ++f) {
-        ASSERT_TRUE(heads->jumpToFrame(f));
-        total += heads->nextFrameDelay();
-    }
-    EXPECT_NEAR(total, 2500, 100);
+    QImageReader reader(heads->fileName(), QByteArray());
+    while (reader.canRead() && !reader.read().isNull())
+        total += reader.nextImageDelay();
+    EXPECT_EQ(total, 2500);
     // From 2.0 s the coin lies still: the frames from there on are the same picture.
     ASSERT_TRUE(heads->jumpToFrame(20));
     const QImage rest = heads->currentImage();

@@ -79,9 +79,11 @@ TEST_F(ScoreTest, CloseEndsTheGameAndBringsTheSetUpWindowBack)
     w = nullptr;
 }
 
+// Mended: each block rewrote the whole file, so earlier content that was not UTF-8 (an
+// older copy's Windows-1252 lines) came back changed; the blocks are appended now.
 TEST_F(ScoreTest, WithDebugLoggingEachShowLogAndCloseAppendsTheLogAfterTheEarlierContent)
 {
-    writeDebugLog("earlier\r");
+    writeDebugLog("earlier caf\xe9\r");
     frmFinalScore *score = callGame();
     ASSERT_TRUE(score);
     Module1::WriteLogFlag = true;
@@ -90,7 +92,7 @@ TEST_F(ScoreTest, WithDebugLoggingEachShowLogAndCloseAppendsTheLogAfterTheEarlie
     score->PushButton2->click();
     const QByteArray block = QByteArray(54, '*') + "\r" + w->GameLogText().toUtf8() + "\r";
     score->BevelButton4->click();
-    EXPECT_EQ(readDebugLog(), "earlier\r" + block + block + block);
+    EXPECT_EQ(readDebugLog(), "earlier caf\xe9\r" + block + block + block);
     w = nullptr;
 }
 
