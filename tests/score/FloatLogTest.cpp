@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -140,4 +141,20 @@ TEST_F(FloatLogTest, TheTimerBringsTheNewestLinesIntoViewOnlyWhenTheTextChanged)
     log->setLogText(QStringLiteral("Game Start\r"));
     log->Timer1_Action();
     EXPECT_EQ(log->LastScroll, QStringLiteral("Game Start\n"));
+}
+
+TEST_F(FloatLogTest, ANewGameReplacesAnEarlierGamesTextWithItsOwnLines)
+{
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    frmMain::get().Slider1->setValue(0);
+    frmLogFloat *log = frmLogFloat::get();
+    log->setLogText(QStringLiteral("an earlier game\r"));
+    Module1::UseTimeStamps = true;
+    Module1::gSavedIsSavedStartupGame = true;
+    Module1::gSavedFirstPlayer = 4;
+    testsupport::answerNextModal([](QWidget *flip) { QTest::mouseClick(flip, Qt::LeftButton); });
+    w->NewGame();
+    ASSERT_EQ(w->GameLog.size(), 1);
+    EXPECT_TRUE(w->GameLog[0].startsWith(QStringLiteral("Game Start - ")));
+    EXPECT_EQ(log->EditField1->toPlainText(), w->GameLog[0] + QLatin1Char('\n'));
 }
