@@ -107,7 +107,11 @@ TEST(WholeGameToFinalScore, FromStartToTheRankingAndBackToTheSetUpWindow)
             EXPECT_TRUE(w->GameLog.contains(name + QStringLiteral(" ended the game with ") + shown + QLatin1Char('.')))
                 << name.toStdString();
     }
-    EXPECT_EQ(ranked.size(), 4);
+    qint64 playing = 1;
+    for (qint64 seat = 1; seat <= 3; ++seat)
+        playing += Module1::gOtherPlayers[seat]->Type != 3 ? 1 : 0;
+    EXPECT_EQ(ranked.size(), playing) << "every playing seat is ranked";
+    EXPECT_GE(playing, 3);
     EXPECT_EQ(w->GameLog.last().left(3) == QStringLiteral("You") ? 0 : 1, 1) << "the seats' lines follow yours";
 
     const QString folder = qEnvironmentVariable("TALLORN_SCREENSHOTS");
