@@ -14,7 +14,7 @@ namespace {
 // "###,###": digits grouped by commas, and no digit at all for zero.
 QString pattern(qint64 amount)
 {
-    return amount == 0 ? QString() : framework::money(amount);
+    return framework::moneyPattern(amount);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 // The game log: every game event becomes one line, shown in the game window's log area and
-// relayed to the other machines of a network game as "TextOut". The few lines that are not
-// game events (the "Game Start" line, the called game and its holdings) are appended through
-// the same path but never relayed.
+// the floating game log (while it is open) and relayed to the other machines of a network
+// game as "TextOut". The few lines that are not game events (the "Game Start" line, the
+// called game and its holdings, the final score's closing lines) are appended through the
+// same path but never relayed.
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "score/frmLogFloat.h"
 
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -32,6 +34,9 @@ void Window1::appendLogLine(const QString &line)
     // debug log need.
     GameLog.append(line);
     EditField2->appendPlainText(line);
+    if (Module1::floatlogup)
+        if (frmLogFloat *floating = frmLogFloat::current())
+            floating->appendLine(line);
 }
 
 void Window1::Add2List(const QString &text, qint64 fromPlayer)

@@ -11,6 +11,7 @@
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "score/frmLogFloat.h"
 #include "setup/frmMain.h"
 
 #include <QDateTime>
@@ -167,6 +168,10 @@ try {
         appendLogLine(QStringLiteral("Game Start - ") + QLocale().toString(now.date(), QLocale::ShortFormat) +
                       QStringLiteral(" ") + QLocale().toString(now.time(), QLocale::ShortFormat));
     }
+    // The floating log drops the earlier game's text and shows this game's lines so far.
+    if (floatlogup)
+        if (frmLogFloat *floating = frmLogFloat::current())
+            floating->setLogText(GameLogText());
     ShowCurrentPlayer();
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.NewGame"));

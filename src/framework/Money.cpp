@@ -13,4 +13,9 @@ QString money(qint64 dollars)
     return negative ? QStringLiteral("-") + digits : digits;
 }
 
+QString moneyPattern(qint64 dollars)
+{
+    return dollars == 0 ? QString() : money(dollars);
+}
+
 } // namespace framework

@@ -8,4 +8,8 @@ namespace framework {
 // "1,234,567", 0 is "0", -2500 is "-2,500". Callers put the "$" in front.
 QString money(qint64 dollars);
 
+// The "###,###" money pattern: as money(), but 0 gives no digits at all, so "$" followed
+// by it shows a zero amount as "$" alone.
+QString moneyPattern(qint64 dollars);
+
 } // namespace framework

@@ -152,6 +152,14 @@ private:
 
 } // namespace
 
+void setBlackOnWhite(QWidget *textArea)
+{
+    QPalette paper = textArea->palette();
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, Qt::black);
+    textArea->setPalette(paper);
+}
+
 void setRowHeight(QAbstractItemView *list, int height)
 {
     list->setItemDelegate(new FixedRowHeightDelegate(list, height));

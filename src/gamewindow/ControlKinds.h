@@ -91,6 +91,9 @@ private:
 // controls' events would otherwise call members of a window that is already gone.
 void unbindControlHooks(QWidget *root);
 
+// Black text on a white page, whatever the desktop's colours (the log copies' text areas).
+void setBlackOnWhite(QWidget *textArea);
+
 // Gives every row of a plain list the design's height in pixels, whatever its font.
 void setRowHeight(QAbstractItemView *list, int height);
 

@@ -2,6 +2,7 @@
 // over a row, and the rows' company colours.
 #include "gamewindow/CompanyRowGradient.h"
 #include "gamewindow/Window1.h"
+#include "infodialogs/frmGrowth.h"
 #include "model/Module1.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
@@ -70,9 +71,10 @@ bool Window1::Listbox3_CellTextPaint(QPainter &g, int row, int column, const QRe
 void Window1::Listbox3_DoubleClick()
 {
     SelectedCompany = selectedCompanyOf(Listbox3);
-    // The growth chart opens here once it exists, reading SelectedCompany. The selection is
-    // cleared once the chart has closed; while none opens, that is once the double click's
+    frmGrowth::ShowModal();
+    // The selection is cleared once the chart has closed, and again once the double click's
     // own mouse events are through (they would select the row again).
+    Listbox3->clearSelection();
     QTimer::singleShot(0, Listbox3, [this] { Listbox3->clearSelection(); });
 }
 
@@ -113,6 +115,6 @@ void Window1::Listbox3_ContextMenu(const QPoint &at)
         frmBuyStock::ShowModal();
     } else if (hit->text() == QStringLiteral("Growth Chart")) {
         SelectedCompany = selectedCompanyOf(Listbox3);
-        // The growth chart opens here once it exists.
+        frmGrowth::ShowModal();
     }
 }

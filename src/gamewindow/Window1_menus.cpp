@@ -7,7 +7,9 @@
 #include "framework/Failure.h"
 #include "model/Module1.h"
 #include "prefs/AboutBox.h"
+#include "infodialogs/frmGrowth.h"
 #include "prefs/frmPrefs.h"
+#include "score/frmLogFloat.h"
 #include "setup/frmMain.h"
 
 #include <QAction>
@@ -89,8 +91,9 @@ void Window1::_mnuEndGame_Action()
 
 void Window1::_mnuViewGrowth_Action()
 {
-    // The growth chart opens on company 1; the chart window itself comes later.
+    // The growth chart opens on company 1.
     SelectedCompany = 1;
+    frmGrowth::ShowModal();
 }
 
 void Window1::_mnuUseSounds_Action()
@@ -129,7 +132,11 @@ void Window1::_mnuShowPlays_Action()
 
 void Window1::_mnuShowFloat_Action()
 {
-    // The floating game log window comes with the final-score and game-log window.
+    // Made on first use; chosen again, it comes to the front with the log copied afresh.
+    frmLogFloat *floating = frmLogFloat::get();
+    floating->show();
+    floating->raise();
+    floating->setLogText(GameLogText());
 }
 
 void Window1::_mnuPrefs_Action()

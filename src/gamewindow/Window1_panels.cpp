@@ -17,7 +17,7 @@ void Window1::StaticText5_MouseEnter()
     for (qint64 k = 1; k <= 10; ++k)
         if (human->StockOwned[k] > 0)
             worth += human->StockOwned[k] * Module1::gCompanies[k]->TotalCost();
-    auto fmt = [](qint64 v) { return v == 0 ? QString() : framework::money(v); };
+    auto fmt = [](qint64 v) { return framework::moneyPattern(v); };
     ListBox2->clear();
     ListBox2->addItem(QStringLiteral("Cash: ") + StaticText5->text());
     ListBox2->addItem(QStringLiteral("Stock Value: $ ") + fmt(worth));

@@ -1,11 +1,16 @@
 // The themed look of the dialogs: the tinted background each dialog switches on when it
-// opens, and the border artwork its paint handler draws; App::HideTheme turns both off.
+// opens, the border artwork its paint handler draws (App::HideTheme turns both off), and
+// the gradient rows of their lists, which are painted whether the theme shows or not.
 #pragma once
 
 #include <QColor>
 #include <QSize>
 
+#include <utility>
+
 class QPainter;
+class QRect;
+class QTreeWidget;
 class QWidget;
 
 namespace DialogTheme {
@@ -26,5 +31,26 @@ enum class Edge { Top, Bottom, Left, Right };
 void tileEdge(QPainter &g, const QString &picture, Edge edge, QSize area);
 enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 void drawCorner(QPainter &g, const QString &picture, Corner corner, QSize area);
+
+// ---- list rows ----
+// Plain rows (the growth chart, the ranking) alternate white and pale green; company rows
+// (the company information, the breakdown) run from the lightened company colour down to
+// the colour itself. Each cell gets the whole gradient and its own bevel: a grey line along
+// its bottom and right, a light line along its top and, in the plain style, its left.
+enum class RowStyle { Plain, Company };
+// Top and bottom colour of a plain row: even rows white to light grey, odd rows pale green.
+std::pair<QColor, QColor> plainRowColours(int row);
+// Top and bottom colour of company `company`'s row: LightenColor(colour, 25), the colour.
+std::pair<QColor, QColor> companyRowColours(qint64 company);
+// Paints one cell: H + 1 lines from y = H up to 0, line y being Trunc((H - y)/H top +
+// y/H bottom) per channel, clipped to the cell; then the bevel.
+void paintRowCell(QPainter &g, const QRect &cell, const QColor &top, const QColor &bottom, RowStyle style);
+// The cell painters the lists call for every visible cell; a row position below the list's
+// last row gets nothing. Answer false always: the list still draws its selection.
+bool paintPlainRow(QPainter &g, const QTreeWidget *list, int row, const QRect &cell);
+// A company row's company is the number kept as the tag (Qt::UserRole) of its first cell,
+// as a number or its decimal text. From row `cashRow` on (the breakdown's "Cash" row) the
+// rows are white fading to &hEEEEEE whatever their tag; -1 for none.
+bool paintCompanyRow(QPainter &g, const QTreeWidget *list, int row, const QRect &cell, int cashRow = -1);
 
 } // namespace DialogTheme

@@ -1,6 +1,7 @@
 // The "Choose A Corporation" dialog, opened by Window1::Check4NewCompany when the local
 // player's tile founds a company.
 #include "infodialogs/frmNewCompany.h"
+#include "infodialogs/frmStats.h"
 #include "app/App.h"
 #include "framework/Guard.h"
 #include "infodialogs/DialogTheme.h"
@@ -54,8 +55,8 @@ void frmNewCompany::BevelButton1_Action(framework::BevelButton *button)
 
 void frmNewCompany::BevelButton2_Action(framework::BevelButton *)
 {
-    // Opens the company information list over this dialog once that list exists; the
-    // choice waits until it is closed again.
+    // The company information list over this dialog; the choice waits until it closes.
+    frmStats::ShowModal(this);
 }
 
 void frmNewCompany::Event_Paint(QPainter &g)

@@ -33,7 +33,7 @@ QPointer<frmBuyStock> openDialog;
 // digit for zero, so zero is "$" alone.
 QString dollars(qint64 amount)
 {
-    return QStringLiteral("$") + (amount == 0 ? QString() : framework::money(amount));
+    return QStringLiteral("$") + framework::moneyPattern(amount);
 }
 
 void setTextColour(QLabel *label, const QColor &colour)

@@ -1,6 +1,7 @@
 // The two-company "Merger" dialog, opened by Window1::Check4NewCompany when the local
 // player's tile merges two companies of equal size.
 #include "stockdialogs/frmCompanyPicker.h"
+#include "infodialogs/frmStats.h"
 #include "app/App.h"
 #include "framework/Guard.h"
 #include "infodialogs/DialogTheme.h"
@@ -58,8 +59,8 @@ void frmCompanyPicker::BevelButton1_Action(framework::BevelButton *button)
 
 void frmCompanyPicker::BevelButton2_Action(framework::BevelButton *)
 {
-    // Opens the company information list over this dialog once that list exists; the
-    // choice waits until it is closed again.
+    // The company information list over this dialog; the choice waits until it closes.
+    frmStats::ShowModal(this);
 }
 
 void frmCompanyPicker::Event_Paint(QPainter &g)

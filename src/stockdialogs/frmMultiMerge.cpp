@@ -1,6 +1,7 @@
 // The multi-company "Merger" dialog, opened by Window1::Check4NewCompany when the local
 // player's tile merges three or four companies without a single largest one.
 #include "stockdialogs/frmMultiMerge.h"
+#include "infodialogs/frmStats.h"
 #include "framework/Guard.h"
 #include "framework/Numeric.h"
 #include "gamewindow/Window1.h"
@@ -69,8 +70,8 @@ void frmMultiMerge::BevelButton1_Action(framework::BevelButton *button)
 
 void frmMultiMerge::BevelButton2_Action(framework::BevelButton *)
 {
-    // Opens the company information list over this dialog once that list exists; the
-    // choice waits until it is closed again.
+    // The company information list over this dialog; the choice waits until it closes.
+    frmStats::ShowModal(this);
 }
 
 void frmMultiMerge::Event_Close()

@@ -3,6 +3,7 @@
 // sale and the trade themselves. Opened by the trade phase after a merger for the local
 // player only; each sale or trade is logged, then sent to the other machines.
 #include "stockdialogs/frmStockTrade.h"
+#include "infodialogs/frmStats.h"
 #include "app/App.h"
 #include "board/Pictures.h"
 #include "framework/Failure.h"
@@ -28,7 +29,7 @@ QPointer<frmStockTrade> openDialog;
 // The cash with the mask "$###,###": no digit at all for zero.
 QString dollars(qint64 amount)
 {
-    return QStringLiteral("$") + (amount == 0 ? QString() : framework::money(amount));
+    return QStringLiteral("$") + framework::moneyPattern(amount);
 }
 
 // A count as the field shows it: whole numbers as plain digits, others as typed ("1.5").
@@ -236,7 +237,8 @@ void frmStockTrade::BevelButton3_Action()
 
 void frmStockTrade::BevelButton6_Action()
 {
-    // Opens the company information list over this dialog once that list exists.
+    // The company information list over this dialog; the decision waits until it closes.
+    frmStats::ShowModal(this);
 }
 
 // ---- the sale and the trade ----

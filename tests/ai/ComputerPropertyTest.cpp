@@ -98,9 +98,7 @@ public:
         }
         log = w->GameLog;
         answerer.stop();
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QStringLiteral("frmFinalScore"))
-                delete top;
+        testsupport::deleteTopLevels(QStringLiteral("frmFinalScore"));
         delete w;
         Module1::myINI.reset();
     }
@@ -173,30 +171,10 @@ private:
             QTest::mouseClick(w->PushButton2, Qt::LeftButton);
     }
 
-    // Answers whatever modal is up: the coin flip is clicked away, a company choice gets a
-    // click on one of its enabled companies, anything else (a message, a trade decision)
-    // is closed.
+    // Answers whatever modal is up, a company choice with a company of the game's own draw.
     void answerModal()
     {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (modal->objectName() == QStringLiteral("frmCoinFlip")) {
-            QTest::mouseClick(modal, Qt::LeftButton);
-            return;
-        }
-        QList<framework::BevelButton *> companies;
-        for (auto *b : modal->findChildren<framework::BevelButton *>(QStringLiteral("BevelButton1")))
-            if (b->isEnabled() && b->isVisible())
-                companies.append(b);
-        if (!companies.isEmpty()) {
-            QTest::mouseClick(companies[int(mine() % quint64(companies.size()))], Qt::LeftButton);
-            return;
-        }
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
-            dialog->done(0);
-        else
-            modal->close();
+        testsupport::answerGameModal([this](int count) { return int(mine() % quint64(count)); });
     }
 
     void beforeTurnAdvance(bool newGame)
@@ -309,6 +287,10 @@ private:
         for (qint64 k = 1; k <= 3; ++k)
             if (Module1::gOtherPlayers[k]->Cash < 0)
                 fail(QStringLiteral("seat %1's cash is negative").arg(k));
+        // Once the game has been called, the final score has sold every active company's
+        // shares: they are with nobody.
+        if (Module1::GameOver)
+            return;
         for (qint64 c = 1; c <= 10; ++c) {
             qint64 total = Module1::gCompanies[c]->RemainingStock + w->human->StockOwned[c];
             for (qint64 k = 1; k <= 3; ++k)

@@ -32,9 +32,7 @@ protected:
     }
     void TearDown() override
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QStringLiteral("frmFinalScore"))
-                delete top;
+        testsupport::deleteTopLevels(QStringLiteral("frmFinalScore"));
         if (w)
             w->Timer1->stop();
         GameWindowTest::TearDown();

@@ -1,6 +1,7 @@
 // The company list: whole names, its hover legend, the selection and its guard, the
-// double click and the context menu.
+// double click and the context menu (both open the growth chart).
 #include "BoardFixture.h"
+#include "infodialogs/frmGrowth.h"
 #include "stockdialogs/frmBuyStock.h"
 
 #include <QListWidget>
@@ -75,11 +76,12 @@ TEST_F(CompanyListTest, EscClearsTheChoiceButLeavingTheListOrItsMenuKeepsIt)
     EXPECT_EQ(w->SelectedCompany, -1);
 }
 
-TEST_F(CompanyListTest, ADoubleClickChoosesTheCompanyAndOpensNothingYet)
+TEST_F(CompanyListTest, ADoubleClickOpensTheGrowthChartOnItsCompanyAndThenClearsTheRow)
 {
-    testsupport::ModalWatcher watcher;
     int calls = 0;
+    int chartCompany = -1;
     QObject::connect(w->Listbox3, &QTreeWidget::itemDoubleClicked, [&calls] { ++calls; });
+    testsupport::closeNextGrowthChart(&chartCompany);
     // A click, then the double click's second press as the windowing system delivers it.
     QTest::mouseClick(w->Listbox3->viewport(), Qt::LeftButton, {}, rowCentre(6));
     const QPointF at = rowCentre(6);
@@ -88,11 +90,10 @@ TEST_F(CompanyListTest, ADoubleClickChoosesTheCompanyAndOpensNothingYet)
     QCoreApplication::sendEvent(w->Listbox3->viewport(), &twice);
     QTest::mouseRelease(w->Listbox3->viewport(), Qt::LeftButton, {}, rowCentre(6));
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(chartCompany, 7);
     QCoreApplication::processEvents();
-    // As after the chart closes: no row selected, and clearing it chose no company.
+    // After the chart has closed no row is selected.
     EXPECT_TRUE(w->Listbox3->selectedItems().isEmpty());
-    EXPECT_EQ(w->SelectedCompany, 0);
-    EXPECT_FALSE(watcher.sawModal());
 }
 
 TEST_F(CompanyListTest, TheContextMenuActsOnTheSelectedRow)
@@ -114,10 +115,13 @@ TEST_F(CompanyListTest, TheContextMenuActsOnTheSelectedRow)
     w->SelectedCompany = 0;
     w->btnBuyStcok->setEnabled(false);
     QStringList seen;
+    int chartCompany = -1;
+    testsupport::closeNextGrowthChart(&chartCompany);
     choose(QStringLiteral("Growth Chart"), &seen);
     w->Listbox3_ContextMenu(rowCentre(8));
     EXPECT_EQ(seen, QStringList{QStringLiteral("Growth Chart")});
     EXPECT_EQ(w->SelectedCompany, 4) << "the selected row, not the row under the pointer";
+    EXPECT_EQ(chartCompany, 4);
     EXPECT_EQ(w->Listbox3->selectedItems().size(), 1);
 
     w->btnBuyStcok->setEnabled(true);

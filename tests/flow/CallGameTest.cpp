@@ -18,9 +18,7 @@ class CallGameTest : public GameWindowTest {
 protected:
     void TearDown() override
     {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (top->objectName() == QStringLiteral("frmFinalScore"))
-                delete top;
+        testsupport::deleteTopLevels(QStringLiteral("frmFinalScore"));
         GameWindowTest::TearDown();
     }
     static QWidget *finalScoreWindow()
@@ -57,7 +55,10 @@ TEST_F(CallGameTest, TheCallListsEveryHoldingTellsTheRemoteSeatsAndHandsOverToTh
     EXPECT_EQ(w->GameLog, (QStringList{"The game has been called.", "Computer #1 owned the following stock:",
                                        n2 + ": 1 share.", n5 + ": 4 shares.", "Computer #2 owned the following stock:",
                                        "Computer #3 owned the following stock:", n10 + ": 2 shares.",
-                                       "You owned the following stock:", n1 + ": 3 shares."}));
+                                       "You owned the following stock:", n1 + ": 3 shares.",
+                                       // the final score's closing lines: nothing founded, no cash
+                                       "You ended the game with $.", "Computer #1 ended the game with $.",
+                                       "Computer #2 ended the game with $.", "Computer #3 ended the game with $."}));
     EXPECT_TRUE(Module1::GameOver);
     EXPECT_TRUE(Module1::ShowFinalScoreFlag);
     EXPECT_EQ(seats.lines(1), QStringList{"CallGame@"}) << "no listing line is relayed";
@@ -68,7 +69,7 @@ TEST_F(CallGameTest, TheCallListsEveryHoldingTellsTheRemoteSeatsAndHandsOverToTh
 
     // A second road to the end (a received call, a lost connection) changes nothing more.
     w->CallGame(true);
-    EXPECT_EQ(w->GameLog.size(), 9);
+    EXPECT_EQ(w->GameLog.size(), 13);
 }
 
 TEST_F(CallGameTest, ACalledLineCarriesTheTimeAndACallFromTheNetworkSendsNothing)
@@ -135,7 +136,7 @@ TEST_F(CallGameTest, TheFinalScorePaysTheFinalBonusesAndItsCloseEndsTheGame)
     const qint64 bonuses = Module1::gCompanies[1]->TotalMajor() + Module1::gCompanies[1]->TotalMinor();
 
     w->CallGame(false);
-    EXPECT_EQ(w->human->Cash, 1000 + bonuses) << "the sole holder takes both bonuses";
+    EXPECT_EQ(w->human->Cash, 1000 + bonuses + 2 * 300) << "the sole holder takes both bonuses and sells at $300";
     EXPECT_EQ(w->human->StockBonus[1], bonuses);
 
     QWidget *score = finalScoreWindow();
@@ -143,7 +144,7 @@ TEST_F(CallGameTest, TheFinalScorePaysTheFinalBonusesAndItsCloseEndsTheGame)
     QPointer<Window1> game(w);
     QPointer<QWidget> scorePointer(score);
     Module1::UrbanRenewal = QStringLiteral("@5@");
-    score->findChild<QPushButton *>(QStringLiteral("PushButton1"))->click();
+    score->findChild<QAbstractButton *>(QStringLiteral("BevelButton4"))->click();
     EXPECT_EQ(Window1::current(), nullptr);
     EXPECT_TRUE(Module1::UrbanRenewal.isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

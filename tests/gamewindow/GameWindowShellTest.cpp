@@ -3,6 +3,7 @@
 #include "GameWindowFixture.h"
 #include "app/App.h"
 #include "app/iniClass.h"
+#include "infodialogs/frmGrowth.h"
 #include "support/LoopbackSeats.h"
 
 #include <QFile>
@@ -214,8 +215,11 @@ TEST_F(ShellTest, OptionItemsActOnTheSetUpWindowsSliders)
     MenuBar1::get().refresh();
     EXPECT_TRUE(mnuDefunctLevel(3)->isChecked());
     w->SelectedCompany = 7;
+    int chartCompany = -1;
+    testsupport::closeNextGrowthChart(&chartCompany);
     w->mnuViewGrowth()->trigger();
     EXPECT_EQ(w->SelectedCompany, 1);
+    EXPECT_EQ(chartCompany, 1) << "View Growth Charts opens on company 1";
     const bool sounds = w->mnuUseSounds()->isChecked();
     w->mnuUseSounds()->trigger();
     EXPECT_NE(w->mnuUseSounds()->isChecked(), sounds);

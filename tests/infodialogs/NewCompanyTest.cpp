@@ -77,7 +77,7 @@ TEST_F(NewCompanyTest, IsAThemedDialogOfTenCompaniesThatOnlyAChoiceCloses)
         screenshot(dialog, QStringLiteral("frmNewCompany"));
 
         for (int k = 0; k < 3; ++k)
-            QTest::mouseClick(info, Qt::LeftButton);
+            EXPECT_TRUE(openCompanyInformation(info));
         EXPECT_FALSE(dialog->close());
         QTest::keyClick(dialog, Qt::Key_Escape);
         EXPECT_TRUE(dialog->isVisible());

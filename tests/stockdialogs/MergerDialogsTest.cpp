@@ -94,7 +94,7 @@ TEST_F(CompanyPickerTest, IsAThemedMergerDialogThatOnlyAChoiceCloses)
         screenshot(dialog, QStringLiteral("frmCompanyPicker"));
 
         for (int k = 0; k < 3; ++k)
-            QTest::mouseClick(info, Qt::LeftButton);
+            EXPECT_TRUE(openCompanyInformation(info));
         expectNoCloseBox(dialog);
         EXPECT_EQ(w->Desolve, QStringLiteral("2,6")) << "nothing is answered until a company is clicked";
         QTest::mouseClick(companyButton(dialog, 0), Qt::LeftButton);
@@ -202,7 +202,7 @@ TEST_F(MultiMergeTest, IsAThemedMergerDialogThatOnlyAChoiceCloses)
         screenshot(dialog, QStringLiteral("frmMultiMerge"));
 
         for (int k = 0; k < 3; ++k)
-            QTest::mouseClick(info, Qt::LeftButton);
+            EXPECT_TRUE(openCompanyInformation(info));
         expectNoCloseBox(dialog);
         EXPECT_EQ(w->Desolve, QStringLiteral("1,5,9,"));
         EXPECT_EQ(companyButton(dialog, 3)->text(), nameOf(9));

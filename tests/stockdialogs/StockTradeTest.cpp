@@ -92,6 +92,10 @@ TEST_F(StockTradeTest, OpensWithBothCompaniesTheHoldingAndThePrices)
         EXPECT_EQ(d->closedLogo, expected);
         EXPECT_GT(d->closedLogo.pixelColor(10, 40).red(), 150) << "the red sign lies across the logo";
         EXPECT_EQ(d->survivorLogo, companyPhoto(7));
+        // Corporation Information opens the company list over the dialog, which stays open.
+        const qint64 selected = w->SelectedCompany;
+        EXPECT_TRUE(openCompanyInformation(d->BevelButton6));
+        EXPECT_EQ(w->SelectedCompany, selected);
         // Return, Enter and Esc press nothing; Done closes.
         QTest::keyClick(d->EditField1, Qt::Key_Return);
         QTest::keyClick(d->EditField1, Qt::Key_Enter);

@@ -9,6 +9,7 @@
 #include "model/Module1.h"
 #include "support/GameBoard.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -51,6 +52,22 @@ protected:
             answer(dialog);
         });
         show();
+        return opened;
+    }
+
+    // Clicks a "Corporation Information" button and closes the list it opens. True when
+    // the company information list opened over the dialog while the dialog stayed open.
+    static bool openCompanyInformation(QAbstractButton *button)
+    {
+        QWidget *beneath = button->window();
+        bool opened = false;
+        answerNextModal([&](QWidget *modal) {
+            opened = modal->objectName() == QStringLiteral("frmStats") && modal->parentWidget() == beneath &&
+                     beneath->isVisible();
+            if (auto *close = modal->findChild<QAbstractButton *>(QStringLiteral("PushButton1")))
+                close->click();
+        });
+        button->click();
         return opened;
     }
 

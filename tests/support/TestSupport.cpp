@@ -1,4 +1,6 @@
 #include "support/TestSupport.h"
+#include "framework/BevelButton.h"
+#include "infodialogs/frmGrowth.h"
 #include "model/Module1.h"
 
 #include <QAbstractButton>
@@ -7,7 +9,10 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -54,6 +59,49 @@ void resetModule1(qint64 columns)
         player->Name = seat == 4 ? QStringLiteral("You") : QStringLiteral("Computer #%1").arg(seat);
         gOtherPlayers[seat] = player;
     }
+}
+
+void deleteTopLevels(const QString &objectName)
+{
+    QList<QPointer<QWidget>> tops;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        tops.append(top);
+    for (const QPointer<QWidget> &top : tops)
+        if (top && top->objectName() == objectName)
+            delete top.data();
+}
+
+void answerGameModal(const std::function<int(int count)> &pick)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (modal->objectName() == QStringLiteral("frmCoinFlip")) {
+        QTest::mouseClick(modal, Qt::LeftButton);
+        return;
+    }
+    QList<framework::BevelButton *> companies;
+    for (auto *b : modal->findChildren<framework::BevelButton *>(QStringLiteral("BevelButton1")))
+        if (b->isEnabled() && b->isVisible())
+            companies.append(b);
+    if (!companies.isEmpty()) {
+        QTest::mouseClick(companies[pick(int(companies.size()))], Qt::LeftButton);
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        dialog->done(0);
+    else
+        modal->close();
+}
+
+void closeNextGrowthChart(int *company)
+{
+    answerNextModal([company](QWidget *dialog) {
+        auto *chart = qobject_cast<frmGrowth *>(dialog);
+        ASSERT_TRUE(chart) << dialog->objectName().toStdString();
+        *company = chart->menuValue() + 1;
+        chart->PushButton1->click();
+    });
 }
 
 namespace {

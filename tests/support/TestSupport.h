@@ -47,6 +47,19 @@ private:
     Impl *d;
 };
 
+// Deletes every top-level window of that object name (the final-score windows a test
+// left open). Safe although deleting one window deletes others' popups with it.
+void deleteTopLevels(const QString &objectName);
+
+// Answers whatever modal window of a game is up: the coin flip is clicked away, a company
+// choice gets a click on the enabled company `pick(count)` chooses (0 to count - 1), any
+// other dialog (a message, a trade decision) is closed.
+void answerGameModal(const std::function<int(int count)> &pick);
+
+// Answers the next modal window, which must be the growth chart, with its Close button;
+// `company` receives the company it opened on.
+void closeNextGrowthChart(int *company);
+
 // Processes events until the condition holds or the time runs out; true when it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 

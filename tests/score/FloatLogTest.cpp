@@ -1,0 +1,160 @@
+// The floating game log: its place kept in game.ini and the bounds it opens within, the
+// lines it mirrors, the scroll rule, and that it outlives the game window.
+#include "ScoreFixture.h"
+#include "app/iniClass.h"
+#include "score/frmLogFloat.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class FloatLogTest : public ScoreTest {
+protected:
+    QTemporaryDir settings;
+    void SetUp() override
+    {
+        ScoreTest::SetUp();
+        Module1::myINI = framework::makeRef<iniClass>(settings.filePath(QStringLiteral("game.ini")));
+    }
+    void TearDown() override
+    {
+        delete frmLogFloat::current();
+        ScoreTest::TearDown();
+        Module1::myINI.reset();
+    }
+    void store(const char *top, const char *left, const char *width, const char *height)
+    {
+        const QString s = QStringLiteral("FloatLog");
+        Module1::myINI->SetPreference(s, QStringLiteral("Top"), QString::fromLatin1(top));
+        Module1::myINI->SetPreference(s, QStringLiteral("Left"), QString::fromLatin1(left));
+        Module1::myINI->SetPreference(s, QStringLiteral("Width"), QString::fromLatin1(width));
+        Module1::myINI->SetPreference(s, QStringLiteral("Height"), QString::fromLatin1(height));
+    }
+    static QString stored(const char *key)
+    {
+        QString value;
+        Module1::myINI->GetPreference(QStringLiteral("FloatLog"), QString::fromLatin1(key), value);
+        return value;
+    }
+};
+
+} // namespace
+
+TEST_F(FloatLogTest, ItOpensWithinItsBoundsAndKeepsItsPlaceOnClose)
+{
+    struct Case {
+        const char *top, *left, *width, *height;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"5", "-30", "2000", "1500", QRect(0, 20, 1024, 1024)},
+        {"100", "50", "100", "80", QRect(50, 100, 100, 80)},
+        {"0", "10", "", "", QRect(10, 20, 64, 64)},   // a present top of 0; a missing size: 64 x 64
+        {"x", "10", "200", "200", QRect(10, 20, 200, 200)}, // not a number reads as 0
+    };
+    for (const Case &c : cases) {
+        store(c.top, c.left, c.width, c.height);
+        frmLogFloat *log = frmLogFloat::get();
+        EXPECT_TRUE(Module1::floatlogup);
+        EXPECT_EQ(QRect(log->pos(), log->size()), c.expected) << c.top << " " << c.left;
+        delete log;
+        EXPECT_FALSE(Module1::floatlogup);
+    }
+    // No FloatLog section: 300 x 300 at the platform's place, within the bounds.
+    QFile::remove(settings.filePath(QStringLiteral("game.ini")));
+    frmLogFloat *log = frmLogFloat::get();
+    EXPECT_EQ(log->size(), QSize(300, 300));
+    EXPECT_GE(log->y(), 20);
+    EXPECT_EQ(log->windowTitle(), QStringLiteral("Game Log"));
+    EXPECT_TRUE(log->windowFlags() & Qt::Tool);
+    log->move(40, 60);
+    log->resize(250, 180);
+    log->PushButton1->click();
+    EXPECT_FALSE(Module1::floatlogup);
+    EXPECT_EQ((QStringList{stored("Top"), stored("Left"), stored("Width"), stored("Height")}),
+              (QStringList{"60", "40", "250", "180"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmLogFloat::current(), nullptr);
+}
+
+// Mended: a place stored on a screen since removed opened the window where nobody sees it.
+TEST_F(FloatLogTest, APlaceOnNoScreenMovesOntoThePrimaryScreen)
+{
+    store("30000", "30000", "200", "200");
+    frmLogFloat *log = frmLogFloat::get();
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().intersects(QRect(log->pos(), log->size())));
+}
+
+TEST_F(FloatLogTest, ItMirrorsTheLogAndOutlivesTheGameWindow)
+{
+    w->appendLogLine(QStringLiteral("before"));
+    w->mnuShowFloat()->trigger();
+    frmLogFloat *log = frmLogFloat::current();
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->EditField1->toPlainText(), QStringLiteral("before\n"));
+    w->Add2List(QStringLiteral("Computer #1 played 5C"), -1);
+    handWorkedTable();
+    frmFinalScore *score = callGame();
+    ASSERT_TRUE(score);
+    EXPECT_EQ(log->EditField1->toPlainText(), w->GameLogText().replace(QLatin1Char('\r'), QLatin1Char('\n')))
+        << "the called game, its holdings, the bonuses and the closing lines, in order";
+    if (const QString folder = qEnvironmentVariable("TALLORN_SCREENSHOTS"); !folder.isEmpty())
+        log->grab().save(folder + QStringLiteral("/frmLogFloat.png"));
+    score->BevelButton4->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    w = nullptr;
+    EXPECT_EQ(frmLogFloat::current(), log) << "the floating log outlives the game";
+    EXPECT_TRUE(Module1::floatlogup);
+}
+
+TEST_F(FloatLogTest, TheTimerBringsTheNewestLinesIntoViewOnlyWhenTheTextChanged)
+{
+    EXPECT_EQ(frmLogFloat::scrollTarget(6), -1);
+    EXPECT_EQ(frmLogFloat::scrollTarget(7), 1);
+    EXPECT_EQ(frmLogFloat::scrollTarget(40), 34);
+    frmLogFloat *log = frmLogFloat::get();
+    log->show();
+    EXPECT_EQ(log->Timer1->interval(), 250);
+    EXPECT_TRUE(log->Timer1->isActive());
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line %1\r").arg(i);
+    log->setLogText(text);
+    log->Timer1_Action();
+    QScrollBar *bar = log->EditField1->verticalScrollBar();
+    const int newest = bar->value();
+    EXPECT_EQ(newest, qMin(54, bar->maximum()));
+    bar->setValue(0); // the player scrolls up; no new text, the view stays
+    log->Timer1_Action();
+    EXPECT_EQ(bar->value(), 0);
+    log->appendLine(QStringLiteral("line 60"));
+    log->Timer1_Action();
+    EXPECT_EQ(bar->value(), qMin(55, bar->maximum()));
+    // A new game's text: the end on line 1, the view left alone.
+    log->setLogText(QStringLiteral("Game Start\r"));
+    log->Timer1_Action();
+    EXPECT_EQ(log->LastScroll, QStringLiteral("Game Start\n"));
+}
+
+TEST_F(FloatLogTest, ANewGameReplacesAnEarlierGamesTextWithItsOwnLines)
+{
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    frmMain::get().Slider1->setValue(0);
+    frmLogFloat *log = frmLogFloat::get();
+    log->setLogText(QStringLiteral("an earlier game\r"));
+    Module1::UseTimeStamps = true;
+    Module1::gSavedIsSavedStartupGame = true;
+    Module1::gSavedFirstPlayer = 4;
+    testsupport::answerNextModal([](QWidget *flip) { QTest::mouseClick(flip, Qt::LeftButton); });
+    w->NewGame();
+    ASSERT_EQ(w->GameLog.size(), 1);
+    EXPECT_TRUE(w->GameLog[0].startsWith(QStringLiteral("Game Start - ")));
+    EXPECT_EQ(log->EditField1->toPlainText(), w->GameLog[0] + QLatin1Char('\n'));
+}
