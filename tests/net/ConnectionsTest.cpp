@@ -40,9 +40,8 @@ private:
 
 void closeFinalScores()
 {
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<frmFinalScore *>(top))
-            delete top;
+    Window1 *game = Window1::current();
+    testsupport::closeFinalScores(game);
 }
 
 class HostConnections : public ::testing::Test {
@@ -68,7 +67,8 @@ protected:
         frmMain::get().ReEnableForm();
         closeFinalScores();
         if (Window1 *w = Window1::current())
-            delete w;
+            w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // Seat k becomes a network seat whose member listens; a raw machine connects to it.
     std::unique_ptr<RawPeer> join(qint64 k)
@@ -254,7 +254,8 @@ protected:
         frmMain::get().ReEnableForm();
         closeFinalScores();
         if (Window1 *w = Window1::current())
-            delete w;
+            w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     // The raw host listens on its seat k's port; the client's attempt is taken there.
     std::unique_ptr<RawPeer> hostAccepts(QTcpServer &server)

@@ -53,9 +53,7 @@ TEST_F(ClientNet, ACallReceivedWhileTheFoundingDialogIsOpenDeletesNothingAndTheD
     EXPECT_FALSE(company(3).isActive);
     EXPECT_TRUE(host->lines(1).isEmpty());
     EXPECT_EQ(Window1::current(), nullptr);
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<frmFinalScore *>(top))
-            delete top;
+    closeFinalScores(w);
 }
 
 TEST_F(ClientNet, ATextWithTheSeparatorArrivesWholeWithACopyrightSign)
@@ -99,7 +97,7 @@ TEST_F(HostNet, AGameStartedBeforeTheOldFinalScoreClosesIsNeverTouched)
     ASSERT_NE(fresh, old);
     fresh->Timer2->stop();
     QPointer<Window1> gone = old;
-    score->PushButton1_Action();
+    score->PressCloseButton();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
     EXPECT_EQ(Window1::current(), fresh);
@@ -120,7 +118,5 @@ TEST_F(ClientNet, ACallArrivingRightAfterADoMergerScoresTheMergedBoard)
     extract("CallGame@");
     EXPECT_FALSE(company(2).isActive);
     EXPECT_TRUE(company(7).ContainsSquare(4));
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<frmFinalScore *>(top))
-            delete top;
+    closeFinalScores(w);
 }

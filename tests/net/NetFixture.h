@@ -10,7 +10,9 @@
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
 
+#include <QApplication>
 #include <QHostAddress>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -41,6 +43,18 @@ inline quint16 freeBasePort()
         if (free)
             return base;
     }
+}
+
+// Deletes the final-score windows; a game window one of them took with it is forgotten.
+inline void closeFinalScores(Window1 *&game)
+{
+    QPointer<Window1> kept = game;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmFinalScore"))
+            top->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!kept)
+        game = nullptr;
 }
 
 // The set-up window as its Start leaves it for a network game: the mode button off, so

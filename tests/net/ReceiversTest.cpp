@@ -231,9 +231,7 @@ TEST_F(HostNet, CallGameIsRelayedFirstThenEndsTheGameOnce)
     // The final score holds the hidden window; a second call is skipped.
     extract("CallGame@", 3);
     EXPECT_EQ(game->GameLog.count(QStringLiteral("The game has been called.")), 1);
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *score = qobject_cast<frmFinalScore *>(top))
-            delete score;
+    closeFinalScores(w);
 }
 
 // A client's receivers.

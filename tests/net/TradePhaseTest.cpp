@@ -137,14 +137,15 @@ TEST_F(HostTrade, TheWaitEndsWhenTheGameIsEndedAndNoFurtherSeatIsVisited)
     endGame.start(5);
     runMergers();
     EXPECT_TRUE(Module1::GameOver);
-    EXPECT_EQ(seat(2).StockOwned[2], 4);
+    // The computer seat after the awaited one was not visited.
+    for (const QString &line : w->GameLog)
+        EXPECT_FALSE(line.startsWith(QLatin1String("Computer #2 traded")) || line.startsWith(QLatin1String("Computer #2 sold")))
+            << line.toStdString();
     EXPECT_TRUE(Module1::netFlag);
     EXPECT_FALSE(Module1::StopPlay);
     const QStringList got = client->settled();
     EXPECT_EQ(got.mid(got.size() - 2), (QStringList{"CallGame@", "StartPlay@"}));
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == QStringLiteral("frmFinalScore"))
-            delete top;
+    closeFinalScores(w);
 }
 
 TEST_F(ClientNet, ADoMergerWithoutSharesIsAnsweredAtOnceAndTheReplaySendsNothingElse)
