@@ -623,7 +623,7 @@ QImage drawDefunct()
     p.setPen(QPen(QColor(120, 110, 96), 1.0));
     p.drawPolyline(QPolygonF({{3, 12}, {10, 15}, {13, 11}, {19, 13}}));
     p.drawPolyline(QPolygonF({{30, 46}, {34, 40}, {41, 41}, {46, 36}}));
-    p.drawPolyline(QPolygonF({{34, 40}, {33, 35}}));
+    p.drawLine(QPointF(34, 40), QPointF(33, 35));
     // The boarded sign, top right.
     p.setPen(QPen(QColor(90, 60, 30), 1.0));
     p.setBrush(QColor(170, 120, 70));

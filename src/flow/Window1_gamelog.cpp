@@ -55,11 +55,9 @@ try {
         EditField2->verticalScrollBar()->setValue(int(endLine - 6));
 
     GlobalErrorLocation = base + QStringLiteral("2");
-    // The relayed text carries no time stamp (each machine adds its own), and no line
-    // break: a carriage return inside it would end the message early on the wire.
-    QString wireText = text;
-    wireText.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString relay = QStringLiteral("TextOut") + sep + wireText + sep + QChar(13);
+    // The relayed text carries no time stamp (each machine adds its own) and arrives as
+    // one field: no separator, no line break inside it.
+    const QString relay = QStringLiteral("TextOut") + sep + GameMessages::wireText(text) + sep + QChar(13);
     if (isHost && !ShowFinalScoreFlag) {
         GlobalErrorLocation = base + QStringLiteral("3");
         GameMessages::sendToRemoteSeats(relay, fromPlayer > -1 ? fromPlayer : -1);

@@ -105,6 +105,7 @@ try {
         CurrentPlayer = CurrentPlayer + 1 > 4 ? 1 : CurrentPlayer + 1;
         if (gOtherPlayers[CurrentPlayer]->Type == 3)
             CurrentPlayer = CurrentPlayer + 1 > 4 ? 1 : CurrentPlayer + 1;
+        ++turnSerial;
         // Every remote seat hears of every advance, its own included.
         GameMessages::sendToRemoteSeats(QStringLiteral("NextTurn") + sep +
                                         QString::number(gOtherPlayers[CurrentPlayer]->UID) + EOL);

@@ -1,8 +1,9 @@
 #include "framework/LineSocket.h"
 #include "framework/Guard.h"
-#include "framework/Windows1252.h"
 
+#include <QHostAddress>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace framework {
 
@@ -22,23 +23,55 @@ LineSocket::~LineSocket() = default;
 void LineSocket::attach()
 {
     connect(sock, &QTcpSocket::readyRead, this, [this] { guarded([this] { readAvailable(); }); });
-    connect(sock, &QTcpSocket::connected, this, &LineSocket::connected);
+    connect(sock, &QTcpSocket::connected, this, [this] {
+        if (connectTimer)
+            connectTimer->stop();
+        // A new connection is a new stream: what an earlier one left unfinished is no line.
+        framer.reset();
+        emit connected();
+    });
     connect(sock, &QTcpSocket::disconnected, this, &LineSocket::disconnected);
-    connect(sock, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError e) { emit errorOccurred(int(e)); });
+    connect(sock, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (connectTimer)
+            connectTimer->stop();
+        emit errorOccurred(int(e));
+    });
 }
 
 void LineSocket::Connect(const QString &address, quint16 port)
 {
-    partial.clear();
-    discardingLongLine = false;
+    framer.reset();
     sock->abort();
+    if (!connectTimer) {
+        connectTimer = new QTimer(this);
+        connectTimer->setSingleShot(true);
+        connectTimer->setInterval(kConnectTimeoutMs);
+        connect(connectTimer, &QTimer::timeout, this, [this] { guarded([this] { connectTimedOut(); }); });
+    }
+    connectTimer->start();
     sock->connectToHost(address, port);
+}
+
+void LineSocket::connectTimedOut()
+{
+    if (connectTimer)
+        connectTimer->stop();
+    if (sock->state() == QAbstractSocket::ConnectedState || sock->state() == QAbstractSocket::UnconnectedState)
+        return;
+    sock->abort();
+    emit errorOccurred(int(QAbstractSocket::SocketTimeoutError));
 }
 
 void LineSocket::Close()
 {
-    sock->close();
+    if (connectTimer)
+        connectTimer->stop();
+    // A flush, not an abort: lines written just before (the call of the game) still go.
+    // A second close while that flush runs leaves it be.
+    if (sock->state() == QAbstractSocket::ConnectedState)
+        sock->disconnectFromHost();
+    else if (sock->state() != QAbstractSocket::ClosingState)
+        sock->abort();
 }
 
 bool LineSocket::IsConnected() const
@@ -50,37 +83,34 @@ void LineSocket::Write(const QString &text)
 {
     if (!IsConnected())
         return;
-    sock->write(toWindows1252(text));
+    sock->write(encodeLine(text));
+}
+
+void LineSocket::clearPending()
+{
+    lines.clear();
+    framer.reset();
 }
 
 void LineSocket::readAvailable()
 {
     bool any = false;
     while (sock->bytesAvailable() > 0) {
-        const QByteArray chunk = sock->readAll();
-        qsizetype from = 0;
-        while (from < chunk.size()) {
-            const qsizetype cr = chunk.indexOf('\r', from);
-            const qsizetype end = cr < 0 ? chunk.size() : cr;
-            if (!discardingLongLine)
-                partial.append(chunk.constData() + from, end - from);
-            if (partial.size() > kMaxLineBytes) {
-                partial.clear();
-                discardingLongLine = true;
-                emit lineTooLong();
+        const LineFramer::Result got = framer.feed(sock->readAll());
+        for (int i = 0; i < got.tooLong; ++i)
+            emit lineTooLong();
+        for (const QString &line : got.lines) {
+            if (lines.size() >= kMaxQueuedLines) {
+                // Far more than any game sends ahead of being read: a flood. The peer is
+                // dropped; its seat is handled as a lost connection.
+                lines.clear();
+                framer.reset();
+                sock->abort();
+                emit protocolError();
+                return;
             }
-            if (cr < 0)
-                break;
-            if (!discardingLongLine) {
-                // A peer that ends lines with CR LF leaves a line feed at the start of the next line.
-                if (partial.startsWith('\n'))
-                    partial.remove(0, 1);
-                lines.enqueue(fromWindows1252(partial));
-                any = true;
-            }
-            partial.clear();
-            discardingLongLine = false;
-            from = cr + 1;
+            lines.enqueue(line);
+            any = true;
         }
     }
     if (any)

@@ -73,6 +73,9 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 Window1::~Window1()
 {
     unbindControlHooks(this);
+    // The menu refresh that Qt's own teardown (hiding the window) sets off must not reach
+    // this half-destroyed window's enable step.
+    MenuBar1::get().setEnableStep(this, {});
     if (openWindow == this)
         openWindow = nullptr;
 }
@@ -179,6 +182,24 @@ void Window1::closeEvent(QCloseEvent *event)
     // loop (a modal dialog may hold that off).
     if (openWindow == this)
         openWindow = nullptr;
+}
+
+void Window1::RunCloseEffects()
+{
+    if (closed)
+        return;
+    closed = true;
+    for (QTimer *t : {Timer1, Timer2, Timer3, Timer4, Timer5, Timer7, Timer8})
+        if (t)
+            t->stop();
+    if (openWindow == this)
+        openWindow = nullptr;
+    framework::guarded([&] { Event_Close(); });
+}
+
+bool Window1::finished() const
+{
+    return closed || Module1::GameOver;
 }
 
 void Window1::keyPressEvent(QKeyEvent *event)

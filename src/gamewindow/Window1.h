@@ -427,6 +427,17 @@ public:
     std::array<qint64, 4> panelSeat{0, 1, 2, 3};
     qint64 lampSeat(qint64 lamp) const;
 
+    // ---- gamewindow/Window1.cpp, flow/Window1_turns.cpp: what network play needs ----
+    // The window's Close effects (settings, the set-up window back, ReEnableForm) run now;
+    // the window stays, hidden, no longer current and with its timers stopped, until its
+    // final-score window closes it, which then runs no Close effect again.
+    void RunCloseEffects();
+    // The game of this window is over or its Close effects have run: a dialog returning
+    // into it changes and sends nothing more.
+    bool finished() const;
+    // Moved on by the host at each turn advance (one tile request is answered per turn).
+    qint64 turnSerial = 0;
+
     // ---- board/Window1_board.cpp: board geometry ----
     qint64 FindSquare(qint64 x, qint64 y, bool scaled) const;
 };

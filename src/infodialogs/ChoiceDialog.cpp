@@ -101,9 +101,11 @@ void ChoiceDialog::switchThemeBackground()
     DialogTheme::setBackColor(this, DialogTheme::backColor, !App::HideTheme());
 }
 
-Window1 &ChoiceDialog::gameWindow()
+Window1 &ChoiceDialog::gameWindow() const
 {
-    Window1 *window = Window1::current();
+    Window1 *window = qobject_cast<Window1 *>(parentWidget());
+    if (!window)
+        window = Window1::current();
     if (!window)
         framework::raiseNilObject("Window1");
     return *window;

@@ -37,8 +37,10 @@ protected:
     // Switches the theme's background on, unless the player has removed the theme.
     void switchThemeBackground();
 
-    // The open game window; a dialog opened without one fails as a missing object.
-    static Window1 &gameWindow();
+    // The game window the dialog was opened over (also when that game has just been ended
+    // from the network and is no longer current), else the open one; a dialog opened
+    // without one fails as a missing object.
+    Window1 &gameWindow() const;
 
     // A choice dialog cannot be dismissed: Esc and the window manager's close do nothing.
     void reject() override;

@@ -36,6 +36,8 @@ int priceStep(qint64 n, qint64 C)
 qint64 Company::SquareCount() const
 {
     const qint64 n = mySquares.size();
+    if (sizeFloor > 1 && sizeFloor > n)
+        return sizeFloor;
     if (n == 1 && OldSize > 1)
         return OldSize;
     return n;

@@ -24,6 +24,9 @@ public:
     qint64 OldCost = 0;
     QImage TilePicture;
     qint64 OldSize = 0;
+    // While above 1, the size the company counts at (set only while a merger prices and
+    // pays the company it dissolves).
+    qint64 sizeFloor = 0;
 
     // Size: the number of squares, except that a company cut down to one square keeps
     // reporting its size from before (OldSize) so its price does not collapse mid-merger.

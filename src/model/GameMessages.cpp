@@ -32,4 +32,12 @@ void sendToHost(const QString &line)
     frmMain::get().TCPSocket1(1).Write(line);
 }
 
+QString wireText(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('@'), QChar(0xA9));
+    out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
 } // namespace GameMessages

@@ -7,6 +7,8 @@
 #include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
 
+#include <algorithm>
+
 void Window1::DoMerger(qint64 Square, qint64 KeepCompany, qint64 DeadCompany, qint64 UID, bool FromNetwork)
 try {
     using namespace Module1;
@@ -25,6 +27,15 @@ try {
     Add2List(dead.Name + QStringLiteral(" is being merged into ") + keep.Name, FromNetwork ? CurrentPlayer : -1);
 
     GlobalErrorLocation = QStringLiteral("Window1_DoMerger.0.3");
+    // The dissolved company is priced and paid at its size before the tile: a client's
+    // unequal merger reaches the host after SetSquare2Company took its neighbour square
+    // away (SetSquare keeps that size in OldSize), the host's own merger took nothing.
+    struct SizeFloor {
+        Company &c;
+        ~SizeFloor() { c.sizeFloor = 0; }
+    } floor{dead};
+    if (isHost)
+        dead.sizeFloor = std::max<qint64>(dead.mySquares.size(), dead.OldSize);
     dead.OldCost = dead.TotalCost();
     dead.OldSize = dead.SquareCount();
 
@@ -44,6 +55,7 @@ try {
         GlobalErrorLocation = QStringLiteral("Window1_DoMerger.2");
         ShowFinalScoreFlag = false;
         BonusPayout(DeadCompany);
+        dead.sizeFloor = 0;
         TradeStock(Square, KeepCompany, DeadCompany, UID, FromNetwork);
     } else {
         GlobalErrorLocation = QStringLiteral("Window1_DoMerger.3");

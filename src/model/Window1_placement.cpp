@@ -19,6 +19,7 @@
 #include "stockdialogs/frmMultiMerge.h"
 
 #include <QAction>
+#include <QPointer>
 #include <algorithm>
 
 using PlacementRules::company;
@@ -77,14 +78,18 @@ void Placement::found()
 {
     using namespace Module1;
     qint64 chosen = 0;
-    if (CurrentPlayer == 4) {
+    // The local player chooses only for his own tile: a founding that arrives from the
+    // network founds the company it names, whoever's turn this machine thinks it is.
+    if (CurrentPlayer == 4 && !fromNetwork) {
         setLabel(".6");
+        QPointer<Window1> window = &w;
         frmNewCompany::ShowModal();
+        if (!window || w.finished())
+            return;
         chosen = w.SelectedCompany;
         if (!PlacementRules::isCompany(chosen))
             return;
         w.Add2List(seat(4).Name + QStringLiteral(" founded ") + company(chosen).Name, -1);
-        company(chosen).OldSize = 0;
         GameMessages::sendGameMessage(foundCompanyMessage(chosen, square));
     } else {
         setLabel(".7");
@@ -111,6 +116,8 @@ void Placement::found()
 
     Company &founded = company(chosen);
     setLabel(".7.6");
+    // A new life: no size from an earlier one enters its later mergers.
+    founded.OldSize = 0;
     founded.isActive = true;
     founded.HomeSquare = square;
     setLabel(".7.7");
@@ -149,9 +156,10 @@ void Placement::growAlone()
     repaint(w);
     if (grown == 0)
         return;
-    if (isHost)
+    // A received growth has already been relayed by the host's receiver.
+    if (isHost && !fromNetwork)
         GameMessages::sendToRemoteSeats(foundCompanyMessage(grown, square));
-    else if (netCompany < 1 && !fromNetwork)
+    else if (!isHost && netCompany < 1 && !fromNetwork)
         GameMessages::sendToHost(foundCompanyMessage(grown, square));
 }
 
@@ -164,14 +172,17 @@ void Placement::growAbsorb()
     const qint64 grown = w.SelectedCompany;
     if (!PlacementRules::isCompany(grown))
         return;
+    // A replay of another machine's tile sends nothing: that machine told everyone.
     for (int j = 0; j < list.count; ++j) {
         company(grown).AddSquare(list.entries[j]);
-        GameMessages::sendGameMessage(setSquareMessage(grown, list.entries[j]));
+        if (!fromNetwork)
+            GameMessages::sendGameMessage(setSquareMessage(grown, list.entries[j]));
     }
     setLabel(".19");
     company(grown).AddSquare(square);
     repaint(w);
-    GameMessages::sendGameMessage(setSquareMessage(grown, square));
+    if (!fromNetwork)
+        GameMessages::sendGameMessage(setSquareMessage(grown, square));
 }
 
 void Placement::giveListTo(qint64 survivor)
@@ -203,9 +214,12 @@ void Placement::mergeTwo(const PlacementRules::Census &census)
         w.Desolve = QString::number(A) + QStringLiteral(",") + QString::number(B);
         // A replay of the local player's own merger brings its answer in netChoice; the
         // player is not asked a second time.
-        if (CurrentPlayer == 4 && !fromNetwork)
+        QPointer<Window1> window = &w;
+        if (CurrentPlayer == 4 && !fromNetwork) {
             frmCompanyPicker::ShowModal();
-        else if (isHost && !fromNetwork)
+            if (!window || w.finished())
+                return;
+        } else if (isHost && !fromNetwork)
             w.ChooseDesolve4Computer();
         else
             w.Desolve = QString::number(netChoice);
@@ -228,16 +242,14 @@ void Placement::mergeTwo(const PlacementRules::Census &census)
                 GameMessages::sendToRemoteSeats(setSquareMessage(survivor, list.entries[j]));
                 setLabel(".12");
             }
-        } else {
+        } else if (!fromNetwork) {
+            // A client's replay of the host's merger sends nothing: arriving late, its
+            // squares could take a square from a later holder on every other machine.
             GameMessages::sendToHost(setSquareMessage(survivor, list.entries[j]));
         }
     }
-    if (isHost) {
-        if (!fromNetwork)
-            GameMessages::sendToRemoteSeats(setSquareMessage(survivor, square));
-    } else {
-        GameMessages::sendToHost(setSquareMessage(survivor, square));
-    }
+    if (!fromNetwork)
+        GameMessages::sendGameMessage(setSquareMessage(survivor, square));
     setLabel(".13");
     if (!fromNetwork)
         queueOrAsk(survivor, dissolved);
@@ -256,12 +268,16 @@ void Placement::mergeMany(const PlacementRules::Census &census)
         for (int i = 0; i < k; ++i)
             w.Desolve += QString::number(census.company[i]) + QStringLiteral(",");
         setLabel(".14");
-        if (CurrentPlayer == 4 && !fromNetwork)
+        QPointer<Window1> window = &w;
+        if (CurrentPlayer == 4 && !fromNetwork) {
             frmMultiMerge::ShowModal();
-        else if (isHost)
+            if (!window || w.finished())
+                return;
+        } else if (isHost && !fromNetwork) {
             w.ChooseDesolve4Computer();
-        else
+        } else {
             w.Desolve = QString::number(netChoice);
+        }
         const qint64 survivor = framework::valInt(w.Desolve);
         // Only a replay on a client can name a company that does not touch the tile (the
         // machines disagree about the board); it then changes nothing here.
@@ -309,12 +325,16 @@ void Placement::mergeTiedLargest(const PlacementRules::Census &census, qint64 la
         if (company(census.company[i]).SquareCount() == largest)
             w.Desolve += QString::number(census.company[i]) + QStringLiteral(",");
 
-    if (CurrentPlayer == 4 && !fromNetwork)
+    QPointer<Window1> window = &w;
+    if (CurrentPlayer == 4 && !fromNetwork) {
         frmMultiMerge::ShowModal();
-    else if (isHost)
+        if (!window || w.finished())
+            return;
+    } else if (isHost && !fromNetwork) {
         w.ChooseDesolve4Computer();
-    else
+    } else {
         w.Desolve = QString::number(netChoice);
+    }
     setLabel(".17");
 
     const qint64 x = framework::valInt(w.Desolve);

@@ -1,26 +1,81 @@
 #include "net/NetTradeClass.h"
 #include "flow/TradeRules.h"
+#include "framework/NestedWait.h"
 #include "gamewindow/Window1.h"
+#include "model/GameMessages.h"
 #include "model/Module1.h"
+#include "model/PlacementRules.h"
+#include "setup/frmMain.h"
+
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+void toRemoteSeats(const QString &command)
+{
+    GameMessages::sendToRemoteSeats(command + Module1::sep + Module1::EOL);
+}
+
+// However the phase ends (a failure included): no answer is awaited any more, the
+// pipeline's phase is finished, play goes on and the remote seats hear so.
+struct PhaseEnd {
+    QPointer<Window1> window;
+    ~PhaseEnd()
+    {
+        Module1::netFlag = true;
+        if (frmMain::exists())
+            frmMain::get().awaitedSeat = 0;
+        Module1::NetThreadIsUp = 3;
+        Module1::StopPlay = false;
+        // Runs while a failure may be unwinding: nothing may escape from here.
+        try {
+            if (window)
+                window->endTradePhase();
+            toRemoteSeats(QStringLiteral("StartPlay"));
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
 
 void NetTradeClass::ThreadlessRun()
 {
+    QPointer<Window1> guard = &window;
     window.beginTradePhase();
-    try {
-        for (const qint64 seat : TradeRules::tradeOrder(Module1::CurrentPlayer)) {
-            if (seat != 4 && Module1::gOtherPlayers[seat]->Type == 2)
-                remoteSeatDecides(seat);
-            else
-                window.tradeSeatStep(seat, DeadCompany, KeepCompany);
-        }
-    } catch (...) {
-        window.endTradePhase();
-        throw;
+    PhaseEnd end{guard};
+    toRemoteSeats(QStringLiteral("StopPlay"));
+    for (const qint64 seat : TradeRules::tradeOrder(Module1::CurrentPlayer)) {
+        // A game that ended meanwhile visits no further seat.
+        if (!guard || guard->finished())
+            break;
+        if (seat != 4 && Module1::gOtherPlayers[seat]->Type == 2)
+            remoteSeatDecides(seat);
+        else
+            window.tradeSeatStep(seat, DeadCompany, KeepCompany);
     }
-    window.endTradePhase();
 }
 
 void NetTradeClass::remoteSeatDecides(qint64 seat)
 {
-    Q_UNUSED(seat);
+    using namespace Module1;
+    frmMain &f = frmMain::get();
+    const Company &keep = PlacementRules::company(KeepCompany);
+    const Company &dead = PlacementRules::company(DeadCompany);
+    netFlag = false;
+    f.awaitedSeat = seat;
+    f.TCPSocket1(seat).Write(QStringLiteral("DoMerger") + sep + QString::number(Square) + sep +
+                             QString::number(KeepCompany) + sep + QString::number(DeadCompany) + sep +
+                             QString::number(keep.TotalCost()) + sep + QString::number(dead.OldCost) + sep + EOL);
+    // Only that seat's answer ends the wait, or its loss (it keeps its shares), the end of
+    // the game, or the network being reset.
+    const qint64 epoch = f.netEpoch;
+    QPointer<Window1> guard = &window;
+    framework::waitUntil([&] {
+        return netFlag || !guard || guard->finished() || f.netEpoch != epoch || f.seatAway[size_t(seat)] ||
+               !f.TCPSocket1(seat).IsConnected();
+    });
+    netFlag = true;
+    f.awaitedSeat = 0;
 }

@@ -24,7 +24,8 @@ public:
     void ThreadlessRun();
 
     // A remote player's turn in the phase (whatever the host records of his holdings):
-    // his machine decides for him. Does nothing yet.
+    // his machine is sent "DoMerger" and decides; the phase waits (a nested event loop)
+    // for its "TradeDone", its loss, the end of the game or the network's reset.
     void remoteSeatDecides(qint64 seat);
 
 private:

@@ -1,13 +1,30 @@
-// The set-up window's seats' connections: the host's one listener per network seat, the
-// sockets' events and the network timers. What the messages do is network play's to fill
-// in; for now a connection is made and held, and nothing is sent or read.
+// The seats' connections: the members' events, the message pump, the host's handshake and
+// start gate, a client's connection attempts, socket errors and lost connections.
+//
+// Host: member k serves network seat k and listens on BasePort + k until a machine
+// connects. Its first connection gets the handshake; once every network seat is connected
+// the gate names the seats to each other and opens the game window. A seat lost during the
+// game hides the game window behind frmClientDropped and listens again; its next
+// connection is its return (nothing is re-sent), and the window comes back once every seat
+// is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
+// through the three ports after each failure); a lost host shows frmHostDropped until a
+// connection is made again.
 #include "framework/Failure.h"
 #include "framework/Guard.h"
+#include "gamewindow/Window1.h"
+#include "model/GameMessages.h"
+#include "model/Module1.h"
+#include "model/RuntimeExceptionPlus.h"
+#include "net/frmDropped.h"
 #include "setup/frmMain.h"
 
+#include <QAbstractSocket>
 #include <QHostAddress>
+#include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSlider>
+#include <QTimer>
 
 framework::LineSocket &frmMain::TCPSocket1(qint64 index)
 {
@@ -26,11 +43,14 @@ void frmMain::WireSocket(qint64 index)
     framework::LineSocket *s = sockets[size_t(index)];
     s->setObjectName(QStringLiteral("TCPSocket1_%1").arg(index));
     connect(s, &framework::LineSocket::errorOccurred, this,
-            [this, index](int code) { framework::guarded([&] { TCPSocket1_Error(index, code); }); });
+            [this, index](int code) { framework::guarded([&] { TCPSocket1_Error(index, gameErrorCode(code)); }); });
     connect(s, &framework::LineSocket::lineReceived, this,
             [this, index] { framework::guarded([&] { TCPSocket1_DataAvailable(index); }); });
     connect(s, &framework::LineSocket::connected, this,
             [this, index] { framework::guarded([&] { TCPSocket1_Connected(index); }); });
+    // A flood of lines is a broken peer: dropped like a lost connection, the game goes on.
+    connect(s, &framework::LineSocket::protocolError, this,
+            [this, index] { framework::guarded([&] { TCPSocket1_Error(index, 102); }); });
 }
 
 bool frmMain::ListenForSeat(qint64 index)
@@ -45,8 +65,9 @@ bool frmMain::ListenForSeat(qint64 index)
         connect(server, &QTcpServer::newConnection, this, [this, index] { framework::guarded([&] { AcceptSeat(index); }); });
     }
     server->close();
-    if (!server->listen(QHostAddress::Any, quint16(BasePort + index))) {
-        TCPSocket1_Error(index, int(server->serverError()));
+    const quint16 port = quint16(BasePort + index);
+    if (!server->listen(QHostAddress::Any, port)) {
+        Module1::ShowMessageBox(QStringLiteral("Tallorn could not listen for a network player on port %1.").arg(port), 2);
         return false;
     }
     return true;
@@ -65,6 +86,7 @@ void frmMain::AcceptSeat(qint64 index)
     if (!first)
         return;
     framework::LineSocket *old = sockets[size_t(index)];
+    old->disconnect(this);
     old->Close();
     old->deleteLater();
     sockets[size_t(index)] = new framework::LineSocket(first, this);
@@ -82,30 +104,189 @@ void frmMain::CloseSockets()
     }
 }
 
-void frmMain::TCPSocket1_Connected(qint64 index)
-{
-    Q_UNUSED(index);
-}
-
 void frmMain::TCPSocket1_DataAvailable(qint64 index)
 {
+    // The member keeps its received lines itself; the pump takes them one per tick.
     Q_UNUSED(index);
 }
 
-void frmMain::TCPSocket1_Error(qint64 index, int code)
+int frmMain::gameErrorCode(int socketError)
 {
-    Q_UNUSED(index);
-    Q_UNUSED(code);
+    switch (QAbstractSocket::SocketError(socketError)) {
+    case QAbstractSocket::HostNotFoundError:
+        return 103;
+    case QAbstractSocket::ConnectionRefusedError:
+    case QAbstractSocket::RemoteHostClosedError:
+    case QAbstractSocket::SocketTimeoutError:
+    case QAbstractSocket::NetworkError:
+        return 102;
+    default:
+        return 0;
+    }
 }
 
-void frmMain::Timer1_Action() {}
-
-void frmMain::Timer2_Action() {}
-
-void frmMain::Timer3_Action() {}
-
-void frmMain::ExtractIt(const QString &message, qint64 index)
+bool frmMain::anySeatAway() const
 {
-    Q_UNUSED(message);
-    Q_UNUSED(index);
+    return seatAway[1] || seatAway[2] || seatAway[3];
+}
+
+void frmMain::stopNetwork()
+{
+    CloseSockets();
+    if (Timer1) {
+        Timer1->stop();
+        Timer2->stop();
+        Timer3->stop();
+    }
+    seatAway = {};
+    awaitedSeat = 0;
+    ++netEpoch;
+}
+
+void frmMain::resetNetworkForStart()
+{
+    for (qint64 k = 1; k <= 3; ++k)
+        TCPSocket1(k).clearPending();
+    seatAway = {};
+    awaitedSeat = 0;
+    drawAnsweredTurn = -1;
+}
+
+void frmMain::Timer3_Action()
+{
+    // One line per member per tick, taken off its queue before it is handled: a receiver
+    // that lets the event loop run (a dialog, the trade phase's wait) lets the next tick
+    // go on with the next line.
+    for (qint64 i = 1; i <= 3; ++i) {
+        framework::LineSocket &s = TCPSocket1(i);
+        if (!s.hasLine())
+            continue;
+        const QString line = s.takeLine();
+        ExtractIt(line, i);
+    }
+}
+
+void frmMain::Timer2_Action()
+{
+    TCPSocket1(1).Connect(EditField2->text().trimmed(), quint16(PortTry));
+}
+
+void frmMain::TCPSocket1_Connected(qint64 k)
+{
+    using namespace Module1;
+    // A member lost during the running game is back: the window returns once nobody is
+    // away any more. Nothing is sent either way.
+    if (seatAway[size_t(k)] && !GameOver) {
+        seatAway[size_t(k)] = false;
+        if (anySeatAway())
+            return;
+        if (isHost) {
+            if (frmClientDropped *d = frmClientDropped::current())
+                d->Close();
+        } else if (frmHostDropped *d = frmHostDropped::current()) {
+            d->Close();
+        }
+        if (Window1 *w = Window1::current())
+            w->show();
+        return;
+    }
+    seatAway[size_t(k)] = false;
+    NetworkGameHadConnection = true;
+    framework::LineSocket &s = TCPSocket1(k);
+    if (isHost && !isJoin) {
+        s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
+        s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
+                QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);
+        for (qint64 n = 0; n < 4; ++n) {
+            const qint64 seat = (k - 1 + n) % 4 + 1;
+            s.Write(QStringLiteral("SetUID") + sep + QString::number(gOtherPlayers[seat]->UID) + sep + EOL);
+        }
+        s.Write(QStringLiteral("NumberOfPlayers") + sep + QString::number(NumberOfPlayers) + sep +
+                QString::number(gOtherPlayers[3]->UID) + sep + EOL);
+    }
+    if (k == 1 && isJoin) {
+        Timer2->stop();
+        s.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
+    }
+}
+
+void frmMain::Timer1_Action()
+try {
+    using namespace Module1;
+    GlobalErrorLocation = QStringLiteral("frmMain_Timer1_Action");
+    for (qint64 j = 1; j <= 3; ++j)
+        if (gOtherPlayers[j]->Type == 2 && !TCPSocket1(j).IsConnected())
+            return;
+    GameType = 2;
+    hide();
+    Timer1->stop();
+    for (qint64 i = 1; i <= 3; ++i) {
+        if (gOtherPlayers[i]->Type != 2)
+            continue;
+        for (qint64 m = 1; m <= 4; ++m)
+            if (m != i)
+                TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(gOtherPlayers[m]->UID) + sep +
+                                    GameMessages::wireText(gOtherPlayers[m]->Name) + sep + EOL);
+    }
+    GameOver = false;
+    Window1::create();
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("frmMain.Timer1_Action"));
+}
+
+void frmMain::TCPSocket1_Error(qint64 i, int code)
+{
+    using namespace Module1;
+    // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
+    if (i == 1 && isJoin && (code == 103 || code == 102)) {
+        PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
+        Timer2->setSingleShot(true);
+        Timer2->start(5000);
+    }
+    if (code != 102)
+        return;
+    if (isJoin) {
+        if (i != 1 || GameOver)
+            return;
+        if (NetworkGameHadConnection) {
+            seatAway[1] = true;
+            if (Window1 *w = Window1::current())
+                w->hide();
+            frmHostDropped::get()->raise();
+            Timer2->setSingleShot(true);
+            Timer2->start(5000);
+        } else {
+            gOtherPlayers[1]->Type = 1;
+            if (Window1 *w = Window1::current()) {
+                w->Add2List(QStringLiteral("The Host just dropped out of the game. The game will now end."), -1);
+                w->CallGame(false);
+            }
+            ReEnableForm();
+        }
+        return;
+    }
+    if (!isHost)
+        return;
+    if (GameOver) {
+        // A seat lost before the game starts: its member listens again, and the next
+        // machine to connect there gets the handshake.
+        if (Timer1->isActive() && gOtherPlayers[i]->Type == 2)
+            ListenForSeat(i);
+        return;
+    }
+    if (NetworkGameHadConnection) {
+        seatAway[size_t(i)] = true;
+        if (Window1 *w = Window1::current())
+            w->hide();
+        frmClientDropped::get()->raise();
+        ListenForSeat(i);
+    } else {
+        gOtherPlayers[i]->Type = 1;
+        if (Window1 *w = Window1::current()) {
+            w->Add2List(gOtherPlayers[i]->Name + QStringLiteral(" just dropped out of the game. The game will now end."),
+                        -1);
+            w->CallGame(false);
+        }
+        ReEnableForm();
+    }
 }

@@ -195,10 +195,8 @@ void frmMain::ReEnableForm()
     PushButton2->setEnabled(false);
     BevelButton2->setEnabled(true);
     PagePanel1->setCurrentIndex(BevelButtonValue >= 0 && BevelButtonValue <= 2 ? int(BevelButtonValue) : 0);
-    CloseSockets();
-    Timer1->stop();
-    Timer2->stop();
-    Timer3->stop();
+    // Sockets and listeners closed, timers off, any wait on the network ended.
+    stopNetwork();
     PagePanel1->setEnabled(true);
     update();
 }

@@ -195,6 +195,27 @@ public:
     // Closes every socket and listener, in seat order.
     void CloseSockets();
 
+    // ---- net/frmMain_sockets.cpp, net/frmMain_messages.cpp: network play ----
+    // The game's code for a socket layer failure (QAbstractSocket::SocketError): 103 host not
+    // found; 102 refused, closed by the peer, unanswered, network failure; else 0 (ignored).
+    static int gameErrorCode(int socketError);
+    // Members closed (with a flush), timers off, waits on the network ended.
+    void stopNetwork();
+    // Every Start begins afresh: lines still waiting from an earlier game are dropped.
+    void resetNetworkForStart();
+    // Seats lost during the running game (host: 1-3; client: 1, the host); their next
+    // connection is a reconnection, not a new player.
+    std::array<bool, 4> seatAway{};
+    bool anySeatAway() const;
+    // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
+    qint64 netEpoch = 0;
+    // The seat whose "TradeDone" the host's trade phase awaits (0 none).
+    qint64 awaitedSeat = 0;
+    // The host's turn count (Window1::turnSerial) whose tile request was answered.
+    qint64 drawAnsweredTurn = -1;
+    // A square joins a company and leaves every other one ("SetSquare2Company").
+    void SetSquare(qint64 square, qint64 company);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -51,6 +51,7 @@ try {
     // Text a lost connection left behind would otherwise start the next game mid-message.
     for (QString &b : Buffer)
         b.clear();
+    resetNetworkForStart();
     for (qint64 seat = 1; seat <= 4; ++seat) {
         Module1::gOtherPlayers[seat]->UID = 0;
         for (qint64 c = 1; c <= 10; ++c)

@@ -38,11 +38,11 @@ protected:
 };
 } // namespace
 
-TEST_F(LineSocketLoopback, LinesAreCutAtCarriageReturnsAndToleratesCrLf)
+TEST_F(LineSocketLoopback, LinesAreCutAtCarriageReturnsAndALineFeedStaysWithTheNextLine)
 {
     peer->write("one\rtwo\r\nthree\r");
     peer->flush();
-    EXPECT_EQ(receive(3), (QStringList{"one", "two", "three"}));
+    EXPECT_EQ(receive(3), (QStringList{"one", "two", "\nthree"}));
 
     // A line that arrives in pieces is delivered whole, once its carriage return is there.
     peer->write("par");

@@ -23,6 +23,7 @@ TEST_F(DoMerger, HostMovesSquaresPaysAndRunsTheTradePhase)
     remoteSeats13();
     LoopbackSeats seats({1, 3});
     ASSERT_TRUE(seats.allConnected());
+    seats.answerTradePhases();
     Module1::CurrentPlayer = 1;
     Module1::gOtherPlayers[2]->StockOwned[2] = 3;
     Module1::gOtherPlayers[2]->UID = 55;
@@ -46,15 +47,19 @@ TEST_F(DoMerger, HostMovesSquaresPaysAndRunsTheTradePhase)
                                        "Computer #2 traded 2 shares of Saffron Row for 1 shares of Thistlecombe",
                                        "Computer #2 sold 1 shares of Saffron Row"}));
     // A networked merger's line is not sent back to the current seat (1); the bonus line
-    // and its payment, and the computer's decisions, go to every remote seat.
-    const QStringList afterMergerLine{"TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
-                                      "PayOut@55@3000@",
-                                      "TextOut@Computer #2 traded 2 shares of Saffron Row for 1 shares of Thistlecombe@",
-                                      "StockTraded@55@2@2@7@",
-                                      "TextOut@Computer #2 sold 1 shares of Saffron Row@",
-                                      "StockBought@55@-1@2@200@"};
-    EXPECT_EQ(seats.lines(1), afterMergerLine);
-    EXPECT_EQ(seats.lines(3), QStringList{"TextOut@Saffron Row is being merged into Thistlecombe@"} + afterMergerLine);
+    // and its payment go to every remote seat, then the trade phase in turn order from
+    // seat 1: seat 1 decides remotely, the computer seat 2, then seat 3 remotely.
+    const QStringList bonus{"TextOut@Computer #2 got $3,000 majority for the merger of Saffron Row with 3 shares of stock.@",
+                            "PayOut@55@3000@", "StopPlay@"};
+    const QStringList computer{"TextOut@Computer #2 traded 2 shares of Saffron Row for 1 shares of Thistlecombe@",
+                               "StockTraded@55@2@2@7@", "TextOut@Computer #2 sold 1 shares of Saffron Row@",
+                               "StockBought@55@-1@2@200@"};
+    const QString doMerger = QStringLiteral("DoMerger@7@7@2@800@200@");
+    const QStringList seat1 = bonus + QStringList{doMerger} + computer + QStringList{"StartPlay@"};
+    const QStringList seat3 = QStringList{"TextOut@Saffron Row is being merged into Thistlecombe@"} + bonus + computer +
+                              QStringList{doMerger, "StartPlay@"};
+    EXPECT_EQ(seats.lines(1), seat1);
+    EXPECT_EQ(seats.lines(3), seat3);
 }
 
 TEST_F(DoMerger, ClientMovesSquaresOnlyAndGoesBackToIdle)

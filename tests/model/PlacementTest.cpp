@@ -260,13 +260,15 @@ TEST_F(TwoCompanyMerger, ClientAsksTheHostAndAReplayOnlyMovesSquares)
     EXPECT_EQ(host.lines(1), squares + ask4(9001, 17, 7, {2}));
     EXPECT_TRUE(w->Mergers.isEmpty());
 
-    // Another player's merger replayed from the host's DoMerger on a fresh board: the same
-    // square messages, but nothing asked and nothing queued.
+    // Another player's merger replayed from the host's DoMerger on a fresh board: the
+    // squares move, but nothing is sent (a late echo would take a square from its next
+    // holder on every machine), asked or queued.
     Module1::CreateCompanies();
     own(2, {"4B", "3B"});
     own(7, {"6B", "7B", "8B"});
     w->Check4NewCompany(sq("5B"), 7, 2, true);
-    EXPECT_EQ(host.lines(1), squares + ask4(9001, 17, 7, {2}) + squares);
+    EXPECT_EQ(host.lines(1), squares + ask4(9001, 17, 7, {2}));
+    EXPECT_TRUE(Module1::gCompanies[7]->ContainsSquare(sq("4B")));
     EXPECT_TRUE(w->Mergers.isEmpty());
 }
 

@@ -190,7 +190,7 @@ TEST_F(SetupWindow, AJoinReachesItsHostOnBasePlusOneWithTheAddressTrimmed)
     EXPECT_EQ(Module1::gOtherPlayers[4]->Name, "Bo");
     for (qint64 seat = 1; seat <= 3; ++seat)
         EXPECT_EQ(Module1::gOtherPlayers[seat]->Type, 2);
-    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_FALSE(w.Timer2->isActive()) << "the first connection ends the attempts";
     EXPECT_TRUE(w.Timer3->isActive());
     EXPECT_EQ(w.Timer2->interval(), 5000);
     EXPECT_FALSE(w.PushButton1->isEnabled());

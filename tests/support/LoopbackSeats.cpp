@@ -3,7 +3,9 @@
 #include "setup/frmMain.h"
 #include "support/TestSupport.h"
 
+#include <QSignalBlocker>
 #include <QTcpServer>
+#include <QTimer>
 #include <QTcpSocket>
 
 namespace testsupport {
@@ -15,6 +17,8 @@ LoopbackSeats::LoopbackSeats(const QList<int> &indexes) : server(new QTcpServer)
         if (!ok)
             break;
         framework::LineSocket &socket = frmMain::get().TCPSocket1(k);
+        // A seat already in the game: its connection is no new player (no handshake).
+        const QSignalBlocker quiet(&socket);
         socket.Connect(QStringLiteral("127.0.0.1"), server->serverPort());
         ok = waitUntil([&] { return server->hasPendingConnections() && socket.IsConnected(); }, 5000);
         if (ok)
@@ -30,6 +34,26 @@ LoopbackSeats::~LoopbackSeats()
         delete it.value();
     }
     delete server;
+}
+
+void LoopbackSeats::answerTradePhases()
+{
+    for (auto it = peers.begin(); it != peers.end(); ++it) {
+        const int k = it.key();
+        QTcpSocket *peer = it.value();
+        QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, k, peer] {
+            const QByteArray chunk = peer->readAll();
+            data[k] += chunk;
+            unanswered[k] += chunk;
+            qsizetype cr;
+            while ((cr = unanswered[k].indexOf('\r')) >= 0) {
+                if (unanswered[k].startsWith("DoMerger@"))
+                    peer->write("TradeDone@\r");
+                unanswered[k].remove(0, cr + 1);
+            }
+        });
+    }
+    frmMain::get().Timer3->start();
 }
 
 QByteArray LoopbackSeats::received(int index)

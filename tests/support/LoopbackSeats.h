@@ -14,11 +14,15 @@ namespace testsupport {
 
 class LoopbackSeats {
 public:
-    // Connects frmMain::TCPSocket1(k) for each listed index to a fresh server on 127.0.0.1.
+    // Connects frmMain::TCPSocket1(k) for each listed index to a fresh server on 127.0.0.1, as
+    // seats already in the game (their connections get no handshake).
     explicit LoopbackSeats(const QList<int> &indexes);
     ~LoopbackSeats();
 
     bool allConnected() const { return ok; }
+    // From now on each far end answers every "DoMerger" it receives with "TradeDone", and
+    // the set-up window's message pump runs, as a remote player with no shares would.
+    void answerTradePhases();
     // Every byte the far end of socket k has received so far, in order (it waits until the
     // writes in flight have arrived).
     QByteArray received(int index);
@@ -29,6 +33,7 @@ private:
     QTcpServer *server = nullptr;
     QMap<int, QTcpSocket *> peers;
     QMap<int, QByteArray> data;
+    QMap<int, QByteArray> unanswered; // received text not yet looked at for "DoMerger"
     bool ok = true;
 };
 

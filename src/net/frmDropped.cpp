@@ -1,0 +1,134 @@
+#include "net/frmDropped.h"
+
+#include "framework/Guard.h"
+#include "gamewindow/Window1.h"
+#include "setup/frmMain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+QPointer<frmClientDropped> clientDropped;
+QPointer<frmHostDropped> hostDropped;
+
+QFont systemFont12()
+{
+    QFont f;
+    f.setPixelSize(12);
+    return f;
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &caption, QRect at)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(at);
+    b->setFont(systemFont12());
+    b->setAutoDefault(false);
+    return b;
+}
+
+// End Game on either side: the game is called (its message goes to whoever is still
+// there), the set-up window is reset, and the lost-connection window goes.
+void endGame(DroppedWindow *dialog, bool host)
+{
+    frmMain &f = frmMain::get();
+    f.NetworkGameHadConnection = false;
+    if (!host)
+        f.Timer2->stop();
+    if (Window1 *w = Window1::current())
+        w->CallGame(false);
+    f.ReEnableForm();
+    dialog->Close();
+}
+} // namespace
+
+DroppedWindow::DroppedWindow(const QString &name, QSize size)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Tallorn Network Issue"));
+    setFixedSize(size);
+}
+
+void DroppedWindow::Close()
+{
+    closing = true;
+    close();
+}
+
+void DroppedWindow::closeEvent(QCloseEvent *event)
+{
+    if (!closing) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+frmClientDropped::frmClientDropped() : DroppedWindow(QStringLiteral("frmClientDropped"), QSize(449, 95))
+{
+    StaticText1 = new QLabel(QStringLiteral("Lost connection to client. Attempting to reconnect...."), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(20, 14, 409, 20);
+    StaticText1->setFont(systemFont12());
+    PushButton1 = button(this, QStringLiteral("PushButton1"), QStringLiteral("End Game"), QRect(349, 53, 80, 22));
+    connect(PushButton1, &QPushButton::clicked, this, [this] { framework::guarded([this] { PushButton1_Action(); }); });
+    // Never enabled: it has no action.
+    PushButton2 = button(this, QStringLiteral("PushButton2"), QStringLiteral("Convert Player To Computer Controlled"),
+                         QRect(20, 53, 263, 22));
+    PushButton2->setEnabled(false);
+    PushButton2->setDefault(true);
+}
+
+frmClientDropped *frmClientDropped::get()
+{
+    if (!clientDropped || clientDropped->isClosing()) {
+        clientDropped = new frmClientDropped();
+        clientDropped->show();
+    }
+    return clientDropped;
+}
+
+frmClientDropped *frmClientDropped::current()
+{
+    return clientDropped && !clientDropped->isClosing() ? clientDropped.data() : nullptr;
+}
+
+void frmClientDropped::PushButton1_Action()
+{
+    endGame(this, true);
+}
+
+frmHostDropped::frmHostDropped() : DroppedWindow(QStringLiteral("frmHostDropped"), QSize(457, 88))
+{
+    StaticText1 = new QLabel(QStringLiteral("Lost connection to host. Attempting to reconnect..."), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(20, 14, 417, 20);
+    StaticText1->setFont(systemFont12());
+    PushButton1 = button(this, QStringLiteral("PushButton1"), QStringLiteral("End Game"), QRect(357, 46, 80, 22));
+    connect(PushButton1, &QPushButton::clicked, this, [this] { framework::guarded([this] { PushButton1_Action(); }); });
+}
+
+frmHostDropped *frmHostDropped::get()
+{
+    if (!hostDropped || hostDropped->isClosing()) {
+        hostDropped = new frmHostDropped();
+        hostDropped->show();
+    }
+    return hostDropped;
+}
+
+frmHostDropped *frmHostDropped::current()
+{
+    return hostDropped && !hostDropped->isClosing() ? hostDropped.data() : nullptr;
+}
+
+void frmHostDropped::PushButton1_Action()
+{
+    endGame(this, false);
+}

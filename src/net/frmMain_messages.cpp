@@ -1,0 +1,720 @@
+// The message parser: every received line goes through ExtractIt, which logs it (when
+// debug logging is on), cuts the command off and runs that command's receiver.
+//
+// The other machines are not trusted. A line is applied only when every field it uses is
+// in range, when this side is the one it is meant for (the host skips the lines only a
+// host sends, a client those only a client sends) and, on the host, when it speaks for
+// its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
+// or trade from the seat the trade phase waits for. Anything else is logged and skipped:
+// nothing changes and nothing is relayed. The host relays a client's line unchanged to its
+// other remote seats before it changes anything.
+#include "framework/DebugLog.h"
+#include "framework/Failure.h"
+#include "framework/MessageBoxes.h"
+#include "framework/Numeric.h"
+#include "gamewindow/Window1.h"
+#include "infodialogs/frmCoinFlip.h"
+#include "model/GameMessages.h"
+#include "model/Module1.h"
+#include "model/PlacementRules.h"
+#include "model/RuntimeExceptionPlus.h"
+#include "prefs/AboutBox.h"
+#include "setup/frmMain.h"
+#include "stockdialogs/frmStockTrade.h"
+
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcNetMessages, "tallorn.net.messages")
+
+namespace {
+
+using PlacementRules::company;
+using PlacementRules::seat;
+
+constexpr double kMaxAmount = 1000000;
+constexpr double kMaxUID = 1999999;
+
+// A receiver's fields: the number rule, the text rule and the advance past the next "@".
+struct Fields {
+    QString rest;
+    double number() const { return framework::val(rest); }
+    qint64 integer() const { return framework::truncToInteger(number()); }
+    QString text() const
+    {
+        const qsizetype at = rest.indexOf(u'@');
+        return at < 0 ? rest : rest.left(at);
+    }
+    void advance()
+    {
+        const qsizetype at = rest.indexOf(u'@');
+        rest = at < 0 ? QString() : rest.mid(at + 1);
+    }
+    // Reads a number field and moves past it.
+    double next()
+    {
+        const double v = number();
+        advance();
+        return v;
+    }
+};
+
+bool within(double v, double low, double high)
+{
+    return std::isfinite(v) && std::trunc(v) >= low && std::trunc(v) <= high;
+}
+
+bool isCompanyNumber(double v)
+{
+    return within(v, 1, 10);
+}
+
+bool isBoardSquare(double v)
+{
+    return within(v, 1, double(8 * Module1::BoardColumnCount));
+}
+
+// The seat (1 to 4) that holds the identity, without handing it to a free seat: only the
+// handshake's SetUID gives out identities.
+qint64 heldSeat(double uidValue)
+{
+    if (!within(uidValue, 1, kMaxUID))
+        return 0;
+    const qint64 uid = qint64(std::trunc(uidValue));
+    for (qint64 s = 1; s <= 4; ++s)
+        if (Module1::gOtherPlayers[s]->UID == uid)
+            return s;
+    return 0;
+}
+
+// The squares beside a square (left, right, up, down) that lie on the board.
+QList<qint64> besideSquares(qint64 square)
+{
+    const qint64 columns = Module1::BoardColumnCount;
+    const qint64 row = (square - 1) / columns;
+    const qint64 col = (square - 1) % columns;
+    QList<qint64> out;
+    if (col > 0)
+        out.append(square - 1);
+    if (col < columns - 1)
+        out.append(square + 1);
+    if (row > 0)
+        out.append(square - columns);
+    if (row < 7)
+        out.append(square + columns);
+    return out;
+}
+
+// The company lists the square or a square beside it.
+bool touches(qint64 k, qint64 square)
+{
+    const Company &c = company(k);
+    if (c.ContainsSquare(square))
+        return true;
+    for (qint64 b : besideSquares(square))
+        if (c.ContainsSquare(b))
+            return true;
+    return false;
+}
+
+// A square a company may take by "SetSquare2Company": it touches the company, or a laid
+// square beside it does (the unowned neighbours of a tile that joins the company).
+bool reaches(const Window1 &w, qint64 k, qint64 square)
+{
+    if (touches(k, square))
+        return true;
+    for (qint64 b : besideSquares(square))
+        if (w.IsPlayedSquare(b) && touches(k, b))
+            return true;
+    return false;
+}
+
+class Receiver {
+public:
+    Receiver(frmMain &f, const QString &line, qint64 k, const QString &rest) : f(f), line(line), k(k), in{rest} {}
+
+    frmMain &f;
+    const QString &line;
+    qint64 k;
+    Fields in;
+    Window1 *w = nullptr;
+
+    void skip(const char *why) const
+    {
+        qCInfo(lcNetMessages).noquote() << "Skipped from member" << k << ":" << line.left(200) << "-" << why;
+    }
+
+    // The host's share of a move: the sender is the remote player whose turn it is.
+    bool fromCurrentSeat() const
+    {
+        return !Module1::isHost || (k == Module1::CurrentPlayer && seat(k).Type == 2);
+    }
+    // The host's share of a sale or trade: the sender is the seat the trade phase awaits.
+    bool fromAwaitedSeat() const
+    {
+        return !Module1::isHost || (k == f.awaitedSeat && seat(k).Type == 2 && !Module1::netFlag);
+    }
+    // The named seat is the sender's own (on the host) or another machine's (on a client).
+    bool speaksFor(qint64 s) const
+    {
+        if (Module1::isHost)
+            return s == k && seat(k).Type == 2;
+        return s >= 1 && s <= 3;
+    }
+    bool fromRemoteSeat() const { return !Module1::isHost || (k >= 1 && k <= 3 && seat(k).Type == 2); }
+
+    // The fields "company, square" of a move, in range, in turn and about a laid square.
+    bool companyOnLaidSquare(qint64 &kc, qint64 &square);
+
+    void relay() const
+    {
+        if (Module1::isHost)
+            GameMessages::sendToRemoteSeats(line + QChar(13), k);
+    }
+
+    void Name();
+    void SetName();
+    void PlaySquare();
+    void DrawTile();
+    void NextTurn();
+    void FoundCompany();
+    void StartingPlayer();
+    void SetUID();
+    void NumberOfPlayers();
+    void StockBought();
+    void TextOut();
+    void Ask4Merger();
+    void DoMerger();
+    void TradeDone();
+    void StockTraded();
+    void CallGame();
+    void PayOut();
+    void Version();
+    void SetSquare2Company();
+    void StopPlay();
+    void StartPlay();
+    void SliderValues();
+};
+
+void Receiver::Name()
+{
+    using namespace Module1;
+    if (isHost) {
+        if (!fromRemoteSeat())
+            return skip("not a remote seat");
+        OtherPlayers &p = seat(k);
+        p.Name = in.text();
+        for (qint64 i = 1; i <= 3; ++i)
+            if (i != k && f.TCPSocket1(i).IsConnected())
+                f.TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(p.UID) + sep +
+                                      GameMessages::wireText(p.Name) + sep + EOL);
+    } else {
+        const qint64 s = heldSeat(in.next());
+        if (s < 1 || s > 3)
+            return skip("no opponent holds that identity");
+        seat(s).Name = in.text();
+    }
+    if (Window1 *window = Window1::current())
+        window->ShowOtherStock();
+}
+
+void Receiver::SetName()
+{
+    const double s = in.next();
+    if (!within(s, 1, 4))
+        return skip("no such seat");
+    seat(qint64(s)).Name = in.text();
+    if (Window1 *window = Window1::current())
+        window->ShowOtherStock();
+}
+
+void Receiver::PlaySquare()
+{
+    const double sq = in.number();
+    if (!isBoardSquare(sq) || w->IsPlayedSquare(qint64(sq)))
+        return skip("not a free square of the board");
+    if (!fromCurrentSeat())
+        return skip("out of turn");
+    // A client can only lay a tile the host dealt.
+    if (Module1::isHost && !Module1::UsedTiles.contains(qint64(sq)))
+        return skip("a tile nobody was dealt");
+    relay();
+    w->PlaySquare(qint64(sq));
+}
+
+void Receiver::DrawTile()
+{
+    using namespace Module1;
+    if (isHost) {
+        if (!fromCurrentSeat())
+            return skip("out of turn");
+        if (f.drawAnsweredTurn == w->turnSerial)
+            return skip("this turn's tiles were already drawn");
+        f.drawAnsweredTurn = w->turnSerial;
+        const qint64 n = std::min<qint64>(in.integer(), 6);
+        for (qint64 i = 0; i < n; ++i) {
+            const qint64 t = w->DrawTile();
+            if (t == -1)
+                break;
+            if (t <= 0)
+                continue;
+            UsedTiles.append(t);
+            f.TCPSocket1(k).Write(QStringLiteral("DrawTile") + sep + QString::number(t) + sep + EOL);
+        }
+        return;
+    }
+    const double v = in.number();
+    if (v <= 0)
+        return;
+    if (!isBoardSquare(v) || v != std::trunc(v))
+        return skip("not a square of the board");
+    const qint64 t = qint64(v);
+    if (w->human->Tiles.size() >= 6 || w->human->Tiles.contains(t) || w->IsPlayedSquare(t))
+        return skip("not a tile this rack can take");
+    w->addToRack(t);
+    w->MatchTileList();
+}
+
+void Receiver::NextTurn()
+{
+    using namespace Module1;
+    if (isHost) {
+        if (!fromCurrentSeat())
+            return skip("out of turn");
+        w->armTimer1();
+        return;
+    }
+    const qint64 s = heldSeat(in.number());
+    if (s == 0 || seat(s).Type == 3)
+        return skip("no playing seat holds that identity");
+    CurrentPlayer = s;
+    w->NextPlayer(true);
+}
+
+bool Receiver::companyOnLaidSquare(qint64 &kc, qint64 &square)
+{
+    const double c = in.next();
+    const double sq = in.number();
+    if (!isCompanyNumber(c) || !isBoardSquare(sq)) {
+        skip("out of range");
+        return false;
+    }
+    if (!fromCurrentSeat()) {
+        skip("out of turn");
+        return false;
+    }
+    kc = qint64(c);
+    square = qint64(sq);
+    if (!w->IsPlayedSquare(square)) {
+        skip("the square is not laid");
+        return false;
+    }
+    return true;
+}
+
+void Receiver::FoundCompany()
+{
+    qint64 kc = 0;
+    qint64 square = 0;
+    if (!companyOnLaidSquare(kc, square))
+        return;
+    // A founding names a company that is not on the board (and may be founded); a growth
+    // names the company the tile touches.
+    const Company &named = company(kc);
+    if (named.isActive ? !touches(kc, square) : kc > Module1::gZoningLimit)
+        return skip("the company cannot take that square");
+    relay();
+    w->Check4NewCompany(square, kc, 0, true);
+}
+
+void Receiver::StartingPlayer()
+{
+    using namespace Module1;
+    const qint64 s = heldSeat(in.number());
+    if (s == 0 || seat(s).Type == 3)
+        return skip("no playing seat holds that identity");
+    CurrentPlayer = s;
+    w->ShowCurrentPlayer();
+    w->firstPlayerKnown = true;
+    CoinFlipMessage = s == 4 ? QStringLiteral("You get to play first.")
+                             : seat(s).Name + QStringLiteral(" gets to play first.");
+    frmCoinFlip::ShowModal();
+}
+
+void Receiver::SetUID()
+{
+    const double v = in.number();
+    if (!within(v, 1, kMaxUID))
+        return skip("not an identity");
+    const qint64 uid = qint64(v);
+    const qint64 s = Module1::UID2OPIndex(uid);
+    if (s > 0)
+        seat(s).UID = uid;
+}
+
+void Receiver::NumberOfPlayers()
+{
+    using namespace Module1;
+    if (Window1 *running = Window1::current(); running && !running->finished())
+        return skip("a game is running");
+    const double n = in.next();
+    if (n != 3 && n != 4)
+        return skip("not 3 or 4 players");
+    qint64 notPlaying = 0;
+    if (n == 3) {
+        notPlaying = heldSeat(in.number());
+        if (notPlaying < 1 || notPlaying > 3)
+            return skip("no opponent holds that identity");
+    }
+    Module1::NumberOfPlayers = qint64(n);
+    if (notPlaying > 0) {
+        seat(notPlaying).Type = 3;
+        seat(notPlaying).Name = QStringLiteral("Not Playing");
+    }
+    GameOver = false;
+    Window1 *window = Window1::create();
+    f.hide();
+    for (qint64 i = 1; i <= Module1::NumberOfPlayers - 1; ++i) {
+        window->StaticText1[i]->show();
+        window->StaticText2[i]->show();
+    }
+}
+
+void Receiver::StockBought()
+{
+    using namespace Module1;
+    const qint64 s = heldSeat(in.next());
+    const double n = in.next();
+    const double c = in.next();
+    const double p = in.number();
+    if (!speaksFor(s))
+        return skip("not the sender's seat");
+    if (!within(n, -25, 25) || std::trunc(n) == 0 || !isCompanyNumber(c) || !within(p, 0, kMaxAmount))
+        return skip("out of range");
+    if (n > 0 ? !fromCurrentSeat() : !fromAwaitedSeat())
+        return skip("out of turn");
+    const qint64 shares = qint64(n);
+    const qint64 kc = qint64(c);
+    // The host knows every seat's holdings and the bank: a seat buys only what the bank
+    // has and sells only what it holds.
+    if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
+        return skip("more shares than there are");
+    relay();
+    OtherPlayers &buyer = seat(s);
+    buyer.StockOwned[kc] += shares;
+    company(kc).RemainingStock -= shares;
+    buyer.Cash -= qint64(p) * shares;
+    w->ShowOtherStock();
+    if (buyer.StockOwned[kc] < 0)
+        framework::plainMessageBox(buyer.Name + QStringLiteral(" has negative stock"));
+}
+
+void Receiver::StockTraded()
+{
+    using namespace Module1;
+    const qint64 s = heldSeat(in.next());
+    const double d = in.next();
+    const double n = in.next();
+    const double keep = in.number();
+    if (!speaksFor(s))
+        return skip("not the sender's seat");
+    if (!isCompanyNumber(d) || !isCompanyNumber(keep) || std::trunc(d) == std::trunc(keep))
+        return skip("out of range");
+    if (n != std::trunc(n) || !within(n, 2, 25) || qint64(n) % 2 != 0)
+        return skip("not an even count of shares");
+    if (!fromAwaitedSeat())
+        return skip("out of turn");
+    const qint64 given = qint64(n);
+    const qint64 dead = qint64(d);
+    const qint64 kept = qint64(keep);
+    if (isHost && (given > seat(s).StockOwned[dead] || given / 2 > company(kept).RemainingStock))
+        return skip("more shares than there are");
+    relay();
+    OtherPlayers &trader = seat(s);
+    trader.StockOwned[dead] -= given;
+    company(dead).RemainingStock += given;
+    trader.StockOwned[kept] += given / 2;
+    company(kept).RemainingStock -= given / 2;
+    w->ShowHumanStock();
+    w->ShowOtherStock();
+}
+
+void Receiver::PayOut()
+{
+    using namespace Module1;
+    if (ShowFinalScoreFlag)
+        return;
+    const qint64 s = heldSeat(in.next());
+    const double amount = in.number();
+    if (s == 0 || !within(amount, 0, kMaxAmount))
+        return skip("out of range");
+    if (s == 4)
+        w->human->Cash += qint64(amount);
+    else
+        seat(s).Cash += qint64(amount);
+}
+
+void Receiver::TextOut()
+{
+    if (!fromRemoteSeat())
+        return skip("not a remote seat");
+    w->Add2List(in.text(), k);
+}
+
+void Receiver::Ask4Merger()
+{
+    const qint64 s = heldSeat(in.next());
+    const double sq = in.next();
+    const double keep = in.next();
+    const double dead = in.number();
+    if (!speaksFor(s))
+        return skip("not the sender's seat");
+    if (!fromCurrentSeat())
+        return skip("out of turn");
+    if (!isBoardSquare(sq) || !isCompanyNumber(keep) || !isCompanyNumber(dead) || std::trunc(keep) == std::trunc(dead))
+        return skip("out of range");
+    const qint64 square = qint64(sq);
+    if (!w->IsPlayedSquare(square) || !company(qint64(keep)).isActive || !company(qint64(dead)).isActive ||
+        !touches(qint64(keep), square))
+        return skip("no such merger on this board");
+    w->QueueMerger(square, qint64(keep), qint64(dead), k, true);
+}
+
+void Receiver::DoMerger()
+{
+    using namespace Module1;
+    const double sq = in.next();
+    const double keep = in.next();
+    const double dead = in.next();
+    const double keepPrice = in.next();
+    const double oldPrice = in.number();
+    if (!isBoardSquare(sq) || !isCompanyNumber(keep) || !isCompanyNumber(dead) || std::trunc(keep) == std::trunc(dead) ||
+        !within(keepPrice, 0, kMaxAmount) || !within(oldPrice, 0, kMaxAmount))
+        return skip("out of range");
+    const qint64 square = qint64(sq);
+    const qint64 kept = qint64(keep);
+    const qint64 gone = qint64(dead);
+    if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square))
+        return skip("no such merger on this board");
+    company(kept).OldCost = qint64(keepPrice);
+    company(gone).OldCost = qint64(oldPrice);
+    w->Desolve = QString::number(gone) + QStringLiteral(",") + QString::number(kept);
+    QPointer<Window1> window = w;
+    if (w->human->StockOwned[gone] > 0) {
+        const QString name = seat(4).Name;
+        w->Add2List(name + QStringLiteral(" is deciding how to sell/trade/hold their shares."), -1);
+        frmStockTrade::ShowModal();
+        // A game that ended meanwhile hears nothing more from this dialog.
+        if (!window || window->finished())
+            return;
+        w->Add2List(name + QStringLiteral(" is done deciding."), -1);
+    }
+    f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
+    w->Check4NewCompany(square, kept, gone, true);
+    w->QueueMerger(square, kept, gone, seat(4).UID, true);
+    // The merger timer may be on its slow beat: it runs the queued merger at once.
+    if (w->Timer3->isActive())
+        w->Timer3->start(1);
+}
+
+void Receiver::TradeDone()
+{
+    if (!fromAwaitedSeat())
+        return skip("no decision awaited from this seat");
+    Module1::netFlag = true;
+}
+
+void Receiver::CallGame()
+{
+    if (Module1::GameOver)
+        return skip("the game is over");
+    if (!fromRemoteSeat())
+        return skip("not a remote seat");
+    relay();
+    // A client first carries out the mergers the host had it queue before the call, so
+    // every machine scores the same board.
+    if (!Module1::isHost)
+        for (int i = 0; i < 10 && !w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 && Module1::NetThreadIsUp != 2; ++i)
+            w->RunNextQueuedMerger();
+    QPointer<Window1> window = w;
+    w->CallGame(true);
+    if (window)
+        window->RunCloseEffects();
+}
+
+void Receiver::Version()
+{
+    using namespace Module1;
+    const double v = in.number();
+    if (v > double(f.NetworkVersion)) {
+        ShowMessageBox(QStringLiteral("The host is running a newer version than you. The game may not play properly. "
+                                      "It is recommended that all players install the latest version for best game "
+                                      "play."),
+                       1);
+        AboutBoxTab = 2;
+        AboutBox::showModeless();
+    }
+    if (double(f.NetworkVersion) > v)
+        ShowMessageBox(QStringLiteral("The host is running an older version than you. The game may not play properly. "
+                                      "It is recommended that all players install the latest version for best game "
+                                      "play."),
+                       1);
+}
+
+void Receiver::SetSquare2Company()
+{
+    qint64 kc = 0;
+    qint64 square = 0;
+    if (!companyOnLaidSquare(kc, square))
+        return;
+    if (!company(kc).isActive || !reaches(*w, kc, square))
+        return skip("the company cannot take that square");
+    relay();
+    f.SetSquare(square, kc);
+}
+
+void Receiver::StopPlay()
+{
+    Module1::StopPlay = true;
+    w->btnBuyStcok->setEnabled(false);
+    w->PushButton2->setEnabled(false);
+    w->PushButton3->setEnabled(false);
+}
+
+void Receiver::StartPlay()
+{
+    using namespace Module1;
+    Module1::StopPlay = false;
+    if (CurrentPlayer == 4) {
+        w->SetBuyStockButton();
+        w->SetGetTileButton();
+        w->PushButton3->setEnabled(w->firstPlayerKnown && w->Check4GameEnd());
+    } else {
+        w->btnBuyStcok->setEnabled(false);
+        w->PushButton2->setEnabled(false);
+        w->PushButton3->setEnabled(false);
+    }
+}
+
+void Receiver::SliderValues()
+{
+    using namespace Module1;
+    if (Window1 *running = Window1::current(); running && !running->finished())
+        return skip("a game is running");
+    const qint64 zoning = std::clamp<qint64>(in.integer(), 4, 10);
+    in.advance();
+    const qint64 columns = std::clamp<qint64>(in.integer(), 12, 24);
+    in.advance();
+    const qint64 cash = std::clamp<qint64>(in.integer(), 4000, 9000);
+    f.Slider4->setValue(int(zoning));
+    gZoningLimit = zoning;
+    f.Slider5->setValue(int(columns));
+    BoardColumnCount = columns;
+    f.Slider6->setValue(int(cash));
+}
+
+// Who may receive each command, and whether it needs a game window.
+enum class Side { Both, HostOnly, ClientOnly };
+struct Command {
+    const char *name;
+    void (Receiver::*run)();
+    Side side;
+    bool needsWindow;
+};
+
+const Command kCommands[] = {
+    {"Name", &Receiver::Name, Side::Both, false},
+    {"SetName", &Receiver::SetName, Side::Both, false},
+    {"PlaySquare", &Receiver::PlaySquare, Side::Both, true},
+    {"DrawTile", &Receiver::DrawTile, Side::Both, true},
+    {"NextTurn", &Receiver::NextTurn, Side::Both, true},
+    {"FoundCompany", &Receiver::FoundCompany, Side::Both, true},
+    {"StartingPlayer", &Receiver::StartingPlayer, Side::ClientOnly, true},
+    {"SetUID", &Receiver::SetUID, Side::ClientOnly, false},
+    {"NumberOfPlayers", &Receiver::NumberOfPlayers, Side::ClientOnly, false},
+    {"StockBought", &Receiver::StockBought, Side::Both, true},
+    {"TextOut", &Receiver::TextOut, Side::Both, true},
+    {"Ask4Merger", &Receiver::Ask4Merger, Side::HostOnly, true},
+    {"DoMerger", &Receiver::DoMerger, Side::ClientOnly, true},
+    {"TradeDone", &Receiver::TradeDone, Side::HostOnly, true},
+    {"StockTraded", &Receiver::StockTraded, Side::Both, true},
+    {"CallGame", &Receiver::CallGame, Side::Both, true},
+    {"PayOut", &Receiver::PayOut, Side::ClientOnly, true},
+    {"Version", &Receiver::Version, Side::ClientOnly, false},
+    {"SetSquare2Company", &Receiver::SetSquare2Company, Side::Both, true},
+    {"StopPlay", &Receiver::StopPlay, Side::ClientOnly, true},
+    {"StartPlay", &Receiver::StartPlay, Side::ClientOnly, true},
+    {"SliderValues", &Receiver::SliderValues, Side::ClientOnly, false},
+};
+
+// The command as a whole word, letter case aside (ASCII only: no look-alike letters).
+const Command *findCommand(const QString &name)
+{
+    for (QChar ch : name)
+        if (ch.unicode() > 127)
+            return nullptr;
+    for (const Command &c : kCommands)
+        if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+void frmMain::ExtractIt(const QString &line, qint64 index)
+{
+    using namespace Module1;
+    QString command;
+    bool commandCut = false;
+    try {
+        GlobalErrorLocation = QStringLiteral("frmMain_ExtractIt");
+        // Appended only, never rewritten: a file that cannot be opened is skipped.
+        if (WriteLogFlag)
+            framework::appendToDebugLog(line + QChar(13));
+        const qsizetype at = line.indexOf(u'@');
+        command = at < 0 ? QString() : line.left(at);
+        const QString rest = at < 0 ? QString() : line.mid(at + 1);
+        commandCut = true;
+        GlobalErrorLocation = QStringLiteral("frmMain_ExtractIt_") + command;
+
+        const Command *c = findCommand(command);
+        if (!c)
+            return;
+        Receiver r(*this, line, index, rest);
+        if ((c->side == Side::HostOnly && !isHost) || (c->side == Side::ClientOnly && isHost))
+            return r.skip("meant for the other side");
+        if (c->needsWindow) {
+            r.w = Window1::current();
+            if (!r.w)
+                return r.skip("no game window");
+        }
+        (r.*(c->run))();
+    } catch (framework::RuntimeException &e) {
+        RuntimeExceptionPlus::Cascade(e, commandCut ? QStringLiteral("frmMain.ExtractIt-") + command
+                                                    : QStringLiteral("frmMain.ExtractIt-"));
+    }
+}
+
+void frmMain::SetSquare(qint64 square, qint64 k)
+{
+    company(k).AddSquare(square);
+    if (Window1 *w = Window1::current(); w && w->Canvas1)
+        w->Canvas1->update();
+    for (qint64 i = 1; i <= 10; ++i) {
+        if (i == k)
+            continue;
+        Company &other = company(i);
+        // Its size before it lost the square, never less than an earlier loss recorded: a
+        // merger still to come prices and pays the company at that size.
+        const qint64 before = other.mySquares.size();
+        if (other.RemoveSquare(square))
+            other.OldSize = std::max(other.OldSize, before);
+    }
+}

@@ -1,0 +1,425 @@
+// Connections over loopback with raw peers, byte for byte: the host's handshake on each
+// member that a machine connects to, the start gate's names, deal and first player, a
+// client set up by a real handshake, and lost connections on both sides (the drop windows,
+// listening again, port cycling, reconnection with nothing sent either way, End Game).
+#include "infodialogs/frmCoinFlip.h"
+#include "net/NetFixture.h"
+#include "net/frmDropped.h"
+#include "score/frmFinalScore.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTcpServer>
+#include <QLabel>
+
+using namespace testsupport;
+
+namespace {
+
+
+// Clicks every first-player announcement away as soon as it shows.
+class CoinFlipClicker {
+public:
+    CoinFlipClicker()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (auto *flip = qobject_cast<frmCoinFlip *>(QApplication::activeModalWidget()))
+                flip->close();
+        });
+        timer.start(5);
+    }
+
+private:
+    QTimer timer;
+};
+
+void closeFinalScores()
+{
+    Window1 *game = Window1::current();
+    testsupport::closeFinalScores(game);
+}
+
+class HostConnections : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startProgram();
+        frmMain &f = frmMain::get();
+        Module1::isHost = true;
+        Module1::GameType = 2;
+        Module1::GameOver = true;
+        Module1::NumberOfPlayers = 4;
+        for (qint64 s = 1; s <= 4; ++s)
+            seat(s).UID = 1000 + s;
+        seat(4).Name = QStringLiteral("Hostess");
+        f.isJoin = false;
+        f.NetworkGameHadConnection = false;
+        f.resetNetworkForStart();
+        frmMain::BasePort = freeBasePort();
+    }
+    void TearDown() override
+    {
+        frmMain::get().ReEnableForm();
+        closeFinalScores();
+        if (Window1 *w = Window1::current())
+            w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Seat k becomes a network seat whose member listens; a raw machine connects to it.
+    std::unique_ptr<RawPeer> join(qint64 k)
+    {
+        seat(k).Type = 2;
+        EXPECT_TRUE(frmMain::get().ListenForSeat(k));
+        auto peer = std::make_unique<RawPeer>();
+        EXPECT_TRUE(peer->connectTo(quint16(frmMain::BasePort + k)));
+        return peer;
+    }
+    static QStringList handshake(qint64 k, std::initializer_list<qint64> uids, qint64 players = 4)
+    {
+        const frmMain &f = frmMain::get();
+        QStringList out{"Version@6@", QStringLiteral("SliderValues@%1@%2@%3@")
+                                          .arg(f.Slider4->value())
+                                          .arg(f.Slider5->value())
+                                          .arg(f.Slider6->value())};
+        for (qint64 uid : uids)
+            out << QStringLiteral("SetUID@%1@").arg(uid);
+        out << QStringLiteral("NumberOfPlayers@%1@1003@").arg(players);
+        Q_UNUSED(k);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(HostConnections, EachNetworkSeatGetsItsOwnHandshakeInItsOrder)
+{
+    // Only seat 2 plays over the network: its identities start with its own seat.
+    auto second = join(2);
+    EXPECT_EQ(second->lines(7), handshake(2, {1002, 1003, 1004, 1001}));
+
+    // A further network seat connecting later gets its handshake too (not taken for a
+    // returning seat), and nothing goes to the one already there.
+    auto third = join(3);
+    EXPECT_EQ(third->lines(7), handshake(3, {1003, 1004, 1001, 1002}));
+    EXPECT_EQ(second->settled(), handshake(2, {1002, 1003, 1004, 1001}));
+    EXPECT_TRUE(frmMain::get().NetworkGameHadConnection);
+}
+
+TEST_F(HostConnections, TheGateWaitsForEverySeatThenNamesThemDealsAndNamesTheFirstPlayer)
+{
+    seat(2).Type = 1;
+    seat(2).Name = QStringLiteral("Robo");
+    seat(1).Type = 2;
+    seat(3).Type = 2;
+    auto first = join(1);
+    ASSERT_EQ(first->lines(7).size(), 7);
+    frmMain &f = frmMain::get();
+    f.Timer1_Action();
+    EXPECT_EQ(Window1::current(), nullptr); // seat 3 is not there yet
+    auto third = join(3);
+    ASSERT_EQ(third->lines(7).size(), 7);
+    first->send("Name@Ann@\r");
+    third->send("Name@Cy@\r");
+    f.Timer3->start();
+    ASSERT_TRUE(waitUntil([] { return seat(1).Name == QLatin1String("Ann") && seat(3).Name == QLatin1String("Cy"); }));
+
+    CoinFlipClicker clicker;
+    f.Timer1_Action();
+    ASSERT_NE(Window1::current(), nullptr);
+    EXPECT_FALSE(f.Timer1->isActive());
+    // Each heard the other's name as it came; then the names of the other seats, six
+    // tiles, and the first player's identity.
+    const QStringList toFirst = first->lines(7 + 1 + 3 + 6 + 1);
+    EXPECT_EQ(toFirst.mid(7, 4), (QStringList{"Name@1003@Cy@", "Name@1002@Robo@", "Name@1003@Cy@", "Name@1004@Hostess@"}));
+    const QStringList toThird = third->lines(7 + 1 + 3 + 6 + 1);
+    EXPECT_EQ(toThird.mid(7, 4), (QStringList{"Name@1001@Ann@", "Name@1001@Ann@", "Name@1002@Robo@", "Name@1004@Hostess@"}));
+    for (const QStringList &got : {toFirst.mid(11, 6), toThird.mid(11, 6)}) {
+        ASSERT_EQ(got.size(), 6);
+        for (const QString &line : got)
+            EXPECT_TRUE(line.startsWith(QLatin1String("DrawTile@")));
+    }
+    const QString starting = QStringLiteral("StartingPlayer@%1@").arg(seat(Module1::CurrentPlayer).UID);
+    EXPECT_EQ(toFirst.value(17), starting);
+    EXPECT_EQ(toThird.value(17), starting);
+}
+
+TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndNothingIsResent)
+{
+    auto first = join(1);
+    auto third = join(3);
+    ASSERT_EQ(first->lines(7).size(), 7);
+    ASSERT_EQ(third->lines(7).size(), 7);
+    Module1::GameOver = false;
+    Window1 *w = Window1::create();
+    w->Timer2->stop(); // no new game behind the test's back
+    w->show();
+
+    first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
+    third->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[3]; }));
+
+    // The host's game goes on meanwhile: a line written to a seat away is dropped.
+    w->Add2List(QStringLiteral("while away"), -1);
+
+    RawPeer back1;
+    ASSERT_TRUE(back1.connectTo(quint16(frmMain::BasePort + 1)));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }));
+    EXPECT_NE(frmClientDropped::current(), nullptr); // seat 3 is still away
+    EXPECT_TRUE(w->isHidden());
+    RawPeer back3;
+    ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(back1.settled().isEmpty());
+    EXPECT_TRUE(back3.settled().isEmpty());
+    EXPECT_EQ(w->GameLog, QStringList{"while away"});
+    EXPECT_EQ(seat(1).Type, 2);
+}
+
+TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
+{
+    auto first = join(1);
+    auto third = join(3);
+    ASSERT_EQ(first->lines(7).size(), 7);
+    ASSERT_EQ(third->lines(7).size(), 7);
+    Module1::GameOver = false;
+    Window1 *w = Window1::create();
+    w->Timer2->stop();
+    first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    frmClientDropped::current()->PushButton1->click();
+    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
+    EXPECT_EQ(third->lines(8).value(7), QStringLiteral("CallGame@"));
+    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
+    EXPECT_EQ(seat(1).Type, 2); // End Game keeps the seat types
+    EXPECT_TRUE(w->isHidden());
+}
+
+TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsTheHandshake)
+{
+    auto first = join(1);
+    ASSERT_EQ(first->lines(7).size(), 7);
+    frmMain::get().Timer1->start();
+    first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().listenerOf(1)->isListening(); }));
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
+    RawPeer again;
+    ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
+    EXPECT_EQ(again.lines(7).size(), 7);
+}
+
+TEST_F(HostConnections, AFailedListenNamesThePort)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, quint16(frmMain::BasePort + 2)));
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(frmMain::get().ListenForSeat(2));
+    ASSERT_EQ(boxes.texts().size(), 1);
+    EXPECT_TRUE(boxes.texts().front().contains(QString::number(frmMain::BasePort + 2)));
+}
+
+namespace {
+
+class ClientConnections : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startProgram();
+        frmMain &f = frmMain::get();
+        Module1::isHost = false;
+        Module1::GameType = 2;
+        Module1::GameOver = true;
+        for (qint64 s = 1; s <= 3; ++s)
+            seat(s).Type = 2;
+        seat(4).Name = QStringLiteral("Zed@Home");
+        f.isJoin = true;
+        frmMain::BasePort = freeBasePort();
+        f.PortTry = frmMain::BasePort + 1;
+        f.EditField2->setText(QStringLiteral("127.0.0.1"));
+        f.NetworkGameHadConnection = false;
+        f.resetNetworkForStart();
+        f.Timer3->start();
+    }
+    void TearDown() override
+    {
+        frmMain::get().ReEnableForm();
+        closeFinalScores();
+        if (Window1 *w = Window1::current())
+            w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The raw host listens on its seat k's port; the client's attempt is taken there.
+    std::unique_ptr<RawPeer> hostAccepts(QTcpServer &server)
+    {
+        frmMain::get().Timer2_Action();
+        if (!waitUntil([&] { return server.hasPendingConnections(); }))
+            return nullptr;
+        auto peer = std::make_unique<RawPeer>(server.nextPendingConnection());
+        waitUntil([] { return frmMain::get().TCPSocket1(1).IsConnected(); });
+        return peer;
+    }
+};
+
+} // namespace
+
+TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 2)));
+    frmMain &f = frmMain::get();
+    f.PortTry = frmMain::BasePort + 2;
+    f.Timer2->start();
+    auto host = hostAccepts(server);
+    ASSERT_TRUE(host);
+    // Its name goes first, its "@" sent as a copyright sign; no more attempts.
+    EXPECT_EQ(host->lines(1), QStringList{QString::fromLatin1("Name@Zed\xA9Home@")});
+    EXPECT_FALSE(f.Timer2->isActive());
+
+    // The client is host seat 2 of three players (host seat 3 does not play).
+    host->send("Version@6@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\rSetUID@504@\rSetUID@501@\r"
+               "NumberOfPlayers@3@503@\r");
+    ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+    Window1 *w = Window1::current();
+    // Its own identity first (seat 4), then the host's seats in turn from 3 down to 1.
+    EXPECT_EQ((QList<qint64>{seat(1).UID, seat(2).UID, seat(3).UID, seat(4).UID}), (QList<qint64>{501, 504, 503, 502}));
+    EXPECT_EQ(seat(3).Type, 3);
+    EXPECT_EQ(seat(3).Name, QStringLiteral("Not Playing"));
+    EXPECT_EQ(Module1::BoardColumnCount, 14);
+    EXPECT_EQ(Module1::gZoningLimit, 8);
+    EXPECT_EQ(f.Slider6->value(), 7000);
+    EXPECT_TRUE(f.isHidden());
+
+    CoinFlipClicker clicker;
+    host->send("Name@501@Ann@\rName@504@Hostess@\rName@503@Not Playing@\r");
+    for (int t = 1; t <= 6; ++t)
+        host->send(QStringLiteral("DrawTile@%1@\r").arg(t * 3).toLatin1());
+    host->send("StartingPlayer@502@\r");
+    ASSERT_TRUE(waitUntil([&] { return w->firstPlayerKnown; }));
+    EXPECT_EQ(Module1::CurrentPlayer, 4);
+    EXPECT_EQ(w->human->Tiles, (QList<qint64>{3, 6, 9, 12, 15, 18}));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
+    EXPECT_EQ(seat(2).Name, QStringLiteral("Hostess"));
+    // Nothing but the name was sent.
+    EXPECT_EQ(host->settled().size(), 1);
+}
+
+TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)
+{
+    frmMain &f = frmMain::get();
+    const qint64 b = frmMain::BasePort;
+    const qint64 expected[] = {b + 2, b + 3, b + 1, b + 2};
+    for (qint64 port : expected) {
+        f.TCPSocket1_Error(1, 102);
+        EXPECT_EQ(f.PortTry, port);
+        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_TRUE(f.Timer2->isSingleShot());
+    }
+    f.TCPSocket1_Error(1, 103);
+    EXPECT_EQ(f.PortTry, b + 3);
+    // Other codes end the attempts' cycling.
+    f.Timer2->stop();
+    f.TCPSocket1_Error(1, 0);
+    EXPECT_EQ(f.PortTry, b + 3);
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    // A refused attempt and an unanswered one count as 102.
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::ConnectionRefusedError), 102);
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::SocketTimeoutError), 102);
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::HostNotFoundError), 103);
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::AddressInUseError), 0);
+}
+
+TEST_F(ClientConnections, ARefusedAttemptMovesOnByItself)
+{
+    frmMain &f = frmMain::get();
+    f.Timer2_Action(); // nobody listens on the seat ports
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == frmMain::BasePort + 2; }));
+    EXPECT_TRUE(f.Timer2->isActive());
+}
+
+TEST_F(ClientConnections, ALostHostHidesTheGameUntilAReconnectionThatSendsNothing)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    auto host = hostAccepts(server);
+    ASSERT_TRUE(host);
+    ASSERT_EQ(host->lines(1).size(), 1);
+    Module1::GameOver = false;
+    Window1 *w = Window1::create();
+    w->Timer2->stop();
+    w->show();
+
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+    EXPECT_TRUE(w->isHidden());
+    frmMain &f = frmMain::get();
+    EXPECT_EQ(f.PortTry, frmMain::BasePort + 2);
+    EXPECT_TRUE(f.Timer2->isActive());
+    // The host listens again on the client's port; the cycle comes round to it.
+    f.PortTry = frmMain::BasePort + 1;
+    auto back = hostAccepts(server);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(back->settled().isEmpty());
+}
+
+TEST_F(ClientConnections, EndGameWhileTheHostIsAwayStopsTheAttempts)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    auto host = hostAccepts(server);
+    ASSERT_TRUE(host);
+    Module1::GameOver = false;
+    Window1 *w = Window1::create();
+    w->Timer2->stop();
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+    frmHostDropped::current()->PushButton1->click();
+    EXPECT_FALSE(frmMain::get().Timer2->isActive());
+    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    EXPECT_FALSE(frmMain::get().NetworkGameHadConnection);
+    EXPECT_EQ(seat(1).Type, 2);
+}
+
+TEST(DropWindows, LayoutCaptionsAndNoWayToCloseThemButEndGame)
+{
+    frmMain::get();
+    frmClientDropped *host = frmClientDropped::get();
+    frmHostDropped *client = frmHostDropped::get();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Tallorn Network Issue"));
+    EXPECT_EQ(host->size(), QSize(449, 95));
+    EXPECT_EQ(client->size(), QSize(457, 88));
+    EXPECT_EQ(host->StaticText1->text(), QStringLiteral("Lost connection to client. Attempting to reconnect...."));
+    EXPECT_EQ(client->StaticText1->text(), QStringLiteral("Lost connection to host. Attempting to reconnect..."));
+    EXPECT_EQ(host->PushButton1->geometry(), QRect(349, 53, 80, 22));
+    EXPECT_EQ(host->PushButton2->text(), QStringLiteral("Convert Player To Computer Controlled"));
+    EXPECT_FALSE(host->PushButton2->isEnabled());
+    EXPECT_EQ(client->PushButton1->geometry(), QRect(357, 46, 80, 22));
+    EXPECT_FALSE(host->windowFlags() & Qt::WindowCloseButtonHint);
+    // Neither the window manager's close nor Esc takes them away; a second reference finds
+    // the same window.
+    host->close();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(client, &escape);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_TRUE(client->isVisible());
+    EXPECT_EQ(frmClientDropped::get(), host);
+    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        host->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmClientDropped.png"));
+        client->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmHostDropped.png"));
+    }
+    host->Close();
+    client->Close();
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
+}

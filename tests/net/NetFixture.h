@@ -1,0 +1,194 @@
+// Network fixtures: a game board whose set-up window has seats with known identities and
+// raw peers on loopback for the members, so a test hands lines to the parser and reads the
+// exact bytes each peer was sent.
+#pragma once
+
+#include "app/App.h"
+#include "app/iniClass.h"
+#include "framework/BevelButton.h"
+#include "setup/frmMain.h"
+#include "support/GameBoard.h"
+#include "support/LoopbackSeats.h"
+
+#include <QApplication>
+#include <QHostAddress>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <memory>
+
+namespace testsupport {
+
+inline OtherPlayers &seat(qint64 s)
+{
+    return *Module1::gOtherPlayers[s];
+}
+inline Company &company(qint64 k)
+{
+    return *Module1::gCompanies[k];
+}
+
+// A base port whose three seat ports were free on 127.0.0.1 a moment ago (another test
+// may take one meanwhile: a failed listen then sets the test up again with another base).
+inline quint16 freeBasePort()
+{
+    for (;;) {
+        const quint16 base = quint16(20000 + QRandomGenerator::global()->bounded(40000));
+        bool free = true;
+        for (int k = 1; k <= 3 && free; ++k) {
+            QTcpServer probe;
+            free = probe.listen(QHostAddress::Any, quint16(base + k));
+        }
+        if (free)
+            return base;
+    }
+}
+
+// Deletes the final-score windows; a game window one of them took with it is forgotten.
+inline void closeFinalScores(Window1 *&game)
+{
+    QPointer<Window1> kept = game;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmFinalScore"))
+            top->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!kept)
+        game = nullptr;
+}
+
+// The set-up window as its Start leaves it for a network game: the mode button off, so
+// the window's idle refresh (ReEnableForm) keeps its hands off the connections.
+inline void networkStarted()
+{
+    frmMain::get().BevelButton2->setEnabled(false);
+}
+
+// The program as it starts (menus, settings, the set-up window), for tests whose game
+// window starts a real game; the first-run tutorial offer is taken as already made.
+inline void startProgram()
+{
+    resetModule1();
+    App::instance()->Event_Open();
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    networkStarted();
+}
+
+// The far end of a connection, as a raw socket: what it is sent, byte for byte. It can
+// answer every "DoMerger" with "TradeDone", as a remote player without shares does.
+class RawPeer {
+public:
+    RawPeer() : sock(std::make_unique<QTcpSocket>()) { attach(); }
+    explicit RawPeer(QTcpSocket *accepted) : sock(accepted) { attach(); }
+    bool connectTo(quint16 port)
+    {
+        sock->connectToHost(QStringLiteral("127.0.0.1"), port);
+        return waitUntil([&] { return sock->state() == QAbstractSocket::ConnectedState; });
+    }
+    void send(const QByteArray &bytes)
+    {
+        sock->write(bytes);
+        sock->flush();
+    }
+    // Waits until n whole lines have arrived (or 5 s) and answers every line so far.
+    QStringList lines(int n)
+    {
+        waitUntil([&] { return data.count('\r') >= n; });
+        return all();
+    }
+    // Every whole line so far, after a quiet spell of 100 ms.
+    QStringList settled()
+    {
+        int seen = -1;
+        while (seen != data.size()) {
+            seen = int(data.size());
+            waitUntil([] { return false; }, 100);
+        }
+        return all();
+    }
+    QByteArray bytes() const { return data; }
+    bool answerDoMerger = false;
+    std::unique_ptr<QTcpSocket> sock;
+
+private:
+    void attach()
+    {
+        QObject::connect(sock.get(), &QTcpSocket::readyRead, sock.get(), [this] {
+            const QByteArray chunk = sock->readAll();
+            data += chunk;
+            unread += chunk;
+            qsizetype cr;
+            while ((cr = unread.indexOf('\r')) >= 0) {
+                if (answerDoMerger && unread.startsWith("DoMerger@"))
+                    send("TradeDone@\r");
+                unread.remove(0, cr + 1);
+            }
+        });
+    }
+    QStringList all() const
+    {
+        QStringList out = QString::fromLatin1(data).split(QChar(13));
+        out.removeLast();
+        return out;
+    }
+    QByteArray data;
+    QByteArray unread;
+};
+
+// Seat identities on the host: seat k holds 100 * k + k (101, 202, 303, 404).
+class HostNet : public GameBoard {
+protected:
+    std::unique_ptr<LoopbackSeats> seats;
+
+    void SetUp() override
+    {
+        GameBoard::SetUp();
+        Module1::isHost = true;
+        remoteSeats13();
+        for (qint64 s = 1; s <= 4; ++s)
+            Module1::gOtherPlayers[s]->UID = 101 * s;
+        Module1::gOtherPlayers[1]->Name = QStringLiteral("Ann");
+        Module1::gOtherPlayers[3]->Name = QStringLiteral("Cy");
+        Module1::netFlag = true;
+        networkStarted();
+        seats = std::make_unique<LoopbackSeats>(QList<int>{1, 3});
+        ASSERT_TRUE(seats->allConnected());
+    }
+    void TearDown() override
+    {
+        seats.reset();
+        GameBoard::TearDown();
+    }
+    static void extract(const char *line, qint64 from) { frmMain::get().ExtractIt(QString::fromLatin1(line), from); }
+};
+
+// A client: seat 4 is 404 here, the host's own player sits on seat 1 (101) and the other
+// client on seat 3 (303); member 1 is the connection to the host.
+class ClientNet : public GameBoard {
+protected:
+    std::unique_ptr<LoopbackSeats> host;
+
+    void SetUp() override
+    {
+        GameBoard::SetUp();
+        Module1::isHost = false;
+        Module1::GameType = 2;
+        for (qint64 s = 1; s <= 4; ++s) {
+            Module1::gOtherPlayers[s]->UID = 101 * s;
+            if (s < 4)
+                Module1::gOtherPlayers[s]->Type = 2;
+        }
+        frmMain::get().isJoin = true;
+        networkStarted();
+        host = std::make_unique<LoopbackSeats>(QList<int>{1});
+        ASSERT_TRUE(host->allConnected());
+    }
+    void TearDown() override
+    {
+        host.reset();
+        GameBoard::TearDown();
+    }
+    static void extract(const char *line) { frmMain::get().ExtractIt(QString::fromLatin1(line), 1); }
+};
+
+} // namespace testsupport

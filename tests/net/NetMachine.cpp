@@ -1,0 +1,231 @@
+// One machine of a network game, run as a process of its own by the end-to-end test:
+//   net_machine host <base port> <seed> <turns>
+//   net_machine client <base port> <seed> <first port 2001-2003> <name>
+// The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
+// own seat is played through the real controls: a click on the first playable rack tile,
+// the first company offered in a founding or merger dialog, shares kept in the Stock Trade
+// dialog, End Turn. The host calls the game on its own turn once it has played <turns>
+// turns. When the game is over the machine prints its state (companies, then each seat by
+// identity) and exits.
+#include "app/App.h"
+#include "app/iniClass.h"
+#include "framework/BevelButton.h"
+#include "framework/Random.h"
+#include "gamewindow/Window1.h"
+#include "infodialogs/frmCoinFlip.h"
+#include "infodialogs/frmNewCompany.h"
+#include "model/Module1.h"
+#include "setup/frmMain.h"
+#include "stockdialogs/frmCompanyPicker.h"
+#include "stockdialogs/frmMultiMerge.h"
+#include "stockdialogs/frmStockTrade.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool clickFirstEnabled(QWidget *dialog)
+{
+    for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>())
+        if (b->isEnabled() && b->isVisible() && b->objectName().startsWith(QLatin1String("BevelButton1"))) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+void answerModal()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    if (auto *flip = qobject_cast<frmCoinFlip *>(modal))
+        flip->close();
+    else if (auto *trade = qobject_cast<frmStockTrade *>(modal))
+        trade->BevelButton3->click(); // Done: the shares are kept
+    else if (qobject_cast<frmNewCompany *>(modal) || qobject_cast<frmCompanyPicker *>(modal) ||
+             qobject_cast<frmMultiMerge *>(modal))
+        clickFirstEnabled(modal);
+    else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (!box->buttons().isEmpty())
+            box->buttons().first()->click();
+    }
+}
+
+void printState()
+{
+    using namespace Module1;
+    Window1 *w = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *g = qobject_cast<Window1 *>(top))
+            w = g;
+    for (qint64 k = 1; k <= 10; ++k) {
+        QList<qint64> squares = gCompanies[k]->mySquares;
+        std::sort(squares.begin(), squares.end());
+        QStringList s;
+        for (qint64 q : squares)
+            s << QString::number(q);
+        std::printf("company %lld active %d stock %lld squares %s\n", k, int(gCompanies[k]->isActive),
+                    gCompanies[k]->RemainingStock, qPrintable(s.join(u',')));
+    }
+    QStringList seats;
+    for (qint64 s = 1; s <= 4; ++s) {
+        const OtherPlayers &p = *gOtherPlayers[s];
+        if (p.Type == 3)
+            continue;
+        QStringList held;
+        for (qint64 k = 1; k <= 10; ++k)
+            held << QString::number(s == 4 && w ? w->human->StockOwned[k] : p.StockOwned[k]);
+        seats << QStringLiteral("seat %1 cash %2 shares %3")
+                     .arg(p.UID)
+                     .arg(s == 4 && w ? w->human->Cash : p.Cash)
+                     .arg(held.join(u','));
+    }
+    seats.sort();
+    for (const QString &line : seats)
+        std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 5)
+        return 2;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TALLORN_NO_AUDIO", "1");
+    QTemporaryDir home;
+    // NET_MACHINE_TRACE names a folder that keeps the machine's debug log (every line received).
+    const QByteArray trace = qgetenv("NET_MACHINE_TRACE");
+    const QString data = trace.isEmpty() ? home.path() : QString::fromLocal8Bit(trace) + QLatin1Char('/') +
+                                                             QString::fromLocal8Bit(argv[1]) + QString::fromLocal8Bit(argv[3]);
+    qputenv("XDG_DATA_HOME", (data + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (data + QStringLiteral("/config")).toLocal8Bit());
+    QLoggingCategory::setFilterRules(QStringLiteral("tallorn.*=false"));
+    App::declareFileTypesAndMenus();
+    App app(argc, argv);
+    const bool host = qstrcmp(argv[1], "host") == 0;
+    const quint16 base = quint16(QByteArray(argv[2]).toInt());
+    const int seed = QByteArray(argv[3]).toInt();
+    App::instance()->Event_Open();
+    Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
+    framework::Random::seedAllGenerators(quint32(seed));
+    Module1::WriteLogFlag = !trace.isEmpty();
+    Module1::r = framework::makeRef<framework::Random>();
+
+    using namespace Module1;
+    frmMain &f = frmMain::get();
+    frmMain::BasePort = base;
+    f.hide();
+    // As Start leaves the window for a network game: the idle refresh stays away.
+    f.BevelButton2->setEnabled(false);
+    f.resetNetworkForStart();
+    f.NetworkGameHadConnection = false;
+    for (qint64 s = 1; s <= 4; ++s)
+        for (qint64 k = 1; k <= 10; ++k)
+            gOtherPlayers[s]->StockOwned[k] = 0;
+    int turns = 0;
+    int maxTurns = 1000;
+    if (host) {
+        maxTurns = QByteArray(argv[4]).toInt();
+        f.isJoin = false;
+        GameType = 2;
+        isHost = true;
+        NumberOfPlayers = 4;
+        gOtherPlayers[1]->Type = 2;
+        gOtherPlayers[2]->Type = 2;
+        gOtherPlayers[3]->Type = 1;
+        gOtherPlayers[3]->Name = QStringLiteral("Computer #3");
+        gOtherPlayers[4]->Name = QStringLiteral("Hostess");
+        for (qint64 s = 1; s <= 4; ++s) {
+            gOtherPlayers[s]->UID = 0;
+            gOtherPlayers[s]->UID = DrawSeatUID(*r);
+        }
+        gZoningLimit = f.Slider4->value();
+        BoardColumnCount = f.Slider5->value();
+        if (!f.ListenForSeat(1) || !f.ListenForSeat(2))
+            return 3;
+        f.Timer3->start();
+        f.Timer1->start();
+    } else {
+        if (argc < 6)
+            return 2;
+        f.isJoin = true;
+        GameType = 2;
+        isHost = false;
+        f.PortTry = base + (QByteArray(argv[4]).toInt() - 2000);
+        f.EditField2->setText(QStringLiteral("127.0.0.1"));
+        for (qint64 s = 1; s <= 3; ++s) {
+            gOtherPlayers[s]->Type = 2;
+            gOtherPlayers[s]->UID = 0;
+        }
+        gOtherPlayers[4]->UID = 0;
+        gOtherPlayers[4]->Name = QString::fromLocal8Bit(argv[5]);
+        f.Timer3->start();
+        f.Timer2->start();
+        f.Timer2_Action();
+    }
+
+    // Dialogs are answered by a timer of their own: the one that plays may be waiting in
+    // the very dialog its click opened.
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] { answerModal(); });
+    answerer.start(5);
+    QTimer autopilot;
+    bool reported = false;
+    QObject::connect(&autopilot, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget())
+            return;
+        Window1 *w = Window1::current();
+        bool anyGame = false;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<Window1 *>(top))
+                anyGame = true;
+        if (anyGame && GameOver && !reported) {
+            reported = true;
+            printState();
+            QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+            return;
+        }
+        if (!w || GameOver || CurrentPlayer != 4 || StopPlay || NetThreadIsUp != 0 || !netFlag || !w->Mergers.isEmpty())
+            return;
+        if (!isHost && !w->firstPlayerKnown)
+            return;
+        if (w->human->CurrentPhase == 1) {
+            if (host && turns >= maxTurns) {
+                w->CallGame(false);
+                return;
+            }
+            for (qint64 i = 0; i < 6; ++i) {
+                const QString label = w->StaticText7[size_t(i)]->text();
+                if (label.isEmpty())
+                    continue;
+                const qint64 code = w->CheckValidPlay(ANtoSquare(label));
+                if (code == 20 || code == 21)
+                    continue;
+                w->StaticText7_MouseUp(i, 1, 1);
+                return;
+            }
+            // No playable tile: the turn goes straight to its end.
+            w->human->CurrentPhase = 2;
+            w->SetGetTileButton();
+            return;
+        }
+        if (w->human->CurrentPhase == 2 && w->PushButton2->isEnabled()) {
+            ++turns;
+            w->PushButton2->click();
+        }
+    });
+    autopilot.start(5);
+    return QApplication::exec();
+}
