@@ -20,11 +20,11 @@ std::unique_ptr<QProcess> machine(const QStringList &args)
     return p;
 }
 
-QString companies(const QByteArray &state)
+QString linesStarting(const QByteArray &state, const QString &prefix)
 {
     QStringList out;
     for (const QString &line : QString::fromLatin1(state).split(QLatin1Char('\n')))
-        if (line.startsWith(QLatin1String("company")))
+        if (line.startsWith(prefix))
             out << line;
     return out.join(QLatin1Char('\n'));
 }
@@ -55,10 +55,15 @@ TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
         const QByteArray a = first->readAllStandardOutput();
         const QByteArray b = second->readAllStandardOutput();
         ASSERT_FALSE(h.isEmpty());
-        // The board and the bank. (Each machine's final scoring then settles the seats' cash
-        // and shares on its own; those are printed too, for a look when this fails.)
-        EXPECT_EQ(companies(h), companies(a)) << "the first client";
-        EXPECT_EQ(companies(h), companies(b)) << "the second client";
+        // As the game is called: the board, the bank, and every seat's cash and holdings.
+        const QString called = linesStarting(h, QStringLiteral("called "));
+        EXPECT_TRUE(called.contains(QLatin1String("called seat "))) << h.toStdString();
+        EXPECT_EQ(called, linesStarting(a, QStringLiteral("called "))) << "the first client";
+        EXPECT_EQ(called, linesStarting(b, QStringLiteral("called "))) << "the second client";
+        // After each machine's final scoring the board and the bank still agree. (The scoring
+        // sells only the local player's shares into its cash, so the seats' records part.)
+        EXPECT_EQ(linesStarting(h, QStringLiteral("company")), linesStarting(a, QStringLiteral("company")));
+        EXPECT_EQ(linesStarting(h, QStringLiteral("company")), linesStarting(b, QStringLiteral("company")));
         return;
     }
     FAIL() << "no free base port";

@@ -6,7 +6,7 @@
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
 // dialog, End Turn. The host calls the game on its own turn once it has played <turns>
 // turns. When the game is over the machine prints its state (companies, then each seat by
-// identity) and exits.
+// identity) as the game was called (lines beginning "called "), then as it ended, and exits.
 #include "app/App.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -61,21 +62,26 @@ void answerModal()
     }
 }
 
-void printState()
+// The machine's state as text: the companies, then each seat that plays by identity.
+QString stateText(const QString &prefix)
 {
     using namespace Module1;
     Window1 *w = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *g = qobject_cast<Window1 *>(top))
             w = g;
+    QStringList out;
     for (qint64 k = 1; k <= 10; ++k) {
         QList<qint64> squares = gCompanies[k]->mySquares;
         std::sort(squares.begin(), squares.end());
         QStringList s;
         for (qint64 q : squares)
             s << QString::number(q);
-        std::printf("company %lld active %d stock %lld squares %s\n", k, int(gCompanies[k]->isActive),
-                    gCompanies[k]->RemainingStock, qPrintable(s.join(u',')));
+        out << prefix + QStringLiteral("company %1 active %2 stock %3 squares %4")
+                            .arg(k)
+                            .arg(int(gCompanies[k]->isActive))
+                            .arg(gCompanies[k]->RemainingStock)
+                            .arg(s.join(u','));
     }
     QStringList seats;
     for (qint64 s = 1; s <= 4; ++s) {
@@ -85,15 +91,13 @@ void printState()
         QStringList held;
         for (qint64 k = 1; k <= 10; ++k)
             held << QString::number(s == 4 && w ? w->human->StockOwned[k] : p.StockOwned[k]);
-        seats << QStringLiteral("seat %1 cash %2 shares %3")
-                     .arg(p.UID)
-                     .arg(s == 4 && w ? w->human->Cash : p.Cash)
-                     .arg(held.join(u','));
+        seats << prefix + QStringLiteral("seat %1 cash %2 shares %3")
+                              .arg(p.UID)
+                              .arg(s == 4 && w ? w->human->Cash : p.Cash)
+                              .arg(held.join(u','));
     }
     seats.sort();
-    for (const QString &line : seats)
-        std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
+    return (out + seats).join(u'\n') + u'\n';
 }
 
 } // namespace
@@ -183,6 +187,8 @@ int main(int argc, char **argv)
     answerer.start(5);
     QTimer autopilot;
     bool reported = false;
+    bool hooked = false;
+    QString atCall;
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
         if (QApplication::activeModalWidget())
             return;
@@ -191,9 +197,21 @@ int main(int argc, char **argv)
         for (QWidget *top : QApplication::topLevelWidgets())
             if (qobject_cast<Window1 *>(top))
                 anyGame = true;
+        // The state as the game is called, before each machine's own final scoring: that
+        // sells only the local player's shares into its cash, so the seats' records part
+        // afterwards by design.
+        if (w && !hooked) {
+            hooked = true;
+            QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [w, &atCall] {
+                if (atCall.isEmpty() && w->GameLog.size() > 0 &&
+                    w->GameLog.last().startsWith(QLatin1String("The game has been called.")))
+                    atCall = stateText(QStringLiteral("called "));
+            });
+        }
         if (anyGame && GameOver && !reported) {
             reported = true;
-            printState();
+            std::printf("%s%s", qPrintable(atCall), qPrintable(stateText(QString())));
+            std::fflush(stdout);
             QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
             return;
         }
