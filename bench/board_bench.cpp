@@ -90,13 +90,3 @@ void BM_DrawBoard24ColumnsCanvas601(benchmark::State &state)
 BENCHMARK(BM_DrawBoard24ColumnsCanvas601)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

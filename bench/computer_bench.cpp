@@ -126,13 +126,3 @@ void BM_ComputerTileAndStockChoice_EveryCompanyTaken(benchmark::State &state)
 BENCHMARK(BM_ComputerTileAndStockChoice_EveryCompanyTaken);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -44,13 +44,3 @@ void BM_Timer3TickOnTheLocalTurn(benchmark::State &state)
 BENCHMARK(BM_Timer3TickOnTheLocalTurn);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

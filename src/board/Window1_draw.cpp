@@ -238,18 +238,24 @@ try {
     };
     QList<qint64> cones;
     auto neverPlayable = [&](qint64 code) { return code == 20 || (code == 21 && allActive()); };
+    // A rack tile's hint: brown under a cone where it can never be played, else green.
+    // Answers whether it may be played.
+    auto drawHint = [&](qint64 s, const QPoint &at) {
+        if (neverPlayable(CheckValidPlay(s))) {
+            p.drawImage(at + QPoint(1, 1), art.brown);
+            p.drawImage(at + QPoint(1, 1), art.cone);
+            cones.append(s);
+            return false;
+        }
+        p.drawImage(at + QPoint(1, 1), art.green);
+        return true;
+    };
     // 5
     if (interactive && (ShowAllSquares || mnuShowPlays()->isChecked())) {
         for (qint64 s : rack) {
             const QPoint at = origin(s);
             if (beforeLaying) {
-                if (neverPlayable(CheckValidPlay(s))) {
-                    p.drawImage(at + QPoint(1, 1), art.brown);
-                    p.drawImage(at + QPoint(1, 1), art.cone);
-                    cones.append(s);
-                } else {
-                    p.drawImage(at + QPoint(1, 1), art.green);
-                }
+                drawHint(s, at);
             } else {
                 p.drawImage(at + QPoint(1, 1), art.brown);
             }
@@ -271,12 +277,7 @@ try {
             };
             if (beforeLaying) {
                 if (inRack) {
-                    if (neverPlayable(CheckValidPlay(s))) {
-                        p.drawImage(at + QPoint(1, 1), art.brown);
-                        p.drawImage(at + QPoint(1, 1), art.cone);
-                        cones.append(s);
-                    } else {
-                        p.drawImage(at + QPoint(1, 1), art.green);
+                    if (drawHint(s, at)) {
                         p.drawImage(at + QPoint(1, 1), pTileSelecter);
                         cursor = Qt::PointingHandCursor;
                     }
