@@ -121,3 +121,20 @@ TEST(LineSocket, AnAcceptedConnectionReadsLinesToo)
     EXPECT_EQ(host.takeLine(), QStringLiteral("Ask4Merger@17@30@3@5"));
     EXPECT_GE(received, 1);
 }
+
+// Guards the fault where a line cut off by a lost connection was glued to the first line of
+// the next connection: every connection starts with nothing pending.
+TEST_F(LineSocketLoopback, AReconnectionDropsThePartialLineOfTheLastConnection)
+{
+    peer->write("half a li");
+    peer->flush();
+    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_FALSE(client.hasLine());
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(testsupport::waitUntil([this] { return client.IsConnected() && server.hasPendingConnections(); }));
+    QTcpSocket *second = server.nextPendingConnection();
+    ASSERT_NE(second, nullptr);
+    second->write("Name@Ann@\r");
+    second->flush();
+    EXPECT_EQ(receive(1), QStringList{"Name@Ann@"});
+}
