@@ -152,3 +152,22 @@ TEST_F(CallGameTest, TheFinalScorePaysTheFinalBonusesAndItsCloseEndsTheGame)
     EXPECT_TRUE(scorePointer.isNull());
     w = game.data();
 }
+
+// The empty-rack road to the end reads the tiles of the seat whose turn it is: on a
+// computer's turn the local player's empty rack alone does not end the game.
+TEST_F(CallGameTest, EmptyRacksEndTheGameOnlyWhenTheCurrentSeatHoldsNoTileEither)
+{
+    for (qint64 k = 1; k <= 10; ++k) {
+        Module1::gCompanies[k]->isActive = false;
+        Module1::gCompanies[k]->RemoveAllSquares();
+    }
+    Module1::StopPlay = false;
+    rack({});
+    Module1::CurrentPlayer = 2;
+    Module1::gOtherPlayers[2]->myTiles = {sq("6E")};
+    EXPECT_FALSE(w->Check4GameEnd()) << "the computer still holds a tile";
+    Module1::gOtherPlayers[2]->myTiles.clear();
+    EXPECT_TRUE(w->Check4GameEnd());
+    rack({"1A"});
+    EXPECT_FALSE(w->Check4GameEnd()) << "the local rack is not empty";
+}
