@@ -96,13 +96,15 @@ public:
         waitUntil([&] { return data.count('\r') >= n; });
         return all();
     }
-    // Every whole line so far, after a quiet spell of 100 ms.
+    // Every whole line so far, after a quiet spell of 250 ms.
     QStringList settled()
     {
         int seen = -1;
         while (seen != data.size()) {
             seen = int(data.size());
-            waitUntil([] { return false; }, 100);
+            // Long enough that a loaded machine (the sanitizer build, parallel tests) does not
+            // take a late delivery for the end.
+            waitUntil([] { return false; }, 250);
         }
         return all();
     }

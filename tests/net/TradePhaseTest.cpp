@@ -143,8 +143,10 @@ TEST_F(HostTrade, TheWaitEndsWhenTheGameIsEndedAndNoFurtherSeatIsVisited)
             << line.toStdString();
     EXPECT_TRUE(Module1::netFlag);
     EXPECT_FALSE(Module1::StopPlay);
+    // The phase's last word may still be on its way: wait for it rather than for a quiet spell.
+    waitUntil([&] { return client->bytes().endsWith("StartPlay@\r"); }, 5000);
     const QStringList got = client->settled();
-    EXPECT_EQ(got.mid(got.size() - 2), (QStringList{"CallGame@", "StartPlay@"}));
+    EXPECT_EQ(got.mid(got.size() - 2), (QStringList{"CallGame@", "StartPlay@"})) << got.join(u' ').toStdString();
     closeFinalScores(w);
 }
 
