@@ -78,15 +78,4 @@ protected:
                     box |= QRect(x, y, 1, 1);
         return box;
     }
-    void setRack(std::initializer_list<const char *> labels)
-    {
-        w->human->Tiles.clear();
-        w->ListBox1->clear();
-        for (const char *l : labels) {
-            w->human->Tiles.append(sq(l));
-            w->ListBox1->addItem(QString::fromLatin1(l));
-            Module1::UsedTiles.append(sq(l));
-        }
-        w->MatchTileList();
-    }
 };

@@ -76,7 +76,7 @@ TEST_F(BoardInputTest, TheRightmostPixelColumnAndPointsOffTheBoardChangeNoHover)
 
 TEST_F(BoardInputTest, PressAndReleaseOnARackTilePlaysItOnce)
 {
-    setRack({"4B", "9E"});
+    rack({"4B", "9E"});
     QTest::mouseClick(w->Canvas1, Qt::LeftButton, {}, centre("4B"));
     EXPECT_TRUE(played("4B"));
     EXPECT_EQ(w->human->Tiles, QList<qint64>{sq("9E")});
@@ -85,7 +85,7 @@ TEST_F(BoardInputTest, PressAndReleaseOnARackTilePlaysItOnce)
 
 TEST_F(BoardInputTest, TheseReleasesPlayNothing)
 {
-    setRack({"1B", "4B", "12A"});
+    rack({"1B", "4B", "12A"});
     struct Case {
         const char *why;
         std::function<void()> act;
@@ -119,7 +119,7 @@ TEST_F(BoardInputTest, TheseReleasesPlayNothing)
 
 TEST_F(BoardInputTest, AReleaseWithinOneCellLeftOfTheBoardCountsAsTheFirstColumn)
 {
-    setRack({"1C"});
+    rack({"1C"});
     const int y = centre("1C").y();
     ASSERT_TRUE(w->Canvas1_MouseDown(10, y));
     w->Canvas1_MouseUp(-5, y);
@@ -132,7 +132,7 @@ TEST_F(BoardInputTest, AReleaseWithinOneCellLeftOfTheBoardCountsAsTheFirstColumn
 
 TEST_F(BoardInputTest, RackLabelsHighlightTheirSquareAndPlayOnRelease)
 {
-    setRack({"7C", "2D"});
+    rack({"7C", "2D"});
     QTest::mouseMove(w->StaticText7[0], QPoint(5, 5));
     EXPECT_EQ(w->SelectedSquare, sq("7C"));
     EXPECT_EQ(w->StaticText7[0]->cursor().shape(), Qt::PointingHandCursor);

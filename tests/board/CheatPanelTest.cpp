@@ -57,7 +57,7 @@ TEST_F(BoardTest, TheThreeReportsListSizesCashAndShareTotals)
 
 TEST_F(BoardTest, PlayTilePlaysTheTypedSquareOnAnyTurnAndEmptiesTheField)
 {
-    setRack({"9A", "10A"});
+    rack({"9A", "10A"});
     Module1::CurrentPlayer = 2;
     w->EditField1->setText(QStringLiteral("5c"));
     w->PushButton4->click();

@@ -103,7 +103,7 @@ TEST_F(BoardTest, HintsTintTheRackGreenOrBrownWithAConeWhereATileCanNeverBePlaye
     for (qint64 k = 1; k <= 10; ++k)
         own(k, {homes[k - 1]});
     lay({"3C"});
-    setRack({"3D", "10A"});
+    rack({"3D", "10A"});
     MenuBar1::get().mnuShowPlays->setChecked(true);
     w->human->CurrentPhase = 1;
     Module1::CurrentPlayer = 4;
@@ -140,7 +140,7 @@ TEST_F(BoardTest, HintsTintTheRackGreenOrBrownWithAConeWhereATileCanNeverBePlaye
 TEST_F(BoardTest, TheMouseMarkAndTheCanvasCursor)
 {
     own(2, {"8E", "9E"});
-    setRack({"4B"});
+    rack({"4B"});
     Module1::CurrentPlayer = 4;
     w->human->CurrentPhase = 1;
     auto marked = [this](const char *label) {

@@ -110,7 +110,7 @@ TEST_F(BoardTest, ARackWithNoPlayableTileIsAnnouncedAndOpensTheRestOfTheTurn)
     for (qint64 k = 1; k <= 10; ++k)
         own(k, {homes[k - 1]});
     lay({"3B", "8B"});
-    setRack({"3A", "8A"});
+    rack({"3A", "8A"});
     Module1::CurrentPlayer = 4;
     w->human->CurrentPhase = 1;
     w->PushButton3->setEnabled(true); // Call Game already on: this never turns it off
@@ -124,12 +124,12 @@ TEST_F(BoardTest, ARackWithNoPlayableTileIsAnnouncedAndOpensTheRestOfTheTurn)
     // One playable tile among them: nothing.
     w->human->CurrentPhase = 1;
     w->human->AllTilesBad = false;
-    setRack({"3A", "10D"});
+    rack({"3A", "10D"});
     w->Check4NoHumanPlay();
     EXPECT_EQ(boxes.texts().size(), 1);
     EXPECT_EQ(w->human->CurrentPhase, 1);
     // An empty rack counts as no playable tile.
-    setRack({});
+    rack({});
     w->Check4NoHumanPlay();
     EXPECT_EQ(boxes.texts().size(), 2);
 }
@@ -147,7 +147,7 @@ TEST_F(BoardTest, PlayTileAcceptsOnlyASquareThatCouldStillBeDealt)
         {"5B7", false}, {"2C", false}, {"4D", false}, {"6E", false}, {"7g", true},
     };
     for (const auto &c : cases) {
-        setRack({"9A", "10A"});
+        rack({"9A", "10A"});
         Module1::UsedTiles = {sq("9A"), sq("10A")};
         w->BuiltSquares = {sq("2C")};
         Module1::CurrentPlayer = 4;
@@ -163,11 +163,11 @@ TEST_F(BoardTest, PlayTileAcceptsOnlyASquareThatCouldStillBeDealt)
         }
     }
     // An empty rack changes nothing.
-    setRack({});
+    rack({});
     w->FakeTile(QStringLiteral("7H"));
     EXPECT_FALSE(w->BuiltSquares.contains(sq("7H")));
     // The rack's own second tile: the first is given up and the second laid.
-    setRack({"9A", "10A", "11A"});
+    rack({"9A", "10A", "11A"});
     Module1::UsedTiles = {sq("9A"), sq("10A"), sq("11A")};
     w->FakeTile(QStringLiteral("10A"));
     EXPECT_EQ(w->human->Tiles, QList<qint64>{sq("11A")});

@@ -10,18 +10,6 @@
 
 class GameWindowTest : public testsupport::QuietGame {
 protected:
-    // The local player's rack, in rack order; the tiles count as drawn from the pool.
-    void rack(std::initializer_list<const char *> labels)
-    {
-        w->human->Tiles.clear();
-        w->ListBox1->clear();
-        for (const char *l : labels) {
-            w->human->Tiles.append(sq(l));
-            w->ListBox1->addItem(QString::fromLatin1(l));
-            Module1::UsedTiles.append(sq(l));
-        }
-        w->MatchTileList();
-    }
     QStringList rackLabels() const
     {
         QStringList out;

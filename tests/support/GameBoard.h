@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -39,6 +40,18 @@ protected:
     void TearDown() override { delete w; }
 
     static qint64 sq(const char *label) { return Module1::ANtoSquare(QString::fromLatin1(label)); }
+    // The local player's rack, in rack order; the tiles count as drawn from the pool.
+    void rack(std::initializer_list<const char *> labels)
+    {
+        w->human->Tiles.clear();
+        w->ListBox1->clear();
+        for (const char *l : labels) {
+            w->human->Tiles.append(sq(l));
+            w->ListBox1->addItem(QString::fromLatin1(l));
+            Module1::UsedTiles.append(sq(l));
+        }
+        w->MatchTileList();
+    }
     void lay(std::initializer_list<const char *> labels)
     {
         for (const char *l : labels)
