@@ -3,6 +3,7 @@
 // game as "TextOut". The few lines that are not game events (the "Game Start" line, the
 // called game and its holdings, the final score's closing lines) are appended through the
 // same path but never relayed.
+#include "framework/LogScroll.h"
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
@@ -11,7 +12,6 @@
 
 #include <QLocale>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTime>
 
 QString Window1::GameLogText() const
@@ -47,12 +47,8 @@ try {
 
     appendLogLine(UseTimeStamps ? text + QStringLiteral(" - ") + shortTimeNow() : text);
 
-    // Keep the end of the log in view: the line of the text's end (the text ends with a
-    // line end, so that is the line count) less six becomes the first visible line.
     GlobalErrorLocation = base + QStringLiteral("1");
-    const qint64 endLine = GameLog.size();
-    if (endLine > 6)
-        EditField2->verticalScrollBar()->setValue(int(endLine - 6));
+    framework::LogScroll::showEnd(EditField2);
 
     GlobalErrorLocation = base + QStringLiteral("2");
     // The relayed text carries no time stamp (each machine adds its own) and arrives as

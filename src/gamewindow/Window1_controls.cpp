@@ -4,6 +4,7 @@
 // the rack frame and the cheat group are given in window coordinates, like the design.
 #include "gamewindow/Window1.h"
 #include "framework/Guard.h"
+#include "framework/LogScroll.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -180,7 +181,7 @@ void Window1::_CreateControls0()
     CheckBox1->setFont(px(12));
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { framework::guarded([this] { CheckBox1_Action(); }); });
 
-    EditField2 = put(this, new QPlainTextEdit(Content), "EditField2", {214, 409, 194, 114}, L | R | B);
+    EditField2 = put(this, new framework::LogArea(Content), "EditField2", {214, 409, 194, 114}, L | R | B);
     EditField2->setFont(px(12));
     EditField2->setReadOnly(true);
     EditField2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -154,9 +154,14 @@ void frmMain::resetNetworkForStart()
 
 void frmMain::Timer3_Action()
 {
-    // One line per member per tick, taken off its queue before it is handled: a receiver
-    // that lets the event loop run (a dialog, the trade phase's wait) lets the next tick
-    // go on with the next line.
+    // One line per member per tick, taken off its queue before it is handled. A receiver
+    // that opens a window (a client's coin flip, the Stock Trade dialog of "DoMerger", the
+    // newer-version box, the negative-stock box) holds the pump until the window closes: Qt
+    // does not fire this timer again while its slot runs, so the lines received meanwhile
+    // wait in their queues and are handled, in order, once it has closed. That keeps their
+    // order, loses none and never piles one such window on another. The host's trade-phase
+    // wait runs from the game window's merger timer, not from here, so the pump goes on
+    // under it and takes the awaited "TradeDone".
     for (qint64 i = 1; i <= 3; ++i) {
         framework::LineSocket &s = TCPSocket1(i);
         if (!s.hasLine())

@@ -4,6 +4,7 @@
 #include "app/iniClass.h"
 #include "framework/Anchors.h"
 #include "framework/Guard.h"
+#include "framework/LogScroll.h"
 #include "framework/Numeric.h"
 #include "gamewindow/ControlKinds.h"
 #include "model/Module1.h"
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -71,7 +71,7 @@ void frmLogFloat::CreateControls()
 void frmLogFloat::_CreateControls0()
 {
     auto *anchors = new framework::Anchors(this, QSize(300, 300));
-    EditField1 = new QPlainTextEdit(this);
+    EditField1 = new framework::LogArea(this);
     EditField1->setObjectName(QStringLiteral("EditField1"));
     EditField1->setReadOnly(true);
     EditField1->setTabChangesFocus(true);
@@ -155,22 +155,13 @@ void frmLogFloat::PushButton1_Action()
     close();
 }
 
-int frmLogFloat::scrollTarget(int endLine)
-{
-    return endLine > 6 ? endLine - 6 : -1;
-}
-
 void frmLogFloat::Timer1_Action()
 {
     const QString text = EditField1->toPlainText();
     if (text == LastScroll)
         return;
     LastScroll = text;
-    // Every line ends with a line end, so the end of the text lies on the line after the
-    // last one written: the count of line ends.
-    const int target = scrollTarget(int(text.count(QLatin1Char('\n'))));
-    if (target >= 0)
-        EditField1->verticalScrollBar()->setValue(target);
+    framework::LogScroll::showEnd(EditField1);
 }
 
 void frmLogFloat::setLogText(const QString &text)

@@ -43,9 +43,6 @@ public:
     void setLogText(const QString &text);
     // One more line at the end, leaving the view where it is until the timer moves it.
     void appendLine(const QString &line);
-    // The first visible line for a text whose end lies on line `endLine` (counted from 0):
-    // six lines above it, or -1 (leave the view alone) while the end is on line 6 or above.
-    static int scrollTarget(int endLine);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,6 +1,7 @@
 // The hidden cheat panel: shown and hidden with Control+Shift on "Property:", its reports
 // and its play of any square.
 #include "BoardFixture.h"
+#include "support/LogView.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -28,6 +29,31 @@ TEST_F(BoardTest, ControlShiftOnPropertyTogglesThePanelAndAnnouncesItEachTimeItS
     EXPECT_EQ(w->GameLog.size(), 1);
     QTest::mouseClick(w->StaticText6, Qt::LeftButton, both, QPoint(3, 3));
     EXPECT_EQ(w->GameLog.size(), 2);
+}
+
+// Fault guarded: the panel narrows the log to 194 pixels, where the layout counts each
+// paragraph as one line until it lays it out again; the scroll counted lines then and left
+// the newest line out of view.
+TEST_F(BoardTest, OpeningAndClosingThePanelKeepsTheNewestWrappedLineInView)
+{
+    const Qt::KeyboardModifiers both = Qt::ControlModifier | Qt::ShiftModifier;
+    w->show();
+    for (int merger = 0; merger < 6; ++merger)
+        writeMergerLines(1 + merger, 7);
+    ASSERT_TRUE(testsupport::newestLineShown(w->EditField2));
+    QTest::mouseClick(w->StaticText6, Qt::LeftButton, both, QPoint(3, 3));
+    ASSERT_EQ(w->EditField2->width(), 194);
+    EXPECT_TRUE(w->GameLog.last().endsWith(QStringLiteral(" just enabled cheat mode!")));
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "opened";
+    EXPECT_EQ(testsupport::logEndRow(w->EditField2), 6) << "opened";
+    writeMergerLines(2, 8);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "a merger in the narrow log";
+    QTest::mouseClick(w->StaticText6, Qt::LeftButton, both, QPoint(3, 3));
+    ASSERT_EQ(w->EditField2->width(), 387);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "closed";
+    writeMergerLines(3, 9);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "a merger after closing";
+    EXPECT_EQ(testsupport::logEndRow(w->EditField2), 6);
 }
 
 TEST_F(BoardTest, TheThreeReportsListSizesCashAndShareTotals)

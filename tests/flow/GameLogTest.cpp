@@ -1,5 +1,6 @@
 // The game-log line: written to the log area, relayed as "TextOut" to the other machines.
 #include "support/GameBoard.h"
+#include "support/LogView.h"
 #include "support/LoopbackSeats.h"
 
 #include <QPlainTextEdit>
@@ -52,12 +53,50 @@ TEST_F(GameLog, ALineBreakInARelayedTextTravelsAsASpace)
     EXPECT_EQ(w->GameLog.last(), QStringLiteral("two\rlines\nhere"));
 }
 
-TEST_F(GameLog, TheLogScrollsSoItsEndStaysInView)
+// Fault guarded: the scroll counted the log's lines, while the area scrolls by the lines it
+// shows; once merger and bonus lines wrapped, the newest line fell below the view.
+TEST_F(GameLog, TheNewestWrappingLineStaysOnTheSeventhLineOfTheLogArea)
 {
-    w->EditField2->resize(387, 60);
-    for (int i = 1; i <= 40; ++i)
-        w->Add2List(QStringLiteral("line %1").arg(i), -1);
-    QScrollBar *bar = w->EditField2->verticalScrollBar();
-    EXPECT_EQ(bar->value(), qMin(34, bar->maximum()));
-    EXPECT_GT(bar->value(), 0);
+    w->show();
+    ASSERT_EQ(w->EditField2->size(), QSize(387, 114));
+    for (int merger = 0; merger < 10; ++merger) {
+        writeMergerLines(1 + merger % 5, 6 + merger % 5);
+        ASSERT_TRUE(testsupport::newestLineShown(w->EditField2)) << "after merger " << merger + 1;
+        // Seven lines fit at the design size: the first visible line is the end's less six.
+        if (w->EditField2->document()->lineCount() > 7) {
+            EXPECT_EQ(testsupport::logEndRow(w->EditField2), 6) << "after merger " << merger + 1;
+        }
+    }
+    EXPECT_GT(w->EditField2->document()->lineCount(), w->GameLog.size() + 10) << "the bonus lines wrap";
+}
+
+TEST_F(GameLog, TheNewestLineStaysInViewWhenTheWindowIsWidenedAndNarrowedAgain)
+{
+    w->show();
+    for (int merger = 0; merger < 6; ++merger)
+        writeMergerLines(1 + merger, 7);
+    const QSize design = w->size();
+    w->resize(design.width() + 300, design.height());
+    ASSERT_EQ(w->EditField2->width(), 687);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "widened";
+    writeMergerLines(2, 8);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "a merger in the wide log";
+    w->resize(design);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "back to the design size";
+    writeMergerLines(3, 9);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2)) << "a merger at the design size";
+    EXPECT_EQ(testsupport::logEndRow(w->EditField2), 6);
+}
+
+TEST_F(GameLog, ALogScrolledUpByThePlayerStaysWhereItIsWhenTheWindowIsResized)
+{
+    w->show();
+    for (int merger = 0; merger < 6; ++merger)
+        writeMergerLines(1 + merger, 7);
+    w->EditField2->verticalScrollBar()->setValue(0);
+    w->resize(w->width() + 300, w->height());
+    EXPECT_EQ(w->EditField2->verticalScrollBar()->value(), 0);
+    // The next line brings the end back.
+    writeMergerLines(2, 8);
+    EXPECT_TRUE(testsupport::newestLineShown(w->EditField2));
 }

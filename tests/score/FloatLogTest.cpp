@@ -3,6 +3,7 @@
 #include "ScoreFixture.h"
 #include "app/iniClass.h"
 #include "score/frmLogFloat.h"
+#include "support/LogView.h"
 
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -114,33 +115,60 @@ TEST_F(FloatLogTest, ItMirrorsTheLogAndOutlivesTheGameWindow)
     EXPECT_TRUE(Module1::floatlogup);
 }
 
-TEST_F(FloatLogTest, TheTimerBringsTheNewestLinesIntoViewOnlyWhenTheTextChanged)
+// Fault guarded: the timer counted the text's line ends, while the area scrolls by the lines
+// it shows; once merger and bonus lines wrapped, the newest lines stayed below the view.
+TEST_F(FloatLogTest, TheTimerShowsTheNewestWrappingLineOnlyWhenTheTextChanged)
 {
-    EXPECT_EQ(frmLogFloat::scrollTarget(6), -1);
-    EXPECT_EQ(frmLogFloat::scrollTarget(7), 1);
-    EXPECT_EQ(frmLogFloat::scrollTarget(40), 34);
-    frmLogFloat *log = frmLogFloat::get();
-    log->show();
+    w->mnuShowFloat()->trigger();
+    frmLogFloat *log = frmLogFloat::current();
+    ASSERT_TRUE(log && log->isVisible());
     EXPECT_EQ(log->Timer1->interval(), 250);
     EXPECT_TRUE(log->Timer1->isActive());
-    QString text;
-    for (int i = 0; i < 60; ++i)
-        text += QStringLiteral("line %1\r").arg(i);
-    log->setLogText(text);
-    log->Timer1_Action();
-    QScrollBar *bar = log->EditField1->verticalScrollBar();
-    const int newest = bar->value();
-    EXPECT_EQ(newest, qMin(54, bar->maximum()));
-    bar->setValue(0); // the player scrolls up; no new text, the view stays
+    QPlainTextEdit *area = log->EditField1;
+    ASSERT_EQ(area->size(), QSize(300, 260));
+    for (int merger = 0; merger < 8; ++merger) {
+        writeMergerLines(1 + merger % 5, 6 + merger % 5);
+        log->Timer1_Action();
+        ASSERT_TRUE(testsupport::newestLineShown(area)) << "after merger " << merger + 1;
+    }
+    EXPECT_GT(area->document()->lineCount(), area->document()->blockCount() + 10) << "the bonus lines wrap";
+    // The player scrolls up: while no text arrives the view stays; the next line brings
+    // the end back.
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(0);
     log->Timer1_Action();
     EXPECT_EQ(bar->value(), 0);
-    log->appendLine(QStringLiteral("line 60"));
+    writeMergerLines(2, 7);
     log->Timer1_Action();
-    EXPECT_EQ(bar->value(), qMin(55, bar->maximum()));
-    // A new game's text: the end on line 1, the view left alone.
+    EXPECT_TRUE(testsupport::newestLineShown(area));
+    // A new game's text replaces it all: shown from its first line.
     log->setLogText(QStringLiteral("Game Start\r"));
     log->Timer1_Action();
     EXPECT_EQ(log->LastScroll, QStringLiteral("Game Start\n"));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(testsupport::newestLineShown(area));
+}
+
+// Fault guarded: with fewer than seven lines in view, six lines above the end put the end
+// below the view.
+TEST_F(FloatLogTest, ResizedSmallItStillShowsTheNewestLine)
+{
+    w->mnuShowFloat()->trigger();
+    frmLogFloat *log = frmLogFloat::current();
+    ASSERT_TRUE(log && log->isVisible());
+    QPlainTextEdit *area = log->EditField1;
+    for (int merger = 0; merger < 5; ++merger)
+        writeMergerLines(1 + merger, 7);
+    log->Timer1_Action();
+    ASSERT_TRUE(testsupport::newestLineShown(area));
+    for (const QSize size : {QSize(180, 110), QSize(64, 64), QSize(240, 140)}) {
+        log->resize(size);
+        ASSERT_EQ(log->size(), size);
+        EXPECT_TRUE(testsupport::newestLineShown(area)) << "resized to " << size.width() << " x " << size.height();
+        writeMergerLines(3, 8);
+        log->Timer1_Action();
+        EXPECT_TRUE(testsupport::newestLineShown(area)) << "a merger at " << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(FloatLogTest, ANewGameReplacesAnEarlierGamesTextWithItsOwnLines)

@@ -75,6 +75,18 @@ protected:
             result.append(sq(l));
         return result;
     }
+    // A merger's lines as a game writes them, through the game's own writers: the merger
+    // line of DoMerger, then BonusPayout's majority and minority lines (seats 1 and 2 hold
+    // the dissolved company's shares). Each of them wraps in the log areas.
+    void writeMergerLines(qint64 dead, qint64 keep)
+    {
+        w->Add2List(Module1::gCompanies[dead]->Name + QStringLiteral(" is being merged into ") +
+                        Module1::gCompanies[keep]->Name,
+                    -1);
+        Module1::gOtherPlayers[1]->StockOwned[dead] = 5;
+        Module1::gOtherPlayers[2]->StockOwned[dead] = 3;
+        w->BonusPayout(dead);
+    }
     // Seats 1 and 3 are remote players (seat 2 stays a computer), as on a network host.
     static void remoteSeats13()
     {

@@ -1,0 +1,44 @@
+// The message pump (frmMain::Timer3) under a window that a received line opened: Qt does not
+// fire a timer again while its own slot runs, so the lines received meanwhile wait in their
+// queue and are handled, in order, once the window has closed.
+#include "infodialogs/frmCoinFlip.h"
+#include "net/NetFixture.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+TEST_F(ClientNet, LinesReceivedUnderTheCoinFlipWaitAndAreHandledInOrderOnceItCloses)
+{
+    frmMain &f = frmMain::get();
+    f.Timer3->start();
+    bool flipShown = false;
+    bool linesWaiting = false;
+    QStringList logUnderFlip;
+    answerNextModal([&](QWidget *modal) {
+        flipShown = qobject_cast<frmCoinFlip *>(modal) != nullptr;
+        // Both lines reach this machine. Then the event loop runs its timers for a few of the
+        // pump's periods: a pump that went on under the window would have taken them by then.
+        linesWaiting = waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 2; });
+        int periods = 0;
+        QTimer probe;
+        probe.setInterval(f.Timer3->interval());
+        QObject::connect(&probe, &QTimer::timeout, [&] { ++periods; });
+        probe.start();
+        waitUntil([&] { return periods >= 3; });
+        linesWaiting = linesWaiting && f.TCPSocket1(1).pendingLines() == 2;
+        logUnderFlip = w->GameLog;
+        QTest::mouseClick(modal, Qt::LeftButton);
+    });
+    host->send(1, "StartingPlayer@101@\rTextOut@Computer #1 played 5C@\rTextOut@Computer #1 bought 2 shares of "
+                  "Moravelle@\r");
+    ASSERT_TRUE(waitUntil([&] { return w->GameLog.size() == 2; }));
+    EXPECT_TRUE(flipShown);
+    EXPECT_TRUE(linesWaiting);
+    EXPECT_TRUE(logUnderFlip.isEmpty()) << "no line is handled while the coin flip is open";
+    EXPECT_EQ(Module1::CurrentPlayer, 1);
+    EXPECT_EQ(w->GameLog, (QStringList{QStringLiteral("Computer #1 played 5C"),
+                                       QStringLiteral("Computer #1 bought 2 shares of Moravelle")}));
+    EXPECT_FALSE(f.TCPSocket1(1).hasLine());
+}
