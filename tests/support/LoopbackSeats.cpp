@@ -56,6 +56,14 @@ void LoopbackSeats::answerTradePhases()
     frmMain::get().Timer3->start();
 }
 
+void LoopbackSeats::send(int index, const QByteArray &bytes)
+{
+    if (QTcpSocket *peer = peers.value(index)) {
+        peer->write(bytes);
+        peer->flush();
+    }
+}
+
 QByteArray LoopbackSeats::received(int index)
 {
     QTcpSocket *peer = peers.value(index);
