@@ -9,6 +9,7 @@
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "score/frmFinalScore.h"
+#include "stockdialogs/frmBuyStock.h"
 
 #include <QDebug>
 #include <QListWidget>
@@ -92,6 +93,9 @@ try {
     // the dump only, never the earlier content or the end of the game.
     if (WriteLogFlag && !framework::appendToDebugLog(FinalScoreDump()))
         qWarning().noquote() << "Could not append the final state to" << framework::debugLogPath();
+    // A Buy Stock dialog left open (another machine called the game during the local turn)
+    // buys nothing more and, being modal, would stand over the final score.
+    frmBuyStock::closeFor(this);
     frmFinalScore::showFor(this);
     // Hidden, not closed: the final-score window reads this game's board and log, and its
     // Close button closes this window.

@@ -224,6 +224,24 @@ void DesignListBox::mouseMoveEvent(QMouseEvent *event)
     moved(hooks, event);
 }
 
+void DesignListBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && ContextMenu) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void DesignListBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton && ContextMenu) {
+        event->accept();
+        return;
+    }
+    QTreeWidget::mouseReleaseEvent(event);
+}
+
 void DesignListBox::keyPressEvent(QKeyEvent *event)
 {
     bool taken = false;

@@ -63,11 +63,13 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
     Layout();
     CreateControls();
     AddMenuHandlers();
-    // B, P and space are the window's: a focused button or the company list would take
-    // them first (a button clicks itself on space, the list searches its rows by letter).
+    // B, P and space are the window's: a focused button, the company list or the log would
+    // take them first (a button clicks itself on space, the list searches its rows by letter,
+    // the read-only log scrolls a page on space).
     for (QWidget *child : findChildren<QWidget *>())
         if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractItemView *>(child))
             child->installEventFilter(this);
+    EditField2->installEventFilter(this);
 }
 
 Window1::~Window1()

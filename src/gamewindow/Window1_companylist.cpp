@@ -101,7 +101,10 @@ void Window1::Listbox3_Change()
 
 void Window1::Listbox3_ContextMenu(const QPoint &at)
 {
-    // The menu acts on the selected row, not on the row under the pointer.
+    // The menu acts on the selected row, not on the row under the pointer (the right press
+    // selects nothing). It is read as the menu opens: a desktop that makes the menu the
+    // active window takes the focus from the list, which then clears its selection.
+    const qint64 chosen = selectedCompanyOf(Listbox3);
     QMenu menu(Listbox3);
     if (btnBuyStcok->isEnabled())
         menu.addAction(QStringLiteral("Buy Stock"));
@@ -110,11 +113,11 @@ void Window1::Listbox3_ContextMenu(const QPoint &at)
     if (!hit)
         return;
     if (hit->text() == QStringLiteral("Buy Stock")) {
-        SelectedCompany = selectedCompanyOf(Listbox3);
+        SelectedCompany = chosen;
         // Modal from the menu: the list waits for the purchase.
         frmBuyStock::ShowModal();
     } else if (hit->text() == QStringLiteral("Growth Chart")) {
-        SelectedCompany = selectedCompanyOf(Listbox3);
+        SelectedCompany = chosen;
         frmGrowth::ShowModal();
     }
 }

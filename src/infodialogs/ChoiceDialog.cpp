@@ -111,6 +111,14 @@ Window1 &ChoiceDialog::gameWindow() const
     return *window;
 }
 
+bool ChoiceDialog::closeIfGameOver()
+{
+    if (!gameWindow().finished())
+        return false;
+    Close();
+    return true;
+}
+
 void ChoiceDialog::Close()
 {
     closing = true;

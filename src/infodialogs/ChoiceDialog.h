@@ -15,7 +15,12 @@ class ChoiceDialog : public QDialog {
     Q_OBJECT
 public:
     // Closes the dialog once a choice has been written; the caller's ShowModal returns.
-    void Close();
+    virtual void Close();
+
+    // The game window the dialog was opened over (also when that game has just been ended
+    // from the network and is no longer current), else the open one; a dialog opened
+    // without one fails as a missing object.
+    Window1 &gameWindow() const;
 
 protected:
     ChoiceDialog(QWidget *parent, const QString &name);
@@ -37,10 +42,10 @@ protected:
     // Switches the theme's background on, unless the player has removed the theme.
     void switchThemeBackground();
 
-    // The game window the dialog was opened over (also when that game has just been ended
-    // from the network and is no longer current), else the open one; a dialog opened
-    // without one fails as a missing object.
-    Window1 &gameWindow() const;
+    // Once its game is over (called here or by another machine), a dialog changes, logs and
+    // sends nothing: each of its buttons only closes it. Closes the dialog then and answers
+    // true; answers false while the game goes on.
+    bool closeIfGameOver();
 
     // A choice dialog cannot be dismissed: Esc and the window manager's close do nothing.
     void reject() override;

@@ -49,6 +49,9 @@ try {
 
 void frmNewCompany::BevelButton1_Action(framework::BevelButton *button)
 {
+    // A finished game's choice is no choice: the dialog only closes.
+    if (closeIfGameOver())
+        return;
     gameWindow().SelectedCompany = button->Index;
     Close();
 }

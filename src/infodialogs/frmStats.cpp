@@ -1,11 +1,12 @@
 // The company information list: filled once when it opens, from the companies and the
-// local player's holdings of the open game.
+// local player's holdings of the game it was opened in.
 #include "infodialogs/frmStats.h"
 #include "app/App.h"
 #include "framework/Failure.h"
 #include "framework/Money.h"
 #include "gamewindow/ControlKinds.h"
 #include "gamewindow/Window1.h"
+#include "infodialogs/ChoiceDialog.h"
 #include "infodialogs/DialogTheme.h"
 #include "model/Module1.h"
 
@@ -15,7 +16,22 @@
 namespace {
 const Qt::Alignment columnAlignment[5] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
                                           Qt::AlignRight};
+
+// The game the list describes: that of the dialog whose button opened it, which may still be
+// open after another machine called the game, when that game is no longer the current one;
+// else the game window it opens over, else the open one.
+Window1 &gameOf(QWidget *opener)
+{
+    if (auto *dialog = qobject_cast<ChoiceDialog *>(opener))
+        return dialog->gameWindow();
+    if (auto *window = qobject_cast<Window1 *>(opener))
+        return *window;
+    Window1 *window = Window1::current();
+    if (!window)
+        framework::raiseNilObject("Window1");
+    return *window;
 }
+} // namespace
 
 void frmStats::ShowModal(QWidget *parent)
 {
@@ -46,15 +62,13 @@ void frmStats::Event_Open()
 {
     using namespace Module1;
     DialogTheme::setBackColor(this, QColor(179, 209, 114), !App::HideTheme());
-    Window1 *window = Window1::current();
-    if (!window)
-        framework::raiseNilObject("Window1");
+    const Window1 &window = gameOf(parentWidget());
     const QString dollar = QStringLiteral("$");
     for (qint64 c = 1; c <= 10; ++c) {
         const Company &company = *gCompanies[c];
         auto *row = new QTreeWidgetItem(ListBox1, QStringList{company.Name});
         row->setData(0, Qt::UserRole, c);
-        row->setText(1, QString::number(window->human->StockOwned[c]));
+        row->setText(1, QString::number(window.human->StockOwned[c]));
         row->setText(2, QString::number(company.RemainingStock));
         row->setText(3, dollar + framework::moneyPattern(company.TotalCost()));
         row->setText(4, dollar + framework::moneyPattern(company.TotalMajor()));

@@ -67,6 +67,8 @@ try {
     dead.OldSize = dead.SquareCount();
     dead.RemoveAllSquares();
     dead.isActive = false;
+    // The company list shows the dissolved company inactive at once, not at the next turn.
+    ShowHumanStock();
 } catch (framework::RuntimeException &e) {
     // The trace names the step that failed, as the last stored label tells it.
     const QString where = Module1::GlobalErrorLocation;

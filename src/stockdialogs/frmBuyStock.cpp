@@ -91,6 +91,12 @@ void frmBuyStock::ShowModal()
         wait.exec();
 }
 
+void frmBuyStock::closeFor(const Window1 *window)
+{
+    if (openDialog && openDialog->parentWidget() == window)
+        openDialog->Close();
+}
+
 frmBuyStock::frmBuyStock(QWidget *parent) : ChoiceDialog(parent, QStringLiteral("frmBuyStock"))
 {
     Layout();
@@ -267,6 +273,8 @@ void frmBuyStock::Event_Close()
 
 void frmBuyStock::PushButton1_Action()
 {
+    if (closeIfGameOver())
+        return;
     gameWindow().SelectedCompany = -1;
     Event_Close();
     Close();
@@ -283,6 +291,8 @@ void frmBuyStock::Timer1_Action()
 void frmBuyStock::BevelButton1_Action()
 {
     using namespace Module1;
+    if (closeIfGameOver())
+        return;
     QPointer<frmBuyStock> self(this);
     QPointer<Window1> window(&gameWindow());
     bool closeAfter = false;
@@ -352,6 +362,9 @@ void frmBuyStock::BevelButton1_Action()
         Close();
         return;
     }
+    // A game called meanwhile gets no rebuilt dialog: it closes.
+    if (closeIfGameOver())
+        return;
     window->SetBuyStockButton();
     if (!window->btnBuyStcok->isEnabled()) {
         Close();

@@ -11,6 +11,7 @@ class QPainter;
 class QPushButton;
 class QTimer;
 class QTreeWidgetItem;
+class Window1;
 
 class frmBuyStock : public ChoiceDialog {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
     // Opens the dialog and returns when it has closed (the company list's menu and the
     // growth chart); the event loop and the game's timers run meanwhile.
     static void ShowModal();
+    // Closes the open dialog when it belongs to that game window: the game's final score is
+    // opening, and nothing may be bought any more nor stand over the score.
+    static void closeFor(const Window1 *window);
 
     explicit frmBuyStock(QWidget *parent);
 
@@ -62,7 +66,7 @@ public:
     // The selected row, or nullptr.
     QTreeWidgetItem *selectedRow() const;
     // Ends the dialog: it closes now and is deleted once control is back in the event loop.
-    void Close();
+    void Close() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -46,6 +46,9 @@ try {
 
 void frmCompanyPicker::BevelButton1_Action(framework::BevelButton *button)
 {
+    // A finished game's choice is no choice: the dialog only closes.
+    if (closeIfGameOver())
+        return;
     Window1 &window = gameWindow();
     if (button->Index == 0) {
         // The first company survives: what follows the comma is the second, to dissolve.

@@ -64,6 +64,9 @@ try {
 
 void frmMultiMerge::BevelButton1_Action(framework::BevelButton *button)
 {
+    // A finished game's choice is no choice: the dialog only closes.
+    if (closeIfGameOver())
+        return;
     gameWindow().Desolve = QString::number(myIndex[button->Index]);
     Close();
 }

@@ -192,25 +192,35 @@ void frmStockTrade::Event_Close()
 }
 
 // ---- the buttons ----
+// Once the game is over each of them only closes the dialog, which leaves the shares held
+// (Corporation Information still opens).
 
 void frmStockTrade::BevelButton1_Action()
 {
+    if (closeIfGameOver())
+        return;
     doSell();
 }
 
 void frmStockTrade::BevelButton5_Action()
 {
+    if (closeIfGameOver())
+        return;
     EditField1->setText(QString::number(gameWindow().human->StockOwned[oindex]));
     doSell();
 }
 
 void frmStockTrade::BevelButton2_Action()
 {
+    if (closeIfGameOver())
+        return;
     DoTrade();
 }
 
 void frmStockTrade::BevelButton4_Action()
 {
+    if (closeIfGameOver())
+        return;
     Window1 &window = gameWindow();
     const qint64 h = window.human->StockOwned[oindex];
     qint64 n = h % 2 == 0 ? h : h - 1;
@@ -230,6 +240,8 @@ void frmStockTrade::BevelButton4_Action()
 
 void frmStockTrade::BevelButton3_Action()
 {
+    if (closeIfGameOver())
+        return;
     gameWindow().ShowHumanStock();
     Event_Close();
     Close();
@@ -257,7 +269,8 @@ void frmStockTrade::doSell()
     bool sold = false;
     if (n < 0 || n > held) {
         ShowMessageBox(QStringLiteral("You do not own this many shares of stock"), 2);
-        if (!self)
+        // The box runs the event loop, in which the game may have been called.
+        if (!self || closeIfGameOver())
             return;
     } else {
         human.Cash += dead.OldCost * n;

@@ -73,7 +73,7 @@ public:
 
     // True once the dialog has closed itself.
     bool isClosed() const { return closed; }
-    void Close();
+    void Close() override;
 
     // The two companies named by a Desolve text "dissolved,survivor" (further pieces are
     // ignored); false unless they are two different companies 1 to 10.

@@ -5,6 +5,7 @@
 #include "stockdialogs/frmBuyStock.h"
 
 #include <QListWidget>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -141,4 +142,31 @@ TEST_F(CompanyListTest, TheContextMenuActsOnTheSelectedRow)
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Buy Stock"), QStringLiteral("Growth Chart")}));
     EXPECT_EQ(opened, QStringLiteral("frmBuyStock"));
     EXPECT_EQ(selectedAtOpening, 4) << "the dialog opens on the selected row's company";
+}
+
+TEST_F(CompanyListTest, ARealRightClickActsOnTheRowSelectedBefore)
+{
+    QWidget *rows = w->Listbox3->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, rowCentre(3));
+    ASSERT_EQ(w->SelectedCompany, 4);
+    w->btnBuyStcok->setEnabled(false);
+    int chartCompany = -1;
+    testsupport::closeNextGrowthChart(&chartCompany);
+    testsupport::answerNextPopup([](QWidget *popup) {
+        auto *menu = qobject_cast<QMenu *>(popup);
+        ASSERT_NE(menu, nullptr);
+        for (QAction *a : menu->actions())
+            if (a->text() == QStringLiteral("Growth Chart"))
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    // The right button on another row, as the desktop delivers it: the press, the
+    // context-menu event, the release.
+    const QPoint at = rowCentre(8);
+    QTest::mousePress(rows, Qt::RightButton, {}, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+    QCoreApplication::sendEvent(rows, &menuEvent);
+    QTest::mouseRelease(rows, Qt::RightButton, {}, at);
+    EXPECT_EQ(chartCompany, 4) << "the row selected before, not the row under the pointer";
+    EXPECT_EQ(w->SelectedCompany, 4);
 }

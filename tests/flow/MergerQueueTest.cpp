@@ -3,10 +3,12 @@
 // bonuses, and recovery after a merger that fails.
 #include "framework/BevelButton.h"
 #include "model/PlacementRules.h"
+#include "net/NetFixture.h"
 #include "support/GameBoard.h"
 
 #include <QTest>
 
+using testsupport::ClientNet;
 using testsupport::GameBoard;
 
 TEST(MergerRecord, TextAndParseAgree)
@@ -115,4 +117,47 @@ TEST_F(MergerQueue, FailedMergerIsReportedAndThePipelineGoesOn)
     EXPECT_TRUE(Module1::gCompanies[2]->isActive);
     w->RunNextQueuedMerger();
     EXPECT_EQ(Module1::NetThreadIsUp, 0);
+}
+
+namespace {
+
+// The company list's "A" column for company k.
+QString activeMark(Window1 *w, int k)
+{
+    return w->Listbox3->topLevelItem(k - 1)->text(1);
+}
+
+} // namespace
+
+TEST_F(MergerQueue, TheCompanyListShowsTheDissolvedCompanyInactiveAsSoonAsTheMergerIsDone)
+{
+    own(2, {"4B", "3B"});
+    own(5, {"6B", "7B", "8B"});
+    w->ShowHumanStock();
+    ASSERT_EQ(activeMark(w, 2), QStringLiteral("A"));
+    w->Check4NewCompany(sq("5B"), 0, 0, false);
+    ASSERT_EQ(w->Mergers.size(), 1);
+    w->Listbox3->setCurrentItem(w->Listbox3->topLevelItem(4));
+    w->Timer3_Action();
+    ASSERT_FALSE(Module1::gCompanies[2]->isActive);
+    EXPECT_EQ(activeMark(w, 2), QString()) << "no longer active";
+    EXPECT_EQ(activeMark(w, 5), QStringLiteral("A"));
+    // The rebuild clears the selection, as every rebuild does.
+    EXPECT_TRUE(w->Listbox3->selectedItems().isEmpty());
+    EXPECT_EQ(w->SelectedCompany, -1);
+}
+
+TEST_F(ClientNet, TheCompanyListShowsTheDissolvedCompanyInactiveAsSoonAsTheHostsMergerIsDone)
+{
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A"});
+    lay({"7A"});
+    w->ShowHumanStock();
+    ASSERT_EQ(activeMark(w, 2), QStringLiteral("A"));
+    extract("DoMerger@7@7@2@800@300@");
+    ASSERT_EQ(w->Mergers.size(), 1);
+    w->Timer3_Action();
+    ASSERT_FALSE(testsupport::company(2).isActive);
+    EXPECT_EQ(activeMark(w, 2), QString());
+    EXPECT_EQ(activeMark(w, 7), QStringLiteral("A"));
 }

@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace std::string_literals;
 
@@ -127,6 +129,29 @@ TEST_F(ShellTest, KeysPushTheTurnButtonsOnlyWhileEnabled)
         EXPECT_EQ(w->btnBuyStcok->isEnabled(), c.buyAfter);
         EXPECT_TRUE(w->Event_KeyDown(QStringLiteral("z")));
     }
+}
+
+TEST_F(ShellTest, SpaceEndsTheTurnWhileTheLogHasTheKeyboard)
+{
+    // The read-only log would take a space to scroll itself a page.
+    Module1::NetThreadIsUp = 3; // End Turn then only counts the turn
+    for (int n = 0; n < 40; ++n)
+        w->appendLogLine(QStringLiteral("You bought 3 shares of ") + Module1::gCompanies[1 + n % 10]->Name);
+    w->EditField2->verticalScrollBar()->setValue(0);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->EditField2->viewport(), Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_EQ(QApplication::focusWidget(), w->EditField2);
+
+    w->PushButton2->setEnabled(true);
+    const qint64 turns = w->human->TurnCount;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(w->human->TurnCount, turns + 1);
+    EXPECT_EQ(w->EditField2->verticalScrollBar()->value(), 0) << "the log did not scroll";
+    // With End Turn off the space does nothing at all.
+    w->PushButton2->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(w->human->TurnCount, turns + 1);
 }
 
 TEST_F(ShellTest, ThemedBackgroundPixelsAtDesignSize)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -42,6 +43,9 @@ protected:
         Module1::myINI->SetPreference(QStringLiteral("Theme"), QStringLiteral("Hide"), hide ? QStringLiteral("1") : QStringLiteral("0"));
     }
 
+public:
+    // The helpers below need no fixture: tests of other fixtures use them too.
+
     // Runs `show` (a ShowModal call); `answer` gets the dialog once it is on screen and must
     // close it. Returns false when no dialog opened.
     static bool openAndAnswer(const std::function<void()> &show, const std::function<void(QWidget *)> &answer)
@@ -56,14 +60,18 @@ protected:
     }
 
     // Clicks a "Corporation Information" button and closes the list it opens. True when
-    // the company information list opened over the dialog while the dialog stayed open.
-    static bool openCompanyInformation(QAbstractButton *button)
+    // the company information list opened over the dialog while the dialog stayed open;
+    // `shares` (when given) receives its "Shares" column, companies 1 to 10.
+    static bool openCompanyInformation(QAbstractButton *button, QStringList *shares = nullptr)
     {
         QWidget *beneath = button->window();
         bool opened = false;
         answerNextModal([&](QWidget *modal) {
             opened = modal->objectName() == QStringLiteral("frmStats") && modal->parentWidget() == beneath &&
                      beneath->isVisible();
+            if (auto *list = modal->findChild<QTreeWidget *>(QStringLiteral("ListBox1")); list && shares)
+                for (int r = 0; r < list->topLevelItemCount(); ++r)
+                    shares->append(list->topLevelItem(r)->text(1));
             if (auto *close = modal->findChild<QAbstractButton *>(QStringLiteral("PushButton1")))
                 close->click();
         });

@@ -23,7 +23,8 @@ public:
     // From now on each far end answers every "DoMerger" it receives with "TradeDone", and
     // the set-up window's message pump runs, as a remote player with no shares would.
     void answerTradePhases();
-    // The far end of socket k writes `bytes` to this machine, as that seat or host would.
+    // The far end of socket k sends these bytes (whole lines end with a carriage return);
+    // the set-up window's message pump must run for the game to hear them.
     void send(int index, const QByteArray &bytes);
     // Every byte the far end of socket k has received so far, in order (it waits until the
     // writes in flight have arrived).
