@@ -21,7 +21,7 @@ void ShowMessageBox(const QString &message, qint64 iconKind)
 }
 
 namespace {
-// Opens the help page from the "help" folder beside the program, else from Resources/help.
+// Opens the help page from the "help" folder beside the program, else from the data folder's.
 // A page that exists in neither place, or that the desktop cannot open, gets the error box.
 void openHelpPage(const QString &fileName, const QString &failureMessage)
 {
