@@ -76,6 +76,9 @@ qint64 ANtoSquare(const QString &label);
 void ShowMessageBox(const QString &message, qint64 iconKind);
 void ShowHelp();
 void ShowTutorial();
+// The stop box's text for a help page that is there but that the desktop cannot open: it
+// names the page's full path.
+QString HelpPageCannotOpenMessage(const QString &path);
 // A copy of the picture in which pure white is transparent.
 QImage Transparent(const QImage &picture);
 void AppQuit();

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
@@ -20,10 +21,18 @@ void ShowMessageBox(const QString &message, qint64 iconKind)
     framework::closeMessageBox(message, icon);
 }
 
+QString HelpPageCannotOpenMessage(const QString &path)
+{
+    return QStringLiteral("No program to open the help page was found: ") +
+           QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
 namespace {
 // Opens the help page from the "help" folder beside the program, else from the data folder's.
-// A page that exists in neither place, or that the desktop cannot open, gets the error box.
-void openHelpPage(const QString &fileName, const QString &failureMessage)
+// A page found in neither place gets the page's own error box; a page that is there but
+// that the desktop will not open (no program for it) gets one that names the file, so the
+// player can open it by hand.
+void openHelpPage(const QString &fileName, const QString &missingMessage)
 {
     const QStringList places = {
         framework::executableFolder() + QStringLiteral("/help/") + fileName,
@@ -31,12 +40,12 @@ void openHelpPage(const QString &fileName, const QString &failureMessage)
     };
     for (const QString &path : places) {
         if (QFileInfo(path).isFile()) {
-            if (QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-                return;
-            break;
+            if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+                ShowMessageBox(HelpPageCannotOpenMessage(path), 2);
+            return;
         }
     }
-    ShowMessageBox(failureMessage, 2);
+    ShowMessageBox(missingMessage, 2);
 }
 } // namespace
 

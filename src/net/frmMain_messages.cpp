@@ -552,6 +552,10 @@ void Receiver::CallGame()
 void Receiver::Version()
 {
     using namespace Module1;
+    // The host has begun the handshake: the join's wait for it is over (before any box below
+    // lets the time-out fire).
+    f.HandshakeTimer->stop();
+    f.versionAwaited = false;
     const double v = in.number();
     if (v > double(f.NetworkVersion)) {
         ShowMessageBox(QStringLiteral("The host is running a newer version than you. The game may not play properly. "

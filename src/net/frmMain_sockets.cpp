@@ -8,7 +8,8 @@
 // connection is its return (nothing is re-sent), and the window comes back once every seat
 // is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
 // through the three ports after each failure); a lost host shows frmHostDropped until a
-// connection is made again.
+// connection is made again. A first connection whose host sends no "Version" within 10 s
+// (HandshakeTimer) is given up.
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
@@ -137,7 +138,9 @@ void frmMain::stopNetwork()
         Timer1->stop();
         Timer2->stop();
         Timer3->stop();
+        HandshakeTimer->stop();
     }
+    versionAwaited = false;
     seatAway = {};
     awaitedSeat = 0;
     ++netEpoch;
@@ -169,6 +172,19 @@ void frmMain::Timer3_Action()
         const QString line = s.takeLine();
         ExtractIt(line, i);
     }
+}
+
+void frmMain::HandshakeTimer_Action()
+{
+    // A game window means the game runs: a reconnection never waits for a handshake.
+    if (!versionAwaited || Window1::current())
+        return;
+    versionAwaited = false;
+    // The reset comes first, so no line the host sends meanwhile is acted on under the box.
+    ReEnableForm();
+    Module1::ShowMessageBox(QStringLiteral("The host did not start a game with you: it may be playing a game this "
+                                           "program was closed in."),
+                            1);
 }
 
 void frmMain::Timer2_Action()
@@ -211,6 +227,11 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     }
     if (k == 1 && isJoin) {
         Timer2->stop();
+        // A host whose game is still running takes this connection for the return of a seat
+        // it lost (a program closed during that game and started again) and sends nothing:
+        // without a time-out both sides would wait for ever.
+        versionAwaited = true;
+        HandshakeTimer->start();
         s.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
     }
 }

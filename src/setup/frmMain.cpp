@@ -162,8 +162,14 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             framework::guarded([&] { took = StaticText7_MouseDown(at.x(), at.y()); });
         else if (watched == StaticText17)
             framework::guarded([&] { took = StaticText17_MouseDown(at.x(), at.y()); });
-        else if (watched == BevelButton2 && BevelButton2->isEnabled())
-            framework::guarded([&] { took = BevelButton2_MouseDown(at.x(), at.y()); });
+        else if (watched == BevelButton2 && BevelButton2->isEnabled()) {
+            framework::guarded([&] { BevelButton2_MouseDown(at.x(), at.y()); });
+            // The handler lets the press go on, but by the time its pop-up has closed the
+            // menu has had the rest of the click, its release included. Passed on now, the
+            // press would leave the button drawn pressed with no release to come, so it
+            // stops here: the button is a plain push button, unpressed once the menu closes.
+            took = true;
+        }
         if (took) {
             event->accept();
             return true;

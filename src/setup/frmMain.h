@@ -98,6 +98,8 @@ public:
     QTimer *Timer1 = nullptr;           // 1 s, the host's start gate
     QTimer *Timer2 = nullptr;           // 5 s, a joining machine's connection attempts
     QTimer *Timer4 = nullptr;           // once, 10 ms after creation: the menu bar again
+    // Once, 10 s after a join's first connection, unless the host's "Version" came first.
+    QTimer *HandshakeTimer = nullptr;
 
     // ---- net/frmMain_sockets.cpp: the seats' connections ----
     // On the host, index k (1 to 3) is the connection to the remote player on seat k; on a
@@ -189,6 +191,9 @@ public:
     void Timer1_Action();
     void Timer2_Action();
     void Timer3_Action();
+    // A join whose host never began the handshake gives up: the set-up window is reset (the
+    // connection closed, so the host sees the seat lost again) and the player is told why.
+    void HandshakeTimer_Action();
     void ExtractIt(const QString &message, qint64 index);
     // Host: seat k's listener on BasePort + k, taking exactly one connection.
     bool ListenForSeat(qint64 index);
@@ -207,6 +212,8 @@ public:
     // connection is a reconnection, not a new player.
     std::array<bool, 4> seatAway{};
     bool anySeatAway() const;
+    // A join's first connection waits for the host's "Version" (HandshakeTimer runs).
+    bool versionAwaited = false;
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
     // The seat whose "TradeDone" the host's trade phase awaits (0 none).

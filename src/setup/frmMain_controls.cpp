@@ -190,6 +190,7 @@ void frmMain::CreateControls()
     Timer1 = timer(this, "Timer1", 1000, false);
     Timer2 = timer(this, "Timer2", 5000, false);
     Timer4 = timer(this, "Timer4", 10, true);
+    HandshakeTimer = timer(this, "HandshakeTimer", 10000, true);
 
     // The details that do not fit on a control's line.
     for (QLabel *link : {StaticText7, StaticText17}) {
@@ -249,5 +250,6 @@ void frmMain::CreateControls()
     on(Timer1, &QTimer::timeout, &frmMain::Timer1_Action);
     on(Timer2, &QTimer::timeout, &frmMain::Timer2_Action);
     on(Timer4, &QTimer::timeout, &frmMain::Timer4_Action);
+    on(HandshakeTimer, &QTimer::timeout, &frmMain::HandshakeTimer_Action);
     Timer4->start();
 }

@@ -1,12 +1,16 @@
 // A new game: the reset, the deal in its fixed order, urban renewals, the first player and
 // its announcement, the one-time tutorial offer, and a client's wait for the host.
 #include "app/iniClass.h"
+#include "framework/Paths.h"
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
 #include "support/UrlRecorder.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -202,6 +206,63 @@ TEST_F(NewGameTest, TheTutorialIsOfferedOncePerSettingsFileWhicheverButton)
         w->NewGame();
         EXPECT_TRUE(boxes.texts().isEmpty());
     }
+}
+
+// Help pages that are there but that the desktop cannot open (the offscreen platform opens
+// nothing): Help > Rules and Help > Show Tutorial in the set-up window and in the game
+// window, and the first-run offer's "Show Tutorial", each name the page in a stop box.
+TEST_F(NewGameTest, EveryWayToAHelpPageNamesAPageTheDesktopCannotOpen)
+{
+    QTemporaryDir program;
+    framework::overrideExecutableFolder(program.path() + QStringLiteral("/bin"));
+    QString pages[2];
+    const QString names[2] = {QStringLiteral("index.html"), QStringLiteral("Tutorial.html")};
+    for (int i = 0; i < 2; ++i) {
+        pages[i] = program.path() + QStringLiteral("/bin/help/") + names[i];
+        QDir().mkpath(QFileInfo(pages[i]).absolutePath());
+        QFile page(pages[i]);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>Tallorn</body></html>");
+    }
+    const QString rulesBox = "No program to open the help page was found: " + pages[0];
+    const QString tutorialBox = "No program to open the help page was found: " + pages[1];
+
+    MenuBar1 &bar = MenuBar1::get();
+    for (QWidget *front : {static_cast<QWidget *>(&frmMain::get()), static_cast<QWidget *>(w)}) {
+        frmMain::get().setVisible(front != w);
+        w->setVisible(front == w);
+        ASSERT_EQ(bar.frontWindow(), front);
+        testsupport::MessageBoxRecorder boxes;
+        bar.find(QStringLiteral("mnuRules"))->trigger();
+        bar.find(QStringLiteral("mnuTutorial"))->trigger();
+        EXPECT_EQ(boxes.texts(), (QStringList{rulesBox, tutorialBox})) << front->objectName().toStdString();
+        EXPECT_EQ(boxes.icons(), (QList<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Critical}));
+    }
+
+    // The first-run offer's "Show Tutorial".
+    Module1::myINI = framework::makeRef<iniClass>(settings.filePath(QStringLiteral("fresh.ini")));
+    QString said, shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    answerInTurn({clickCoinFlip(&said), [&](QWidget *modal) {
+                      auto *offer = qobject_cast<QMessageBox *>(modal);
+                      ASSERT_TRUE(offer);
+                      answerInTurn({[&](QWidget *box) {
+                          auto *stop = qobject_cast<QMessageBox *>(box);
+                          ASSERT_TRUE(stop);
+                          shown = stop->text();
+                          icon = stop->icon();
+                          stop->done(0);
+                      }});
+                      for (QAbstractButton *b : offer->buttons())
+                          if (b->text() == QLatin1String("Show Tutorial"))
+                              QTest::mouseClick(b, Qt::LeftButton);
+                  }});
+    Module1::gSavedIsSavedStartupGame = true;
+    Module1::gSavedFirstPlayer = 4;
+    w->NewGame();
+    EXPECT_EQ(shown, tutorialBox);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    framework::overrideExecutableFolder(QString());
 }
 
 TEST_F(NewGameTest, AClientOnlyResetsAndKeepsCallGameDarkUntilTheFirstPlayerIsKnown)

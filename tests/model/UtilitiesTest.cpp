@@ -184,10 +184,16 @@ TEST_F(HelpPages, AMissingPageGetsTheErrorBox)
 
 TEST_F(HelpPages, APageTheSystemCannotOpenGetsTheErrorBox)
 {
-    place(QStringLiteral("bin/help/index.html"));
+    // The page is there, so "Error finding help file." would send the player looking for a
+    // file that exists: the box says what is missing and where the page is.
+    const QString rules = place(QStringLiteral("bin/help/index.html"));
+    const QString tutorial = place(QStringLiteral("share/tallorn/help/Tutorial.html"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file")); // offscreen: no desktop to open it
     testsupport::MessageBoxRecorder boxes;
     Module1::ShowHelp();
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("Error finding help file.")});
+    Module1::ShowTutorial();
+    EXPECT_EQ(boxes.texts(), (QStringList{"No program to open the help page was found: " + rules,
+                                          "No program to open the help page was found: " + tutorial}));
+    EXPECT_EQ(boxes.icons(), (QList<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Critical}));
 }
 

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -204,6 +205,39 @@ TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
     EXPECT_TRUE(w->isHidden());
 }
 
+// A program closed during the game and started again joins on its old seat's port: the host
+// takes it for the seat's return and sends nothing. When that machine gives up (its join
+// never got the handshake) and closes, the host has the seat lost again, as before.
+TEST_F(HostConnections, AMachineTakenForALostSeatsReturnThatLeavesAgainLeavesTheSeatLost)
+{
+    auto first = join(1);
+    auto third = join(3);
+    ASSERT_EQ(first->lines(7).size(), 7);
+    ASSERT_EQ(third->lines(7).size(), 7);
+    Module1::GameOver = false;
+    Window1 *w = Window1::create();
+    w->Timer2->stop();
+    w->show();
+    first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+
+    RawPeer restarted;
+    ASSERT_TRUE(restarted.connectTo(quint16(frmMain::BasePort + 1)));
+    restarted.send("Name@Ann@\r");
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
+    EXPECT_TRUE(restarted.settled().isEmpty()) << "a return gets no handshake";
+
+    restarted.sock->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
+    EXPECT_FALSE(Module1::GameOver);
+    EXPECT_EQ(seat(1).Type, 2);
+}
+
 TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsTheHandshake)
 {
     auto first = join(1);
@@ -370,6 +404,112 @@ TEST_F(ClientConnections, ALostHostHidesTheGameUntilAReconnectionThatSendsNothin
     ASSERT_TRUE(back);
     ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(back->settled().isEmpty());
+}
+
+namespace {
+
+const QString kNoGameFromHost =
+    QStringLiteral("The host did not start a game with you: it may be playing a game this program was closed in.");
+
+// The join's wait for the host's "Version", fired at once instead of 10 s later.
+QTimer *handshakeTimer()
+{
+    return frmMain::get().findChild<QTimer *>(QStringLiteral("HandshakeTimer"));
+}
+void fireHandshakeTimeOut()
+{
+    QMetaObject::invokeMethod(handshakeTimer(), "timeout");
+}
+
+} // namespace
+
+// Join pressed for real; the host takes the connection (as a host whose game is still
+// running takes it for the return of a seat it lost) and never starts the handshake, though
+// it relays its game's lines. After the time-out the join gives up: the box, the set-up
+// window as Cancel leaves it, no more attempts, and the connection closed on the host.
+TEST_F(ClientConnections, AJoinWhoseHostNeverSendsTheVersionGivesUpAndLetsTheSeatGo)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    frmMain &f = frmMain::get();
+    f.ReEnableForm();
+    f.BevelButtonValue = 2;
+    f.ShowFinalSize();
+    f.EditField1->setText(QStringLiteral("Zed"));
+    f.EditField2->setText(QStringLiteral("127.0.0.1"));
+    f.PushButton1->click();
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer host(server.nextPendingConnection());
+    ASSERT_EQ(host.lines(1), QStringList{"Name@Zed@"});
+    ASSERT_NE(handshakeTimer(), nullptr);
+    EXPECT_TRUE(handshakeTimer()->isActive());
+    EXPECT_TRUE(handshakeTimer()->isSingleShot());
+    EXPECT_EQ(handshakeTimer()->interval(), 10000);
+    // The running game's lines reach a machine without a game: skipped, and still no game.
+    f.ExtractIt(QStringLiteral("TextOut@Ann bought 2 shares of Sackson.@"), 1);
+    f.ExtractIt(QStringLiteral("StartPlay@"), 1);
+    EXPECT_TRUE(handshakeTimer()->isActive());
+    EXPECT_FALSE(f.PushButton1->isEnabled());
+
+    MessageBoxRecorder boxes;
+    fireHandshakeTimeOut();
+    EXPECT_EQ(boxes.texts(), QStringList{kNoGameFromHost});
+    EXPECT_EQ(boxes.icons(), QList<QMessageBox::Icon>{QMessageBox::Warning});
+    // ReEnableForm: Start on, Cancel off, the mode button and the join page back, every
+    // network timer off, the connection closed.
+    EXPECT_TRUE(f.PushButton1->isEnabled());
+    EXPECT_FALSE(f.PushButton2->isEnabled());
+    EXPECT_TRUE(f.BevelButton2->isEnabled());
+    EXPECT_TRUE(f.PagePanel1->isEnabled());
+    EXPECT_EQ(f.PagePanel1->currentIndex(), 2);
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_FALSE(f.Timer3->isActive());
+    EXPECT_FALSE(handshakeTimer()->isActive());
+    EXPECT_FALSE(f.TCPSocket1(1).IsConnected());
+    EXPECT_TRUE(waitUntil([&] { return host.sock->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(Window1::current(), nullptr);
+    // A second firing (it cannot come, the timer is off) would change nothing.
+    fireHandshakeTimeOut();
+    EXPECT_EQ(boxes.texts().size(), 1);
+}
+
+// A host that does start the handshake ends the wait with its first line; and a running
+// game's reconnection after a lost host never waits for one, so the time-out ends nothing.
+TEST_F(ClientConnections, TheVersionEndsTheWaitAndAReconnectionNeverWaits)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    frmMain &f = frmMain::get();
+    auto host = hostAccepts(server);
+    ASSERT_TRUE(host);
+    ASSERT_EQ(host->lines(1).size(), 1);
+    ASSERT_NE(handshakeTimer(), nullptr);
+    ASSERT_TRUE(handshakeTimer()->isActive());
+    host->send("Version@6@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\rSetUID@504@\rSetUID@501@\r"
+               "NumberOfPlayers@4@503@\r");
+    ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+    EXPECT_FALSE(handshakeTimer()->isActive());
+    Window1 *w = Window1::current();
+    w->Timer2->stop();
+    Module1::GameOver = false;
+    w->show();
+
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+    f.PortTry = frmMain::BasePort + 1;
+    auto back = hostAccepts(server);
+    ASSERT_TRUE(back);
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
+    EXPECT_FALSE(handshakeTimer()->isActive());
+
+    ModalWatcher watcher;
+    fireHandshakeTimeOut();
+    EXPECT_FALSE(watcher.sawModal());
+    EXPECT_EQ(Window1::current(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
+    EXPECT_TRUE(f.Timer3->isActive());
     EXPECT_TRUE(back->settled().isEmpty());
 }
 

@@ -251,6 +251,53 @@ TEST_F(SetupWindow, TheModePopUpShowsEachModesPageCaptionsIconAndSummary)
     EXPECT_EQ(w.size(), size);
 }
 
+// A real press on the mode button: its pop-up takes the rest of the click (the release goes
+// to the menu, as the window system sends it while a pop-up is open), then an item is chosen
+// or the menu is dismissed. The button shows pressed while the menu is open and unpressed
+// once it has closed, whatever the answer.
+TEST_F(SetupWindow, TheModeButtonIsDrawnUnpressedOnceItsMenuCloses)
+{
+    frmMain &w = window();
+    w.show();
+    QApplication::processEvents();
+    framework::BevelButton *button = w.BevelButton2;
+    const struct {
+        QString answer; // an item to click, or empty: let go on the menu, then Esc
+        qint64 mode;
+    } cases[] = {{"Single Player", 0}, {"Join Network", 2}, {QString(), 2}, {"Host Network", 1}};
+    for (const auto &c : cases) {
+        const QImage unpressedBefore = button->grab().toImage();
+        QImage whileOpen;
+        testsupport::answerNextPopup([&](QWidget *popup) {
+            auto *menu = qobject_cast<QMenu *>(popup);
+            ASSERT_TRUE(menu);
+            whileOpen = button->grab().toImage();
+            QTest::mouseRelease(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().value(0)).center());
+            if (c.answer.isEmpty()) {
+                QTest::keyClick(menu, Qt::Key_Escape);
+                return;
+            }
+            for (QAction *a : menu->actions())
+                if (a->text() == c.answer)
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        });
+        QTest::mousePress(button, Qt::LeftButton);
+        QApplication::processEvents();
+        const QString what = c.answer.isEmpty() ? QStringLiteral("dismissed") : c.answer;
+        EXPECT_EQ(w.BevelButtonValue, c.mode) << what.toStdString();
+        EXPECT_TRUE(whileOpen != unpressedBefore) << "pressed while the menu is open: " << what.toStdString();
+        EXPECT_FALSE(button->isDown()) << what.toStdString();
+        // The look once the menu has closed is the button's unpressed look (taken last, with
+        // the same caption and icon).
+        const QImage after = button->grab().toImage();
+        button->setDown(false);
+        EXPECT_TRUE(after == button->grab().toImage()) << what.toStdString();
+        const QString shots = qEnvironmentVariable("TALLORN_SCREENSHOTS");
+        if (!shots.isEmpty())
+            w.grab().save(QDir(shots).filePath(QStringLiteral("setup_after_mode_menu_%1.png").arg(what.left(4))));
+    }
+}
+
 TEST_F(SetupWindow, TheIPLabelsTellThePortsAndOnTheHostPageTheAddresses)
 {
     frmMain &w = window();

@@ -138,6 +138,7 @@ struct MessageBoxRecorder::Impl {
     QTimer timer;
     QStringList texts;
     QList<QStringList> buttons;
+    QList<QMessageBox::Icon> icons;
 };
 
 MessageBoxRecorder::MessageBoxRecorder() : d(new Impl)
@@ -153,6 +154,7 @@ MessageBoxRecorder::MessageBoxRecorder() : d(new Impl)
             if (b->isVisible())
                 captions.append(b->text());
         d->buttons.append(captions);
+        d->icons.append(box->icon());
         box->done(0);
     });
     d->timer.start();
@@ -171,6 +173,11 @@ QStringList MessageBoxRecorder::texts() const
 QList<QStringList> MessageBoxRecorder::buttons() const
 {
     return d->buttons;
+}
+
+QList<QMessageBox::Icon> MessageBoxRecorder::icons() const
+{
+    return d->icons;
 }
 
 struct ModalWatcher::Impl {

@@ -2,6 +2,7 @@
 // the test, and waiting on the event loop without spinning.
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -28,6 +29,9 @@ public:
     QStringList texts() const;
     // The visible buttons' captions of every box seen, in order.
     QList<QStringList> buttons() const;
+    // The icon of every box seen, in order (the alert kinds 0, 1, 2 are Information,
+    // Warning, Critical).
+    QList<QMessageBox::Icon> icons() const;
 
 private:
     struct Impl;
