@@ -1,5 +1,5 @@
 // The game's sounds and coin-flip movies, one accessor each, named after the resource. Each
-// is loaded from Resources/ on its first call and kept for the run; every caller gets the
+// is loaded from the data folder on its first call and kept for the run; every caller gets the
 // same object (a pan set on a bird call is seen by its next caller). nullptr when the file
 // is missing: then nothing is played, and the file is not looked for again.
 #pragma once

@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#ifndef TALLORN_DATA_FROM_PROGRAM
+#error "TALLORN_DATA_FROM_PROGRAM (the way from the program's folder to its data) comes from CMake"
+#endif
+
 namespace framework {
 
 namespace {
@@ -43,7 +47,7 @@ void overrideExecutableFolder(const QString &folder)
 
 QString resourcesFolder()
 {
-    return QDir::cleanPath(executableFolder() + QStringLiteral("/../Resources"));
+    return QDir::cleanPath(executableFolder() + QStringLiteral("/" TALLORN_DATA_FROM_PROGRAM));
 }
 
 } // namespace framework

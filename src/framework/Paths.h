@@ -11,11 +11,14 @@ QString appDataFolder();
 QString preferencesFolder();
 // The folder of the running executable.
 QString executableFolder();
-// Resources/ in the parent of the executable's folder: sounds, movies and help pages.
+// The program's data folder, where its sounds, movies and help pages are: share/tallorn under
+// the install prefix (build/share/tallorn in the build tree). It is found from the
+// executable's folder by the relative path fixed when the build was configured (by default
+// ../share/tallorn), so an installed copy works under whatever prefix it was installed to.
 QString resourcesFolder();
 
 // Makes executableFolder() (and so resourcesFolder()) answer this folder instead, so a test
-// can lay out its own help/ and Resources/ without touching the build tree. Empty restores.
+// can lay out its own help/ and data folder without touching the build tree. Empty restores.
 void overrideExecutableFolder(const QString &folder);
 
 } // namespace framework

@@ -1,5 +1,6 @@
-// Sounds and movies loaded by file name from Resources/ on first use and kept for the rest
-// of the run. One that could not be opened is remembered as missing and never retried.
+// Sounds and movies loaded by file name from the program's data folder on first use and kept
+// for the rest of the run. One that could not be opened is remembered as missing and never
+// retried.
 // The store owns what it loads and releases it while the application object still exists
 // (a post routine of QCoreApplication), so nothing outlives the program's Qt objects.
 #pragma once
@@ -53,10 +54,10 @@ struct PlayedSound {
 // The plays of this run, oldest first (what a listener would have heard); the latest 256.
 QList<PlayedSound> &playedSounds();
 
-// The sound of that file name in Resources/, or nullptr when it is missing or not a
-// 16-bit PCM WAV file.
+// The sound of that file name in the data folder (resourcesFolder()), or nullptr when it is
+// missing or not a 16-bit PCM WAV file.
 Sound *soundNamed(const QString &fileName);
-// The movie of that file name in Resources/ (any format QMovie reads, whatever the file's
+// The movie of that file name in the data folder (any format QMovie reads, whatever the file's
 // suffix), caching all its frames, or nullptr when it is missing or unreadable.
 QMovie *movieNamed(const QString &fileName);
 // How many files the store has tried to open so far (found or not).

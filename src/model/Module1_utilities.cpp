@@ -28,7 +28,7 @@ QString HelpPageCannotOpenMessage(const QString &path)
 }
 
 namespace {
-// Opens the help page from the "help" folder beside the program, else from Resources/help.
+// Opens the help page from the "help" folder beside the program, else from the data folder's.
 // A page found in neither place gets the page's own error box; a page that is there but
 // that the desktop will not open (no program for it) gets one that names the file, so the
 // player can open it by hand.

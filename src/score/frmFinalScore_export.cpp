@@ -92,7 +92,10 @@ void frmFinalScore::saveLog(bool html)
         path = askForFile(QStringLiteral("text"), QStringLiteral("Tallorn Game Log"));
         if (path.isEmpty())
             return;
+        // A text file for reading with the desktop's tools (cat, less, an editor), so each of
+        // the log's carriage-return line ends becomes a line feed. Nothing reads it back.
         text = logCopy;
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
     const QByteArray bytes = text.toUtf8();
     QSaveFile file(path);

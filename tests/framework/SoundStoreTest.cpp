@@ -1,4 +1,4 @@
-// Sounds and movies by file name from Resources/: loaded once, a missing file means none
+// Sounds and movies by file name from the data folder: loaded once, a missing file means none
 // and is not looked for again; the store owns what it loaded and lets it go before the
 // application object does. Each test starts from an empty store, whatever ran before it.
 #include "board/BoardSounds.h"
@@ -39,7 +39,7 @@ protected:
         framework::playedSounds().clear();
         ASSERT_TRUE(dir.isValid());
         QDir(dir.path()).mkpath(QStringLiteral("bin"));
-        QDir(dir.path()).mkpath(QStringLiteral("Resources"));
+        QDir(dir.path()).mkpath(QStringLiteral("share/tallorn"));
         framework::overrideExecutableFolder(dir.path() + QStringLiteral("/bin"));
     }
     void TearDown() override
@@ -48,7 +48,8 @@ protected:
         framework::releaseMedia();
         framework::playedSounds().clear();
     }
-    QString resources() const { return dir.path() + QStringLiteral("/Resources/"); }
+    // The data folder of the test's own program folder <tmp>/bin.
+    QString resources() const { return dir.path() + QStringLiteral("/share/tallorn/"); }
     QTemporaryDir dir;
 };
 } // namespace
@@ -105,8 +106,8 @@ TEST_F(SoundFolder, APanStaysOnTheSharedSoundAndBecomesChannelGains)
 TEST_F(SoundFolder, AMovieIsOneSharedQMovieCachingItsFramesAndAMissingOneIsNone)
 {
     EXPECT_EQ(mTails(), nullptr);
-    // Our own coin flip, from the build's Resources: a GIF under a ".mov" name.
-    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/mHeads.mov");
+    // Our own coin flip, from the build's data folder: a GIF under a ".mov" name.
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tallorn/mHeads.mov");
     ASSERT_TRUE(QFile::copy(built, resources() + QStringLiteral("mHeads.mov")));
     QMovie *heads = mHeads();
     ASSERT_NE(heads, nullptr);

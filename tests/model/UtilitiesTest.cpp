@@ -125,7 +125,7 @@ TEST(Transparent, OnlyExactWhiteBecomesTransparent)
 }
 
 namespace {
-// A program folder of the test's own: <tmp>/bin beside <tmp>/Resources.
+// A program folder of the test's own: <tmp>/bin, and its data folder <tmp>/share/tallorn.
 class HelpPages : public ::testing::Test {
 protected:
     void SetUp() override
@@ -155,17 +155,17 @@ protected:
 TEST_F(HelpPages, TheHelpFolderBesideTheProgramComesFirst)
 {
     const QString beside = place(QStringLiteral("bin/help/index.html"));
-    place(QStringLiteral("Resources/help/index.html"));
+    place(QStringLiteral("share/tallorn/help/index.html"));
     Module1::ShowHelp();
     EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(beside)});
 }
 
-TEST_F(HelpPages, TheResourcesFolderIsTheSecondPlace)
+TEST_F(HelpPages, TheDataFolderIsTheSecondPlace)
 {
-    const QString inResources = place(QStringLiteral("Resources/help/Tutorial.html"));
+    const QString inData = place(QStringLiteral("share/tallorn/help/Tutorial.html"));
     place(QStringLiteral("bin/help/index.html")); // the other page does not count
     Module1::ShowTutorial();
-    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(inResources)});
+    EXPECT_EQ(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(inData)});
 }
 
 TEST_F(HelpPages, AMissingPageGetsTheErrorBox)
@@ -187,7 +187,7 @@ TEST_F(HelpPages, APageTheSystemCannotOpenGetsTheErrorBox)
     // The page is there, so "Error finding help file." would send the player looking for a
     // file that exists: the box says what is missing and where the page is.
     const QString rules = place(QStringLiteral("bin/help/index.html"));
-    const QString tutorial = place(QStringLiteral("Resources/help/Tutorial.html"));
+    const QString tutorial = place(QStringLiteral("share/tallorn/help/Tutorial.html"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file")); // offscreen: no desktop to open it
     testsupport::MessageBoxRecorder boxes;
     Module1::ShowHelp();

@@ -60,15 +60,22 @@ protected:
 
 } // namespace
 
-TEST_F(ExportTest, TheLogIsSavedAsTextByteForByte)
+TEST_F(ExportTest, TheLogIsSavedAsTextWithLineFeeds)
 {
+    // Fault guarded: the file kept the log's carriage returns, so cat and less showed the
+    // whole game as one line.
     handWorkedTable();
     frmFinalScore *score = callGame();
     score->PushButton2->click();
     const QString path = exportAs(score, QStringLiteral("game.txt"));
     EXPECT_EQ(offered, QStringLiteral("Tallorn Game Log.txt | Text (*.txt)"));
-    EXPECT_EQ(read(path), score->logCopy.toUtf8());
-    EXPECT_TRUE(score->logCopy.endsWith(QStringLiteral("Computer #2 ended the game with $7,600.\r")));
+    ASSERT_TRUE(score->logCopy.endsWith(QStringLiteral("Computer #2 ended the game with $7,600.\r")));
+    QString expected = score->logCopy;
+    expected.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray bytes = read(path);
+    EXPECT_EQ(bytes, expected.toUtf8()) << "every line as logged, each ended by one line feed";
+    EXPECT_FALSE(bytes.contains('\r'));
+    EXPECT_EQ(bytes.count('\n'), score->logCopy.count(QLatin1Char('\r')));
 }
 
 TEST_F(ExportTest, TheHtmlPageColoursEachLineByItsSpeakerAndEscapesMarkup)
