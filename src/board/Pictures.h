@@ -1,6 +1,7 @@
 // The game's picture resources, one accessor per picture named after it. Each answers the
-// picture kept for the whole run, or a null QImage while the program has none of that name
-// (it is looked for again at the next call). The pictures are drawn by our own code at build
+// picture the store keeps, or a null QImage while the program has none of that name (it is
+// looked for again at the next call). The strips that are only ever cut are released once
+// boardPieces() has cut them; asked for again, they are loaded again. The pictures are drawn by our own code at build
 // time (resources/images/draw_pictures.cpp); the layouts below are what their users cut.
 #pragma once
 
@@ -10,7 +11,7 @@
 
 #include <array>
 
-// ---- the board (cut by Window1::Initialize and Window1::BuildBoard) ----
+// ---- the board (drawn whole by Window1::DrawBoard, or cut by boardPieces) ----
 // Mark of a defunct square, 50 x 50, drawn at the cell's origin.
 QImage pDefunct();
 // Plain building of a laid square that belongs to no company, 50 x 50.
