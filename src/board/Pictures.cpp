@@ -80,14 +80,74 @@ QImage cutWithMask(const QImage &strip, const QRect &image, const QRect &mask, c
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+namespace {
+
+BoardPieces cutBoardPieces()
+{
+    BoardPieces pieces;
+
+    const QImage logos = companies();
+    pieces.haveLogos = !logos.isNull();
+    for (int i = 1; i <= 10; ++i)
+        pieces.logos[i] = logos.isNull() ? cutPiece(logos, QRect(0, 0, 48, 48))
+                                         : Module1::Transparent(logos.copy(logos.width() - 48 * i, 0, 48, 48));
+    pieces.safeBadge = cutWithMask(safebadge(), QRect(0, 0, 50, 50), QRect(50, 0, 50, 50));
+    pieces.tileSelector = cutWithMask(TileSelector(), QRect(0, 0, 48, 48), QRect(48, 0, 48, 48));
+
+    const QImage lots = BoardTiles();
+    for (int v = 0; v < 5; ++v)
+        pieces.lots[v] = cutPiece(lots, QRect(50 * v, 0, 50, 50));
+
+    const QImage tileStrip = tiles();
+    for (int i = 1; i <= 10; ++i) {
+        const QImage tile = cutPiece(tileStrip, QRect(tileStrip.width() - 49 * i, 0, 49, 50));
+        pieces.tiles[i] = tileStrip.isNull() ? tile : tile.convertToFormat(QImage::Format_RGB32);
+    }
+
+    const QImage gardens = Module1::Transparent(Garden());
+    for (int v = 0; v < 3; ++v)
+        pieces.gardens[v] = cutPiece(gardens, QRect(65 * v, 0, 65, 65));
+
+    const QImage blast = blastSMALL();
+    for (int y = 0; y <= blast.height() && pieces.explosion.size() < BoardPieces::kExplosionFrames; y += 128)
+        pieces.explosion.append(cutWithMask(blast, QRect(0, y, 128, 128), QRect(128, y, 128, 128), QSize(50, 50)));
+
+    const QImage burns = burn2();
+    for (int j = 0; j < 3; ++j) {
+        QImage band(100, 50, QImage::Format_ARGB32_Premultiplied);
+        band.fill(Qt::transparent);
+        QPainter p(&band);
+        p.drawImage(0, 0, cutWithMask(burns, QRect(0, 50 * j, 50, 50), QRect(50, 50 * j, 50, 50)));
+        p.drawImage(50, 0, cutPiece(burns, QRect(50, 50 * j, 50, 50)));
+        p.end();
+        pieces.burns[j] = band;
+    }
+    return pieces;
+}
+
+} // namespace
+
+const BoardPieces &boardPieces()
+{
+    static BoardPieces pieces;
+    static int cutAt = -1;
+    if (cutAt != framework::pictureReplacements()) {
+        pieces = cutBoardPieces();
+        cutAt = framework::pictureReplacements();
+    }
+    for (const char *strip :
+         {"companies", "safebadge", "TileSelector", "BoardTiles", "tiles", "Garden", "blastSMALL", "burn2"})
+        framework::releasePicture(QString::fromLatin1(strip));
+    return pieces;
+}
+
 void loadCompanyPictures()
 {
-    const QImage strip = companies();
-    if (strip.isNull())
+    const BoardPieces &pieces = boardPieces();
+    if (!pieces.haveLogos)
         return;
-    const int W = strip.width();
     for (int i = 1; i <= 10; ++i)
-        Module1::gCompanies[i]->Photo = Module1::Transparent(strip.copy(W - 48 * i, 0, 48, 48));
+        Module1::gCompanies[i]->Photo = pieces.logos[i];
 }
 
 QImage companyPhoto(qint64 company)

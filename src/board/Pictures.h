@@ -1,13 +1,17 @@
 // The game's picture resources, one accessor per picture named after it. Each answers the
-// picture kept for the whole run, or a null QImage while the program has none of that name
-// (it is looked for again at the next call). The pictures are drawn by our own code at build
+// picture the store keeps, or a null QImage while the program has none of that name (it is
+// looked for again at the next call). The strips that are only ever cut are released once
+// boardPieces() has cut them; asked for again, they are loaded again. The pictures are drawn by our own code at build
 // time (resources/images/draw_pictures.cpp); the layouts below are what their users cut.
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QRect>
 
-// ---- the board (cut by Window1::Initialize and Window1::BuildBoard) ----
+#include <array>
+
+// ---- the board (drawn whole by Window1::DrawBoard, or cut by boardPieces) ----
 // Mark of a defunct square, 50 x 50, drawn at the cell's origin.
 QImage pDefunct();
 // Plain building of a laid square that belongs to no company, 50 x 50.
@@ -68,6 +72,36 @@ QImage cutWithMask(const QImage &strip, const QRect &image, const QRect &mask, c
 // The plain piece of `strip` at `piece`; transparent where it lies outside the strip or the
 // strip is missing.
 QImage cutPiece(const QImage &strip, const QRect &piece);
+
+// The pieces cut from the strips that are only ever cut (companies, safebadge, TileSelector,
+// BoardTiles, tiles, Garden, blastSMALL, burn2). They are cut once per run and shared by every
+// game window (a window's QImage is a shallow copy of the piece: the same data); once cut, the
+// strips themselves are released. A picture replaced or restored through the picture store's
+// test seam has them cut again at the next call.
+struct BoardPieces {
+    // Company i's logo (1 to 10), pure white transparent; empty pieces without the strip.
+    std::array<QImage, 11> logos;
+    // Whether the logo strip was there to cut.
+    bool haveLogos = false;
+    // The safe badge and the tile highlight, their masks as alpha.
+    QImage safeBadge, tileSelector;
+    // The five empty-square variants of the mosaic.
+    std::array<QImage, 5> lots;
+    // Company i's tile (1 to 10), opaque.
+    std::array<QImage, 11> tiles;
+    // The three garden variants, pure white transparent.
+    std::array<QImage, 3> gardens;
+    // The explosion frames, 50 x 50 with their masks as alpha: one every 128 pixels of the strip
+    // down to its height included, at most kExplosionFrames.
+    QList<QImage> explosion;
+    static constexpr int kExplosionFrames = 23;
+    // The three burn bands, 100 x 50: the mark with its mask as alpha left, the mask right.
+    std::array<QImage, 3> burns;
+};
+// The shared pieces, cut at the first call (and again after the test seam changed a picture).
+// Every call also drops any of the eight strips a caller has loaded since, so the store never
+// keeps a strip beside its pieces.
+const BoardPieces &boardPieces();
 
 // Cuts the company logos from `companies` into Company::Photo of companies 1 to 10, pure
 // white made transparent. Without the strip it changes nothing and reports nothing, so a

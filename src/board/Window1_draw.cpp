@@ -1,5 +1,5 @@
-// The board picture. Initialize and BuildBoard cut the program's pictures into the window's
-// ready pieces once (masks become alpha here, never while drawing); DrawBoard renders the
+// The board picture. Initialize and BuildBoard give the window its ready pieces, cut once per
+// run and shared by every window (boardPieces: masks become alpha there, never while drawing); DrawBoard renders the
 // whole board from the game state into mainBoardPict at every full repaint, layer by layer,
 // and stretches it onto the destination. The explosion timer's quick repaint only copies it.
 #include "board/Pictures.h"
@@ -87,16 +87,13 @@ void Window1::Initialize()
         Module1::GlobalErrorLocation = QStringLiteral("frmMain_Initialize");
         human->UID = Module1::gOtherPlayers[4]->UID;
         step = "company logos";
-        const QImage logos = companies();
-        for (qint64 i = 1; i <= 10; ++i) {
-            const QRect piece(logos.width() - 48 * int(i), 0, 48, 48);
-            Module1::gCompanies[i]->Photo =
-                logos.isNull() ? cutPiece(logos, QRect(0, 0, 48, 48)) : Module1::Transparent(logos.copy(piece));
-        }
+        const BoardPieces &pieces = boardPieces();
+        for (qint64 i = 1; i <= 10; ++i)
+            Module1::gCompanies[i]->Photo = pieces.logos[size_t(i)];
         step = "safe badge";
-        pSafeBadge = cutWithMask(safebadge(), QRect(0, 0, 50, 50), QRect(50, 0, 50, 50));
+        pSafeBadge = pieces.safeBadge;
         step = "tile highlight";
-        pTileSelecter = cutWithMask(TileSelector(), QRect(0, 0, 48, 48), QRect(48, 0, 48, 48));
+        pTileSelecter = pieces.tileSelector;
     } catch (const framework::RuntimeException &e) {
         std::fprintf(stderr, "Tallorn: preparing the board pictures stopped at the %s: %s\n", step,
                      qPrintable(e.Message));
@@ -117,17 +114,14 @@ void Window1::BuildBoard()
     auto draw = [&generator](int lo, int hi) { return int(generator.InRange(lo, hi)); };
     const qint64 C = Module1::BoardColumnCount;
 
+    const BoardPieces &pieces = boardPieces();
     BoardBackground = QImage(int(50 * C + 1), 401, QImage::Format_RGB32);
     BoardBackground.fill(Qt::white);
-    const QImage lots = BoardTiles();
-    std::array<QImage, 5> lot;
-    for (int v = 0; v < 5; ++v)
-        lot[v] = cutPiece(lots, QRect(50 * v, 0, 50, 50));
     {
         QPainter p(&BoardBackground);
         for (qint64 x = 0; x <= 50 * C; x += 50)
             for (int y = 0; y <= 400; y += 50)
-                p.drawImage(int(x), y, lot[draw(0, 4)]);
+                p.drawImage(int(x), y, pieces.lots[size_t(draw(0, 4))]);
         p.setPen(Qt::black);
         for (qint64 x = 0; x <= 50 * C; x += 50)
             p.drawLine(int(x), 0, int(x), 401);
@@ -135,41 +129,24 @@ void Window1::BuildBoard()
             p.drawLine(0, y, int(50 * C + 1), y);
     }
 
-    const QImage tileStrip = tiles();
-    for (qint64 i = 1; i <= 10; ++i) {
-        const QImage tile = cutPiece(tileStrip, QRect(tileStrip.width() - 49 * int(i), 0, 49, 50));
-        Module1::gCompanies[i]->TilePicture = tileStrip.isNull() ? tile : tile.convertToFormat(QImage::Format_RGB32);
-    }
+    for (qint64 i = 1; i <= 10; ++i)
+        Module1::gCompanies[i]->TilePicture = pieces.tiles[size_t(i)];
 
-    const QImage gardens = Module1::Transparent(Garden());
-    std::array<QImage, 3> garden;
-    for (int v = 0; v < 3; ++v)
-        garden[v] = cutPiece(gardens, QRect(65 * v, 0, 65, 65));
     qint64 renewals = frmMain::exists() ? frmMain::get().Slider1->value() : 0;
     renewals = qBound<qint64>(0, renewals, pGarden.size() - 1);
     for (qint64 k = 0; k <= renewals; ++k)
-        pGarden[k] = garden[draw(0, 2)];
+        pGarden[k] = pieces.gardens[size_t(draw(0, 2))];
 
     // At most as many frames as pExplosion has slots, whatever the strip's height.
-    const QImage blast = blastSMALL();
-    for (qint64 y = 0, k = 0; y <= blast.height() && k < pExplosion.size(); y += 128, ++k)
-        pExplosion[k] = cutWithMask(blast, QRect(0, int(y), 128, 128), QRect(128, int(y), 128, 128), QSize(50, 50));
+    for (qint64 k = 0; k < pieces.explosion.size() && k < pExplosion.size(); ++k)
+        pExplosion[k] = pieces.explosion[k];
 
     for (qint64 s = 0; s <= 8 * C && s < isSquareBurned.size(); ++s)
         isSquareBurned[s] = -1;
 
     // Each burn band keeps its layout (mark left, mask right) but its left half already
     // carries the mask as alpha, so whoever draws a mark draws the left 50 x 50 as it is.
-    const QImage burns = burn2();
-    for (int j = 0; j < 3; ++j) {
-        QImage band(100, 50, QImage::Format_ARGB32_Premultiplied);
-        band.fill(Qt::transparent);
-        QPainter p(&band);
-        p.drawImage(0, 0, cutWithMask(burns, QRect(0, 50 * j, 50, 50), QRect(50, 50 * j, 50, 50)));
-        p.drawImage(50, 0, cutPiece(burns, QRect(50, 50 * j, 50, 50)));
-        p.end();
-        Module1::pBurns[j] = band;
-    }
+    Module1::pBurns = pieces.burns;
 }
 
 void Window1::PrepareBoardArt()

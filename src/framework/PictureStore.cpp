@@ -15,17 +15,37 @@ QHash<QString, QImage> &replacedPictures()
     static QHash<QString, QImage> replaced;
     return replaced;
 }
+int replacements = 0;
 } // namespace
 
 void replacePicture(const QString &name, const QImage &picture)
 {
     foundPictures().remove(name);
     replacedPictures().insert(name, picture);
+    ++replacements;
 }
 
 void restorePictures()
 {
+    if (replacedPictures().isEmpty())
+        return;
     replacedPictures().clear();
+    ++replacements;
+}
+
+int pictureReplacements()
+{
+    return replacements;
+}
+
+void releasePicture(const QString &name)
+{
+    foundPictures().remove(name);
+}
+
+bool pictureKept(const QString &name)
+{
+    return foundPictures().contains(name) || replacedPictures().contains(name);
 }
 
 QImage pictureNamed(const QString &name)

@@ -1,6 +1,7 @@
 // The game's own pictures, looked up by their exact name among the images compiled into
-// the program (":/images/<name>.png"). A picture found once is kept for the rest of the
-// run; a missing one is looked for again at the next call.
+// the program (":/images/<name>.png"). A picture found once is kept until it is released
+// (the strips whose users keep only pieces cut from them); a missing or released one is looked
+// for again at the next call.
 #pragma once
 
 #include <QImage>
@@ -15,5 +16,13 @@ QImage pictureNamed(const QString &name);
 void replacePicture(const QString &name, const QImage &picture);
 // Gives every replaced picture back its own.
 void restorePictures();
+// Counts the changes made through replacePicture and restorePictures, so whoever keeps pieces
+// cut from a picture knows when to cut them again.
+int pictureReplacements();
+// Forgets the picture of that name (a replaced one stays replaced); the next call looks it up
+// again.
+void releasePicture(const QString &name);
+// Whether the store holds the picture of that name (found and not released, or replaced).
+bool pictureKept(const QString &name);
 
 } // namespace framework

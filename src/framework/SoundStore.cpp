@@ -198,6 +198,16 @@ QMovie *movieNamed(const QString &fileName)
     return movies.emplace(fileName, std::move(movie)).first->second.get();
 }
 
+void restMovie(QMovie *movie)
+{
+    if (!movie)
+        return;
+    movie->stop();
+    // Setting the file again resets the movie's reader and empties its frame cache; the pixmap on
+    // view stays, its frame number becomes -1, and the next jumpToFrame(0) reads from the start.
+    movie->setFileName(movie->fileName());
+}
+
 int mediaLookups()
 {
     return store().lookups;

@@ -60,6 +60,10 @@ Sound *soundNamed(const QString &fileName);
 // The movie of that file name in the data folder (any format QMovie reads, whatever the file's
 // suffix), caching all its frames, or nullptr when it is missing or unreadable.
 QMovie *movieNamed(const QString &fileName);
+// Puts a movie that has played to rest: stops it and drops the frames it cached while it played,
+// keeping only the frame on view (currentPixmap) until it is played again, which reads its
+// frames anew from the start. Nothing for nullptr.
+void restMovie(QMovie *movie);
 // How many files the store has tried to open so far (found or not).
 int mediaLookups();
 

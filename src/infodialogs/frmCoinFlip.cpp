@@ -1,10 +1,12 @@
 // The coin-flip window: its controls, its two timers and the movie. The movies are shared
-// QMovie objects (one each, all frames cached), so the window connects to a movie only
-// while it lives and stops it when it closes.
+// QMovie objects (one each, all frames cached while the window plays it), so the window
+// connects to a movie only while it lives, and when it goes puts the movie to rest: stopped,
+// holding only the frame on view.
 #include "infodialogs/frmCoinFlip.h"
 #include "app/App.h"
 #include "board/BoardSounds.h"
 #include "framework/Guard.h"
+#include "framework/SoundStore.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/DialogTheme.h"
 #include "model/Module1.h"
@@ -55,9 +57,12 @@ frmCoinFlip::frmCoinFlip(QWidget *parent) : QDialog(parent)
 
 frmCoinFlip::~frmCoinFlip()
 {
-    // The movie outlives the window: leave it stopped for the next announcement.
-    if (playing)
-        playing->stop();
+    // The movie outlives the window: leave it stopped for the next announcement, holding only
+    // the frame on view (its cache of every frame costs megabytes for the rest of the run).
+    if (playing) {
+        disconnect(playing, nullptr, this, nullptr);
+        framework::restMovie(playing);
+    }
 }
 
 void frmCoinFlip::Layout()

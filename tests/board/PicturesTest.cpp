@@ -4,6 +4,7 @@
 #include "board/Pictures.h"
 #include "framework/PictureStore.h"
 
+#include <QSet>
 #include <QSlider>
 #include <cstdio>
 
@@ -163,6 +164,62 @@ TEST_F(BoardTest, InitializeShowsTheCanvasWhateverPictureIsMissingAndSaysSoOnce)
     EXPECT_TRUE(w->Canvas1->isVisible());
     EXPECT_NE(said.find("preparing the board pictures stopped"), std::string::npos);
     EXPECT_EQ(said.find("preparing", said.find("preparing") + 1), std::string::npos) << "once";
+}
+
+TEST_F(BoardTest, EveryGameWindowSharesThePiecesCutOnceAndKeepsNoStrip)
+{
+    frmMain::get().Slider1->setValue(40);
+    recreate(12);
+    const QImage frame = w->pExplosion[8], badge = w->pSafeBadge, highlight = w->pTileSelecter;
+    const QImage tile = Module1::gCompanies[3]->TilePicture, logo = Module1::gCompanies[3]->Photo;
+    const QImage burn = Module1::pBurns[1];
+    QSet<qint64> gardens;
+    for (int k = 0; k <= 40; ++k)
+        gardens.insert(w->pGarden[k].cacheKey());
+    recreate(24);
+    // The second window (another game, another board size) holds the same pictures, not copies.
+    const struct {
+        const char *what;
+        QImage first, second;
+    } shared[] = {
+        {"explosion frame", frame, w->pExplosion[8]},     {"safe badge", badge, w->pSafeBadge},
+        {"tile highlight", highlight, w->pTileSelecter},  {"tile", tile, Module1::gCompanies[3]->TilePicture},
+        {"logo", logo, Module1::gCompanies[3]->Photo},    {"burn band", burn, Module1::pBurns[1]},
+    };
+    for (const auto &piece : shared) {
+        EXPECT_EQ(piece.second.cacheKey(), piece.first.cacheKey()) << piece.what;
+        EXPECT_EQ(piece.second.constBits(), piece.first.constBits()) << piece.what;
+    }
+    // 82 gardens in two windows, all among the three variants.
+    for (int k = 0; k <= 40; ++k)
+        gardens.insert(w->pGarden[k].cacheKey());
+    EXPECT_LE(gardens.size(), 3);
+    // The strips themselves are not kept once cut, even one a caller loaded in between.
+    EXPECT_EQ(tiles().size(), QSize(490, 50));
+    EXPECT_EQ(pDefunct().size(), QSize(50, 50));
+    w->BuildBoard();
+    for (const char *strip :
+         {"companies", "safebadge", "TileSelector", "BoardTiles", "tiles", "Garden", "blastSMALL", "burn2"})
+        EXPECT_FALSE(framework::pictureKept(QString::fromLatin1(strip))) << strip;
+    EXPECT_TRUE(framework::pictureKept(QStringLiteral("pDefunct"))) << "a picture drawn whole stays";
+}
+
+TEST_F(BoardTest, AReplacedStripIsCutAgainAndTheRealOneComesBackWhenRestored)
+{
+    const QImage real = w->pExplosion[8];
+    QImage red(256, 2816, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (int y = 0; y < red.height(); y += 128)
+        for (int x = 128; x < 256; ++x)
+            for (int dy = 0; dy < 128; ++dy)
+                red.setPixel(x, y + dy, qRgb(0, 0, 0));
+    framework::replacePicture(QStringLiteral("blastSMALL"), red);
+    recreate(12);
+    EXPECT_EQ(w->pExplosion[8].pixel(25, 25), qRgb(255, 0, 0));
+    EXPECT_NE(w->pExplosion[8].cacheKey(), real.cacheKey());
+    framework::restorePictures();
+    recreate(12);
+    EXPECT_TRUE(w->pExplosion[8] == real) << "the real strip cut again";
 }
 
 TEST(Readability, APlainBuildingStandsApartFromEveryCompanyTile)

@@ -99,6 +99,53 @@ TEST_F(CoinFlipTest, AMovieEndingAfterTheTextRestsOnItsFrameAtTwoSeconds)
     ASSERT_TRUE(testsupport::waitUntil([movie] { return movie->currentFrameNumber() == 20; }, 2000));
 }
 
+TEST_F(CoinFlipTest, OnceAFlipHasPlayedItsMovieKeepsOnlyTheFrameAtRest)
+{
+    Module1::CoinFlipMessage = QStringLiteral("You get to play first.");
+    QList<QPixmap> frames;
+    int rest = -1;
+    const bool answered = openAndAnswer([] { frmCoinFlip::ShowModal(); }, [&](QWidget *modal) {
+        auto *flip = qobject_cast<frmCoinFlip *>(modal);
+        QMovie *movie = flip->movie();
+        ASSERT_TRUE(movie);
+        // Every frame played, as the movie has them once it has run to its end.
+        movie->stop();
+        for (int k = 0; k < movie->frameCount(); ++k) {
+            ASSERT_TRUE(movie->jumpToFrame(k));
+            frames.append(movie->currentPixmap());
+        }
+        flip->Timer3_Action();
+        flip->MoviePlayer1_Stop();
+        rest = movie->currentFrameNumber();
+        flip->Timer2_Action();
+    });
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(frames.size(), 25);
+    ASSERT_EQ(rest, 20);
+    QMovie *movie = mHeads();
+    EXPECT_EQ(movie->state(), QMovie::NotRunning);
+    // The movie shares no frame with the list any more but the one it rests on.
+    for (int k = 0; k < frames.size(); ++k)
+        if (k != rest)
+            EXPECT_TRUE(frames[k].isDetached()) << "frame " << k << " is still held";
+    EXPECT_EQ(movie->currentPixmap().cacheKey(), frames[rest].cacheKey());
+    // The next announcement plays it again from its first frame, to its resting frame.
+    frmCoinFlip again(w);
+    EXPECT_EQ(again.movie(), movie);
+    EXPECT_EQ(movie->state(), QMovie::Running);
+    // (Starting shows the frame after the one jumped to at once.)
+    ASSERT_LE(movie->currentFrameNumber(), 1);
+    EXPECT_EQ(movie->currentImage(), frames[movie->currentFrameNumber()].toImage());
+    movie->stop();
+    for (int k = 1; k < frames.size(); ++k)
+        ASSERT_TRUE(movie->jumpToFrame(k));
+    again.show();
+    again.Timer3_Action();
+    again.MoviePlayer1_Stop();
+    EXPECT_EQ(movie->currentFrameNumber(), rest);
+    EXPECT_EQ(movie->currentImage(), frames[rest].toImage());
+}
+
 TEST_F(CoinFlipTest, WithoutItsMovieTheTextAndTheTimersStillWork)
 {
     QTemporaryDir empty;
