@@ -109,6 +109,19 @@ void frmMain::TCPSocket1_DataAvailable(qint64 index)
 {
     // The member keeps its received lines itself; the pump takes them one per tick.
     Q_UNUSED(index);
+    kickPump();
+}
+
+void frmMain::startPump()
+{
+    pumpOn = true;
+    Timer3->start();
+}
+
+void frmMain::kickPump()
+{
+    if (pumpOn && pumpTicksRunning == 0 && !Timer3->isActive())
+        Timer3->start();
 }
 
 int frmMain::gameErrorCode(int socketError)
@@ -140,6 +153,7 @@ void frmMain::stopNetwork()
         Timer3->stop();
         HandshakeTimer->stop();
     }
+    pumpOn = false;
     versionAwaited = false;
     seatAway = {};
     awaitedSeat = 0;
@@ -165,6 +179,17 @@ void frmMain::Timer3_Action()
     // order, loses none and never piles one such window on another. The host's trade-phase
     // wait runs from the game window's merger timer, not from here, so the pump goes on
     // under it and takes the awaited "TradeDone".
+    //
+    // The timer runs only while a line waits. Whoever starts it switches the pump on; a tick
+    // stops it only at its end, once every queue is empty, and never earlier: stopped under a
+    // window and started again by a line arriving, it would fire inside that window's loop.
+    if (Timer3->isActive())
+        pumpOn = true;
+    struct OnStack {
+        int &ticks;
+        explicit OnStack(int &t) : ticks(t) { ++ticks; }
+        ~OnStack() { --ticks; }
+    } onStack(pumpTicksRunning);
     for (qint64 i = 1; i <= 3; ++i) {
         framework::LineSocket &s = TCPSocket1(i);
         if (!s.hasLine())
@@ -172,6 +197,16 @@ void frmMain::Timer3_Action()
         const QString line = s.takeLine();
         ExtractIt(line, i);
     }
+    // A network reset inside the tick (ReEnableForm) has switched the pump off.
+    if (!pumpOn)
+        return;
+    for (qint64 i = 1; i <= 3; ++i)
+        if (TCPSocket1(i).hasLine()) {
+            if (!Timer3->isActive() && pumpTicksRunning == 1)
+                Timer3->start();
+            return;
+        }
+    Timer3->stop();
 }
 
 void frmMain::HandshakeTimer_Action()

@@ -91,7 +91,7 @@ public:
     QLabel *lblHostColumns = nullptr;
     QLabel *lblHostCash = nullptr;
     QPushButton *PushButton4 = nullptr; // "Change"
-    QTimer *Timer3 = nullptr;           // 10 ms, the network message pump
+    QTimer *Timer3 = nullptr;           // 10 ms while a line waits: the network message pump
     framework::BevelButton *BevelButton2 = nullptr; // the mode button
     QPushButton *PushButton1 = nullptr; // Start: "Start Game", "Host Game", "Join Game"
     QPushButton *PushButton2 = nullptr; // "Cancel"
@@ -218,6 +218,18 @@ public:
     qint64 netEpoch = 0;
     // The seat whose "TradeDone" the host's trade phase awaits (0 none).
     qint64 awaitedSeat = 0;
+    // The pump is switched on by starting Timer3 (the network starts do) and off by
+    // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
+    // once every queue is empty, and a line queued later starts it again (kickPump).
+    bool pumpOn = false;
+    // Pump ticks on the stack (a receiver's window holds one open).
+    int pumpTicksRunning = 0;
+    // A member queued a line: the pump starts, unless it runs already or a tick is on the
+    // stack (a restarted timer would fire inside that tick's window; the running one does not,
+    // and the tick keeps it running at its end while a line waits).
+    void kickPump();
+    // Switches the pump on; its first tick takes whatever waits already.
+    void startPump();
     // The host's turn count (Window1::turnSerial) whose tile request was answered.
     qint64 drawAnsweredTurn = -1;
     // A square joins a company and leaves every other one ("SetSquare2Company").

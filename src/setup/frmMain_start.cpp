@@ -92,7 +92,7 @@ try {
             for (qint64 seat = 1; seat <= 3; ++seat)
                 if (Module1::gOtherPlayers[seat]->Type == 2)
                     ListenForSeat(seat);
-            Timer3->start();
+            startPump();
             Timer1->start();
             PushButton1->setEnabled(false);
             PagePanel1->setEnabled(false);
@@ -126,7 +126,7 @@ try {
         Module1::gOtherPlayers[4]->Name = EditField1->text();
         // The address is kept as typed; blanks around it would only make the look-up fail.
         TCPSocket1(1).Connect(EditField2->text().trimmed(), quint16(BasePort + 1));
-        Timer3->start();
+        startPump();
         Timer2->start();
         PushButton1->setEnabled(false);
         BevelButton2->setEnabled(false);

@@ -509,7 +509,7 @@ TEST_F(ClientConnections, TheVersionEndsTheWaitAndAReconnectionNeverWaits)
     EXPECT_EQ(Window1::current(), w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
-    EXPECT_TRUE(f.Timer3->isActive());
+    EXPECT_TRUE(f.pumpOn);
     EXPECT_TRUE(back->settled().isEmpty());
 }
 

@@ -137,6 +137,7 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
     EXPECT_TRUE(w.PushButton2->isEnabled());
     EXPECT_TRUE(w.Timer1->isActive());
     EXPECT_TRUE(w.Timer3->isActive());
+    EXPECT_TRUE(w.pumpOn);
     EXPECT_EQ(w.Timer1->interval(), 1000);
     EXPECT_EQ(w.Timer3->interval(), 10);
     EXPECT_EQ(w.listenerOf(1), nullptr);
@@ -158,6 +159,7 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
     EXPECT_TRUE(w.PushButton1->isEnabled());
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_FALSE(w.Timer3->isActive());
+    EXPECT_FALSE(w.pumpOn) << "a line still arriving starts no pump";
     EXPECT_TRUE(testsupport::waitUntil([&] { return player.state() == QAbstractSocket::UnconnectedState; }));
 }
 
@@ -191,7 +193,7 @@ TEST_F(SetupWindow, AJoinReachesItsHostOnBasePlusOneWithTheAddressTrimmed)
     for (qint64 seat = 1; seat <= 3; ++seat)
         EXPECT_EQ(Module1::gOtherPlayers[seat]->Type, 2);
     EXPECT_FALSE(w.Timer2->isActive()) << "the first connection ends the attempts";
-    EXPECT_TRUE(w.Timer3->isActive());
+    EXPECT_TRUE(w.pumpOn) << "the pump is on, its timer idle until a line comes";
     EXPECT_EQ(w.Timer2->interval(), 5000);
     EXPECT_FALSE(w.PushButton1->isEnabled());
     EXPECT_EQ(w.EditField2->text(), "  127.0.0.1 ");
