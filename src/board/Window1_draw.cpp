@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -34,11 +33,24 @@ struct Window1::BoardArt {
     QList<QPointF> namePositions;
 };
 
+// The hints follow Shift by its key events alone: a press shows them, a release hides them.
+// Another program's keys never reach us, so while the program is not active the hints are
+// off; when it becomes active again the keyboard is asked once whether Shift is held. A key
+// event passes the filter once for each object it is offered to on its way up; only a
+// change repaints.
 bool Window1::ShiftWatch::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift && window->Timer4 && window->Timer4->isActive())
-        QTimer::singleShot(0, window, [w = window] { framework::guarded([w] { w->Timer4_Action(); }); });
+    if (window->closed)
+        return QObject::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift) {
+        framework::guarded([w = window, held = type == QEvent::KeyPress] { w->ShiftChanged(held); });
+    } else if (type == QEvent::ApplicationStateChange && watched == qApp) {
+        const bool active =
+            static_cast<QApplicationStateChangeEvent *>(event)->applicationState() == Qt::ApplicationActive;
+        framework::guarded([w = window, active] { w->ShiftChanged(active && w->shiftHeld && w->shiftHeld()); });
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -76,8 +88,8 @@ void Window1::Initialize()
                 return std::uniform_int_distribution<qint64>(lo, hi)(*generator);
             });
         };
-    // Shift pressed or released while a window of the program has the keyboard: the hints
-    // follow at once instead of at the next slow poll of Timer4.
+    // Shift pressed or released while a window of the program has the keyboard, and the
+    // program's activation: the hints follow them (nothing polls the keyboard).
     if (!shiftWatch) {
         shiftWatch = new ShiftWatch(this);
         qApp->installEventFilter(shiftWatch);

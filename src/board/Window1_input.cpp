@@ -1,5 +1,5 @@
-// Mouse input on the board and on the rack labels, and the board's two timers: Timer4
-// polls Shift for the hints, Timer5 steps the explosions. A tile is played from the board
+// Mouse input on the board and on the rack labels, the hints that follow Shift, and Timer5,
+// which steps the explosions. A tile is played from the board
 // or the rack only on the local player's turn while it may still lay one (phase 1).
 #include "board/BoardSounds.h"
 #include "gamewindow/Window1.h"
@@ -142,20 +142,14 @@ void Window1::Canvas1_MouseExit()
     EraseExpandedLegend();
 }
 
-void Window1::Timer4_Action()
+void Window1::ShiftChanged(bool held)
 try {
-    const bool held = shiftHeld && shiftHeld();
-    // Polled quickly only while Shift is held, to catch its release; otherwise a slow poll
-    // (a press in this window is also seen at once, through its key event).
-    const int period = held ? 50 : 250;
-    if (Timer4->interval() != period)
-        Timer4->setInterval(period);
     if (held == ShowAllSquares)
         return;
     ShowAllSquares = held;
     Canvas1->repaint();
 } catch (framework::RuntimeException &e) {
-    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer4"));
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.ShiftChanged"));
 }
 
 void Window1::Timer5_Action()

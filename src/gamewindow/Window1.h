@@ -120,7 +120,6 @@ public:
     QPushButton *PushButton4 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
     QPlainTextEdit *EditField2 = nullptr;
-    QTimer *Timer4 = nullptr;
     std::array<DesignLabel *, 4> StaticText1{};   // opponents' names 1-3 (0 unused)
     std::array<DesignLabel *, 4> StaticText2{};   // opponents' share totals 1-3 (0 unused)
     DesignLabel *StaticText8 = nullptr;
@@ -178,7 +177,7 @@ public:
     void PushButton4_Action();
     void CheckBox1_Action();
 
-    // ---- board/Window1_input.cpp: board and rack mouse input, hint and explosion timers ----
+    // ---- board/Window1_input.cpp: board and rack mouse input, Shift hints, explosion timer ----
     void StaticText7_MouseExit(qint64 index);
     void StaticText7_MouseEnter(qint64 index);
     bool StaticText7_MouseDown(qint64 index, int x, int y);
@@ -187,19 +186,23 @@ public:
     void Canvas1_MouseUp(int x, int y);
     void Canvas1_MouseMove(int x, int y);
     void Canvas1_MouseExit();
-    void Timer4_Action();
+    // Shift went down (true) or up (false), or the program's activation decided the hints:
+    // ShowAllSquares follows, with one repaint of the board when it changed.
+    void ShiftChanged(bool held);
     void Timer5_Action();
     // The square under canvas pixel (x, y), or 0 when the point lies at or past the canvas's
     // right or bottom edge or outside the board's columns and rows. A point less than one
     // cell left of or above the board counts as column or row 0, as FindSquare has it.
     qint64 CanvasSquare(int x, int y) const;
-    // Whether Shift is held now (Timer4 asks it). Tests may replace it.
+    // Whether Shift is held now, asked of the keyboard once when the program becomes active
+    // again. Tests may replace it.
     std::function<bool()> shiftHeld;
     // Makes a fresh generator for one bird roll: each call answers a draw function giving a
     // whole number from lo to hi inclusive. The default seeds each from std::random_device,
     // apart from the game's own generator, so hovering never shifts a game draw.
     std::function<std::function<qint64(qint64 lo, qint64 hi)>()> birdGenerator;
-    // Sees Shift go down or up in any of the program's windows and has Timer4 look at once.
+    // Sees Shift go down or up in any of the program's windows (an application event filter),
+    // and the program losing or regaining activation, and sets the hints.
     class ShiftWatch : public QObject {
     public:
         explicit ShiftWatch(Window1 *window) : QObject(window), window(window) {}

@@ -186,7 +186,6 @@ void Window1::_CreateControls0()
     EditField2->setReadOnly(true);
     EditField2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     EditField2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Timer4 = timer(this, "Timer4", 50, 2, [this] { Timer4_Action(); });
     StaticText1[1] = opponentName(this, 1, 433);
     StaticText1[2] = opponentName(this, 2, 466);
     StaticText1[3] = opponentName(this, 3, 498);

@@ -1,5 +1,5 @@
-// The floating game log: its controls, its place in game.ini and the timer that keeps the
-// newest lines in view.
+// The floating game log: its controls, its place in game.ini, and its newest lines brought
+// into view whenever its text changes.
 #include "score/frmLogFloat.h"
 #include "app/iniClass.h"
 #include "framework/Anchors.h"
@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -81,12 +80,6 @@ void frmLogFloat::_CreateControls0()
     anchors->place(EditField1, {0, 0, 300, 260},
                    framework::Anchors::Left | framework::Anchors::Top | framework::Anchors::Right |
                        framework::Anchors::Bottom);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(250);
-    connect(Timer1, &QTimer::timeout, this, [this] { framework::guarded([this] { Timer1_Action(); }); });
-    Timer1->start();
 
     PushButton1 = new QPushButton(QStringLiteral("Close"), this);
     PushButton1->setObjectName(QStringLiteral("PushButton1"));
@@ -155,18 +148,12 @@ void frmLogFloat::PushButton1_Action()
     close();
 }
 
-void frmLogFloat::Timer1_Action()
-{
-    const QString text = EditField1->toPlainText();
-    if (text == LastScroll)
-        return;
-    LastScroll = text;
-    framework::LogScroll::showEnd(EditField1);
-}
-
+// Both changes reach the text area's layout at once (the document tells its layout of each
+// change as it is made), so the scroll right after them counts the new text's lines.
 void frmLogFloat::setLogText(const QString &text)
 {
     EditField1->setPlainText(text);
+    framework::LogScroll::showEnd(EditField1);
 }
 
 void frmLogFloat::appendLine(const QString &line)
@@ -174,4 +161,5 @@ void frmLogFloat::appendLine(const QString &line)
     QTextCursor end(EditField1->document());
     end.movePosition(QTextCursor::End);
     end.insertText(line + QLatin1Char('\n'));
+    framework::LogScroll::showEnd(EditField1);
 }

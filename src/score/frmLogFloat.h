@@ -9,7 +9,6 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class QTimer;
 
 class frmLogFloat : public QWidget {
     Q_OBJECT
@@ -27,21 +26,18 @@ public:
     void CreateControls();
     void _CreateControls0();
     QPlainTextEdit *EditField1 = nullptr;
-    QTimer *Timer1 = nullptr;        // 250 ms, repeating: brings new lines into view
     QPushButton *PushButton1 = nullptr; // "Close"
 
-    // The log area's text at the last scroll.
-    QString LastScroll;
-
     // ---- handlers ----
-    void Timer1_Action();
     void PushButton1_Action();
     void Event_Open();
     void Event_Close();
 
-    // The whole log, lines ended by carriage returns (the area shows them as lines).
+    // The whole log, lines ended by carriage returns (the area shows them as lines); the
+    // view then shows its newest lines.
     void setLogText(const QString &text);
-    // One more line at the end, leaving the view where it is until the timer moves it.
+    // One more line at the end; the view moves to show it, also when the player had
+    // scrolled up.
     void appendLine(const QString &line);
 
 protected:

@@ -2,6 +2,10 @@
 // plays the local seat through the window's controls, and after every computer turn checks
 // what the turn may and may not have done. A failure names its seed; the same seed played
 // twice gives the same game log.
+//
+// With TALLORN_GAME_LOGS set to a folder, every game also writes its whole log there, one
+// file per game named by its configuration and seed (scripts/record-games), so two builds
+// can be shown to play the same games.
 #include "app/MenuBar1.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
@@ -13,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,7 +48,11 @@ void PrintTo(const Config &c, std::ostream *os)
 // shift none of the game's draws.
 class SeededGame : public QObject {
 public:
-    SeededGame(Config config, quint64 seed) : config(config), seed(seed), mine(seed * 7919 + 17) {}
+    // `play` tells apart the games of one configuration and seed played more than once.
+    SeededGame(Config config, quint64 seed, int play = 0)
+        : config(config), seed(seed), playNumber(play), mine(seed * 7919 + 17)
+    {
+    }
 
     QStringList failures;
     QStringList log;
@@ -97,6 +107,7 @@ public:
             playLocalTurn();
         }
         log = w->GameLog;
+        writeLog();
         answerer.stop();
         testsupport::deleteTopLevels(QStringLiteral("frmFinalScore"));
         delete w;
@@ -125,9 +136,35 @@ private:
 
     Config config;
     quint64 seed;
+    int playNumber;
     std::mt19937_64 mine;
     Window1 *w = nullptr;
     Before before;
+
+    void writeLog() const
+    {
+        const QString folder = qEnvironmentVariable("TALLORN_GAME_LOGS");
+        if (folder.isEmpty())
+            return;
+        QString name = QStringLiteral("level%1_%2columns_zoning%3_renewals%4-seed%5")
+                           .arg(config.level)
+                           .arg(config.columns)
+                           .arg(config.zoning)
+                           .arg(config.renewals)
+                           .arg(seed);
+        if (playNumber > 0)
+            name += QStringLiteral("-play%1").arg(playNumber);
+        QDir().mkpath(folder);
+        QFile file(QDir(folder).filePath(name + QStringLiteral(".log")));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ADD_FAILURE() << "cannot write " << file.fileName().toStdString();
+            return;
+        }
+        for (const QString &line : log)
+            file.write(line.toUtf8() + '\n');
+        if (!failures.isEmpty())
+            file.write("# failures: " + failures.join(QStringLiteral("; ")).toUtf8() + '\n');
+    }
 
     void fail(const QString &what) { failures.append(QStringLiteral("turn %1: %2").arg(computerTurns).arg(what)); }
 
@@ -346,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ComputerGames,
 TEST(ComputerGameReplay, TheSameSeedPlaysTheSameGame)
 {
     for (Config config : {Config{3, 12, 10, 4}, Config{2, 24, 7, 0}}) {
-        SeededGame first(config, 4242), second(config, 4242);
+        SeededGame first(config, 4242, 1), second(config, 4242, 2);
         first.play();
         second.play();
         EXPECT_TRUE(first.failures.isEmpty()) << first.failures.join(QStringLiteral("; ")).toStdString();

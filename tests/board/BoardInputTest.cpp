@@ -1,8 +1,10 @@
 // Real mouse events on the offscreen board canvas and rack labels.
 #include "BoardFixture.h"
 #include "board/BoardSounds.h"
+#include "setup/frmMain.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -196,35 +198,74 @@ TEST_F(BoardInputTest, WithSoundsOffNoBirdIsRolledAndNoSoundOpened)
     EXPECT_TRUE(framework::playedSounds().isEmpty());
 }
 
-TEST_F(BoardInputTest, ShiftShowsTheHintsWithOneRepaintWhenPressedAndOneWhenReleased)
+// Mended: Timer4 polled the keyboard every 250 ms (50 ms while Shift was held) and followed
+// Shift even while another program had the focus. The hints now follow Shift's key events in
+// any of the program's windows, each change with one repaint, and nothing asks the keyboard.
+TEST_F(BoardInputTest, ShiftShowsTheHintsByItsKeyEventsWithOneRepaintForEachChange)
 {
-    bool held = false;
-    w->shiftHeld = [&] { return held; };
+    EXPECT_EQ(w->findChild<QTimer *>(QStringLiteral("Timer4")), nullptr) << "no timer polls Shift";
+    int asked = 0;
+    w->shiftHeld = [&] {
+        ++asked;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << "a repaint draws only on a window shown on the screen";
+    QTest::keyRelease(w, Qt::Key_Shift); // Shift up to begin with
+    ASSERT_FALSE(w->ShowAllSquares);
+    asked = 0;
     const qint64 renders = w->boardRenders;
-    w->Timer4_Action();
-    EXPECT_EQ(w->boardRenders, renders);
-    held = true;
-    for (int tick = 0; tick < 5; ++tick)
-        w->Timer4_Action();
+    QTest::keyPress(w, Qt::Key_Shift);
     EXPECT_TRUE(w->ShowAllSquares);
     EXPECT_EQ(w->boardRenders, renders + 1);
-    EXPECT_EQ(w->Timer4->interval(), 50) << "polled quickly while held";
-    held = false;
-    w->Timer4_Action();
-    w->Timer4_Action();
+    // Held down, the key repeats: nothing more to draw.
+    QTest::keyPress(w->EditField2, Qt::Key_Shift);
+    QTest::keyPress(w, Qt::Key_Shift);
+    EXPECT_EQ(w->boardRenders, renders + 1);
+    // Released over another of the program's windows: the hints go.
+    QTest::keyRelease(&frmMain::get(), Qt::Key_Shift);
     EXPECT_FALSE(w->ShowAllSquares);
     EXPECT_EQ(w->boardRenders, renders + 2);
-    EXPECT_EQ(w->Timer4->interval(), 250) << "slowly while up";
-    // A Shift press in the window is looked at at once, not at the next slow poll.
-    w->Timer4->start();
-    held = true;
-    QTest::keyPress(w, Qt::Key_Shift);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w->ShowAllSquares);
-    EXPECT_EQ(w->boardRenders, renders + 3);
-    held = false;
     QTest::keyRelease(w, Qt::Key_Shift);
-    QCoreApplication::processEvents();
+    EXPECT_EQ(w->boardRenders, renders + 2);
+    EXPECT_EQ(asked, 0) << "key events alone decide";
+}
+
+// The player holds Shift, switches to another program and lets go there: the hints go off
+// as the program loses activation (no key event would tell us). Back, Shift is read once.
+TEST_F(BoardInputTest, LosingActivationHidesTheHintsAndRegainingItReadsShiftOnce)
+{
+    bool held = false;
+    int asked = 0;
+    w->shiftHeld = [&] {
+        ++asked;
+        return held;
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    held = true;
+    asked = 0;
+    auto activation = [](Qt::ApplicationState state) {
+        QApplicationStateChangeEvent change(state);
+        QCoreApplication::sendEvent(qApp, &change);
+    };
+    QTest::keyPress(w, Qt::Key_Shift);
+    ASSERT_TRUE(w->ShowAllSquares);
+    const qint64 renders = w->boardRenders;
+    activation(Qt::ApplicationInactive);
     EXPECT_FALSE(w->ShowAllSquares);
-    w->Timer4->stop();
+    EXPECT_EQ(w->boardRenders, renders + 1);
+    EXPECT_EQ(asked, 0);
+    // Shift held again in the other program: nothing reaches us, the hints stay off until
+    // the program is active again, which reads the keyboard once.
+    activation(Qt::ApplicationActive);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w->ShowAllSquares);
+    EXPECT_EQ(w->boardRenders, renders + 2);
+    // Hidden (another desktop) counts as inactive too; back with Shift up, nothing to draw.
+    activation(Qt::ApplicationHidden);
+    EXPECT_FALSE(w->ShowAllSquares);
+    held = false;
+    activation(Qt::ApplicationActive);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(w->ShowAllSquares);
+    EXPECT_EQ(w->boardRenders, renders + 3);
 }

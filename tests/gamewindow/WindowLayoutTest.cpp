@@ -214,7 +214,7 @@ TEST(GameWindowTimers, StartInTheirDesignModes)
     const Expect table[] = {
         {w->Timer1, 1, false, true}, {w->Timer2, 1, true, true},  {w->Timer3, 1, true, false},
         // Timer5 rests until an explosion starts it.
-        {w->Timer4, 50, true, false}, {w->Timer5, 33, false, false}, {w->Timer7, 1, true, true},
+        {w->Timer5, 33, false, false}, {w->Timer7, 1, true, true},
         {w->Timer8, 10, true, true},
     };
     for (const Expect &e : table) {

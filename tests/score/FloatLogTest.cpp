@@ -115,20 +115,21 @@ TEST_F(FloatLogTest, ItMirrorsTheLogAndOutlivesTheGameWindow)
     EXPECT_TRUE(Module1::floatlogup);
 }
 
-// Fault guarded: the timer counted the text's line ends, while the area scrolls by the lines
+// Fault guarded: the scroll counted the text's line ends, while the area scrolls by the lines
 // it shows; once merger and bonus lines wrapped, the newest lines stayed below the view.
-TEST_F(FloatLogTest, TheTimerShowsTheNewestWrappingLineOnlyWhenTheTextChanged)
+// Mended: a 250 ms timer copied the whole text to see whether it had changed; each change of
+// the text now scrolls as it is made, and no timer of the window runs.
+TEST_F(FloatLogTest, EachChangeOfTheTextShowsTheNewestWrappingLineWithNoTimer)
 {
     w->mnuShowFloat()->trigger();
     frmLogFloat *log = frmLogFloat::current();
     ASSERT_TRUE(log && log->isVisible());
-    EXPECT_EQ(log->Timer1->interval(), 250);
-    EXPECT_TRUE(log->Timer1->isActive());
+    for (const QTimer *timer : log->findChildren<QTimer *>())
+        EXPECT_FALSE(timer->isActive()) << "the idle floating log runs " << timer->objectName().toStdString();
     QPlainTextEdit *area = log->EditField1;
     ASSERT_EQ(area->size(), QSize(300, 260));
     for (int merger = 0; merger < 8; ++merger) {
         writeMergerLines(1 + merger % 5, 6 + merger % 5);
-        log->Timer1_Action();
         ASSERT_TRUE(testsupport::newestLineShown(area)) << "after merger " << merger + 1;
     }
     EXPECT_GT(area->document()->lineCount(), area->document()->blockCount() + 10) << "the bonus lines wrap";
@@ -136,15 +137,17 @@ TEST_F(FloatLogTest, TheTimerShowsTheNewestWrappingLineOnlyWhenTheTextChanged)
     // the end back.
     QScrollBar *bar = area->verticalScrollBar();
     bar->setValue(0);
-    log->Timer1_Action();
+    QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), 0);
-    writeMergerLines(2, 7);
-    log->Timer1_Action();
+    w->Add2List(QStringLiteral("Computer #2 played 11H"), -1);
+    EXPECT_TRUE(testsupport::newestLineShown(area));
+    // View's item copies the log afresh: the end in view at once.
+    bar->setValue(0);
+    w->mnuShowFloat()->trigger();
     EXPECT_TRUE(testsupport::newestLineShown(area));
     // A new game's text replaces it all: shown from its first line.
     log->setLogText(QStringLiteral("Game Start\r"));
-    log->Timer1_Action();
-    EXPECT_EQ(log->LastScroll, QStringLiteral("Game Start\n"));
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Game Start\n"));
     EXPECT_EQ(bar->value(), 0);
     EXPECT_TRUE(testsupport::newestLineShown(area));
 }
@@ -159,14 +162,12 @@ TEST_F(FloatLogTest, ResizedSmallItStillShowsTheNewestLine)
     QPlainTextEdit *area = log->EditField1;
     for (int merger = 0; merger < 5; ++merger)
         writeMergerLines(1 + merger, 7);
-    log->Timer1_Action();
     ASSERT_TRUE(testsupport::newestLineShown(area));
     for (const QSize size : {QSize(180, 110), QSize(64, 64), QSize(240, 140)}) {
         log->resize(size);
         ASSERT_EQ(log->size(), size);
         EXPECT_TRUE(testsupport::newestLineShown(area)) << "resized to " << size.width() << " x " << size.height();
         writeMergerLines(3, 8);
-        log->Timer1_Action();
         EXPECT_TRUE(testsupport::newestLineShown(area)) << "a merger at " << size.width() << " x " << size.height();
     }
 }
