@@ -39,7 +39,7 @@ try {
     auto callTheGame = [&] {
         ShowMessageBox(name + QStringLiteral(" calls the game."), 0);
         if (self)
-            CallGame(false);
+            callGameWhenSettled();
     };
 
     const qint64 tile = ChooseTile4Computer();
@@ -69,10 +69,11 @@ try {
     // dialog) inside this wait. No turn advance can start inside it: Timer1 is armed only
     // at the end of a turn, so it is not armed now, and when this turn runs inside Timer1's
     // own handler Qt does not fire that timer again until the handler has returned. The
-    // wait also ends when the game ends meanwhile (End Game, a received call, the window
-    // closing); the turn then does nothing more.
+    // wait also ends when the game ends meanwhile (a drop window's End Game, the window
+    // closing). The turn then does nothing more, nor when a call of the game (End Game, a
+    // received call) waits for these mergers: Timer3 makes it next.
     framework::waitUntil([&] { return !self || GameOver || self->Mergers.isEmpty(); });
-    if (!self || GameOver)
+    if (!self || GameOver || self->callHeld())
         return;
 
     bool stockLeft = false;

@@ -2,6 +2,11 @@
 // call itself with every seat's holdings written to the log, and the hand-off to the
 // final-score window, which pays the final bonuses and later closes this window. With
 // debug logging on, the state of the called game is appended to log.wri.
+//
+// A game is called only on a settled pipeline: a call made while a merger is queued or
+// running is held, the mergers finish as in play (bonuses, trade phase, every remote
+// seat's answer), and Timer3 makes the call once nothing is left. Then the window's timers
+// stop, so nothing changes the game after its final score.
 #include "flow/TurnRules.h"
 #include "framework/DebugLog.h"
 #include "gamewindow/Window1.h"
@@ -9,10 +14,13 @@
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "score/frmFinalScore.h"
+#include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
 
 #include <QDebug>
 #include <QListWidget>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -35,7 +43,52 @@ bool Window1::Check4GameEnd()
     return TurnRules::mayCallGame(view);
 }
 
-void Window1::CallGame(bool fromNetwork)
+bool Window1::pipelineSettled() const
+{
+    using namespace Module1;
+    if (!Mergers.isEmpty() || NetThreadIsUp == 1 || NetThreadIsUp == 2 || !netFlag)
+        return false;
+    if (isHost)
+        return true;
+    // A client's mergers come from the host: while its trade phase runs, or while lines
+    // received from it wait their turn, a "DoMerger" may still be on its way.
+    if (StopPlay)
+        return false;
+    return !(frmMain::exists() && frmMain::get().TCPSocket1(1).hasLine());
+}
+
+void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
+{
+    if (finished() || heldCall.held)
+        return;
+    if (!pipelineSettled()) {
+        heldCall = {true, fromNetwork, fromMember};
+        // Timer3 beats every millisecond while a call is held (it may be on its slow beat,
+        // as on a client waiting for "StartPlay").
+        if (Timer3->isActive())
+            Timer3->start(1);
+        return;
+    }
+    makeCall(fromNetwork, fromMember);
+}
+
+void Window1::makeCall(bool fromNetwork, qint64 fromMember)
+{
+    QPointer<Window1> self(this);
+    CallGame(fromNetwork, fromMember);
+    // A game ended by another machine keeps its window only for its final score.
+    if (fromNetwork && self)
+        RunCloseEffects();
+}
+
+void Window1::stopTimers()
+{
+    for (QTimer *t : {Timer1, Timer2, Timer3, Timer5, Timer7, Timer8})
+        if (t)
+            t->stop();
+}
+
+void Window1::CallGame(bool fromNetwork, qint64 relayFrom)
 {
     using namespace Module1;
     // A game is called once: a second road to the end (a received "CallGame" arriving
@@ -43,11 +96,16 @@ void Window1::CallGame(bool fromNetwork)
     // second final score.
     if (GameOver)
         return;
+    heldCall = {};
     appendLogLine(UseTimeStamps ? QStringLiteral("The game has been called. - ") + shortTimeNow()
                                 : QStringLiteral("The game has been called."));
     if (!fromNetwork)
         GameMessages::sendGameMessage(QStringLiteral("CallGame") + sep + EOL);
+    else if (isHost && relayFrom >= 1 && relayFrom <= 3)
+        GameMessages::sendToRemoteSeats(QStringLiteral("CallGame") + sep + EOL, relayFrom);
     GameOver = true;
+    // No tick, turn advance or queued merger touches the game after its final score.
+    stopTimers();
 
     for (qint64 seat = 1; seat <= 4; ++seat) {
         appendLogLine(seat == 4 ? QStringLiteral("You owned the following stock:")

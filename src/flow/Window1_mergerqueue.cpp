@@ -1,6 +1,7 @@
 // The merger queue: each merger a laid tile causes is appended as one record and executed
 // later by Timer3, one record per tick, only while no merger or trade phase runs
-// (NetThreadIsUp 1 or 2) and no remote stock decision is awaited (netFlag false).
+// (NetThreadIsUp 1 or 2) and no remote stock decision is awaited (netFlag false). A game
+// that is over runs no record: its final score has seen the board as it is.
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -22,7 +23,7 @@ try {
 void Window1::RunNextQueuedMerger()
 {
     using namespace Module1;
-    if (NetThreadIsUp == 1 || NetThreadIsUp == 2 || !netFlag)
+    if (finished() || NetThreadIsUp == 1 || NetThreadIsUp == 2 || !netFlag)
         return;
     if (Mergers.isEmpty()) {
         NetThreadIsUp = 0;

@@ -191,9 +191,7 @@ void Window1::RunCloseEffects()
     if (closed)
         return;
     closed = true;
-    for (QTimer *t : {Timer1, Timer2, Timer3, Timer5, Timer7, Timer8})
-        if (t)
-            t->stop();
+    stopTimers();
     if (openWindow == this)
         openWindow = nullptr;
     framework::guarded([&] { Event_Close(); });

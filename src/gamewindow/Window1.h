@@ -269,7 +269,25 @@ public:
 
     // ---- flow/Window1_gameend.cpp: the end test, calling the game, the final-score hand-off ----
     bool Check4GameEnd();
-    void CallGame(bool fromNetwork);
+    // The call itself, at once: the called line, "CallGame" sent (fromNetwork false) or, on
+    // the host, relayed to the remote seats but member relayFrom (a received call), the
+    // holdings, the timers stopped, the final score. Runs once per game. The drop windows
+    // and a client losing its host end the game this way; every other call waits for a
+    // settled pipeline through callGameWhenSettled.
+    void CallGame(bool fromNetwork, qint64 relayFrom = 0);
+    // End Game, Call Game, a computer's call and the host's received "CallGame" (from
+    // member fromMember; the window's Close effects follow it): made at once on a settled
+    // pipeline, else held, and then made by the first Timer3 tick that finds the pipeline
+    // settled, so the game is scored on the board every machine reaches. A second call
+    // while one is held adds nothing.
+    void callGameWhenSettled(bool fromNetwork = false, qint64 fromMember = 0);
+    // No merger queued or running and no remote decision awaited; on a client also no
+    // trade phase of the host under way ("StopPlay" without "StartPlay" yet) and no
+    // received line still waiting to be handled.
+    bool pipelineSettled() const;
+    bool callHeld() const { return heldCall.held; }
+    // Stops every timer of the window: the game loop ends with the game.
+    void stopTimers();
     void ShowFinalScore();
     // The called game's state as appended to the debug log; brings seat 4's cash and
     // holdings in line with the local player's first.
@@ -357,6 +375,16 @@ protected:
 
 private:
     bool closed = false; // Event_Close has run
+    // A call of the game waiting for the pipeline to settle.
+    struct HeldCall {
+        bool held = false;
+        bool fromNetwork = false;
+        qint64 fromMember = 0;
+    };
+    HeldCall heldCall;
+    // Makes a call: CallGame, and for a call received from another machine the Close
+    // effects after it.
+    void makeCall(bool fromNetwork, qint64 fromMember);
 
 public:
 

@@ -86,7 +86,7 @@ void Window1::_mnuAbout_Action()
 
 void Window1::_mnuEndGame_Action()
 {
-    CallGame(false);
+    callGameWhenSettled();
 }
 
 void Window1::_mnuViewGrowth_Action()

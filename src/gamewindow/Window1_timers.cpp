@@ -1,9 +1,10 @@
 // The game loop. Timer2, Timer7 and Timer8 fire once after the window opens (start the
-// game, mark the board window as up, re-apply the menu bar). Timer3 ticks every
-// millisecond for the window's whole life: it keeps the local player's Call Game and Buy
-// Stock buttons current and hands at most one queued merger per tick to the queue reader.
-// Timer1 is the turn advance: armed once at the end of each turn on the host, it waits
-// (re-arming itself) until no merger is queued or running and no remote answer is awaited.
+// game, mark the board window as up, re-apply the menu bar). Timer3 ticks until the game
+// is called: it keeps the local player's Call Game and Buy Stock buttons current, makes a
+// held call of the game once the merger pipeline has settled, and otherwise hands at most
+// one queued merger per tick to the queue reader. Timer1 is the turn advance: armed once at
+// the end of each turn on the host, it waits (re-arming itself) until no merger is queued
+// or running, no remote answer is awaited and no call is held. The call stops them all.
 //
 // Ticks of Timer1 and Timer3 keep arriving inside nested event loops (the modal trade
 // dialog, the host's wait for a remote "TradeDone", the computer's wait for an empty
@@ -25,7 +26,7 @@ void Window1::armTimer1()
 
 void Window1::Timer1_Action()
 try {
-    if (!Mergers.isEmpty() || Module1::NetThreadIsUp > 0 || !Module1::netFlag) {
+    if (!Mergers.isEmpty() || Module1::NetThreadIsUp > 0 || !Module1::netFlag || heldCall.held) {
         armTimer1();
         return;
     }
@@ -54,11 +55,20 @@ try {
             PushButton3->setEnabled(Check4GameEnd());
         SetBuyStockButton();
     }
+    // The first tick that finds the pipeline settled makes a held call; the call stops
+    // this timer.
+    if (heldCall.held && pipelineSettled()) {
+        const HeldCall call = heldCall;
+        heldCall = {};
+        makeCall(call.fromNetwork, call.fromMember);
+        return;
+    }
     RunNextQueuedMerger();
-    // Every millisecond only while a merger is queued or running. Otherwise a slow beat
-    // keeps the buttons current (a tick costs well under a microsecond, but every wake-up
-    // of the event loop costs far more) without waking an idle window all the time.
-    const int period = Mergers.isEmpty() && Module1::NetThreadIsUp == 0 ? 100 : 1;
+    // Every millisecond only while a merger is queued or running or a call waits for them.
+    // Otherwise a slow beat keeps the buttons current (a tick costs well under a
+    // microsecond, but every wake-up of the event loop costs far more) without waking an
+    // idle window all the time.
+    const int period = Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && !heldCall.held ? 100 : 1;
     if (Timer3->interval() != period)
         Timer3->setInterval(period);
 } catch (framework::RuntimeException &e) {

@@ -30,7 +30,7 @@ void Window1::btnBuyStcok_Action()
 
 void Window1::PushButton3_Action()
 {
-    CallGame(false);
+    callGameWhenSettled();
 }
 
 void Window1::PushButton2_Action()

@@ -16,6 +16,9 @@ try {
     // step; such a merger (or one outside the board) is not carried out at all.
     if (!PlacementRules::isValidMerger(Square, KeepCompany, DeadCompany, BoardColumnCount))
         return;
+    // A game that is over keeps the board its final score saw.
+    if (finished())
+        return;
     Company &keep = PlacementRules::company(KeepCompany);
     Company &dead = PlacementRules::company(DeadCompany);
 
@@ -57,6 +60,10 @@ try {
         BonusPayout(DeadCompany);
         dead.sizeFloor = 0;
         TradeStock(Square, KeepCompany, DeadCompany, UID, FromNetwork);
+        // Ended during the phase (only a drop window's End Game is never held): scored
+        // already, so the dissolved company stays as the score saw it.
+        if (finished())
+            return;
     } else {
         GlobalErrorLocation = QStringLiteral("Window1_DoMerger.3");
         dead.HomeSquare = 0;

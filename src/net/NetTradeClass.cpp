@@ -18,7 +18,8 @@ void toRemoteSeats(const QString &command)
 }
 
 // However the phase ends (a failure included): no answer is awaited any more, the
-// pipeline's phase is finished, play goes on and the remote seats hear so.
+// pipeline's phase is finished, play goes on and the remote seats hear so, unless the game
+// was ended meanwhile: after "CallGame" nothing more goes on the wire.
 struct PhaseEnd {
     QPointer<Window1> window;
     ~PhaseEnd()
@@ -32,7 +33,8 @@ struct PhaseEnd {
         try {
             if (window)
                 window->endTradePhase();
-            toRemoteSeats(QStringLiteral("StartPlay"));
+            if (window && !window->finished())
+                toRemoteSeats(QStringLiteral("StartPlay"));
         } catch (...) {
         }
     }
@@ -47,7 +49,8 @@ void NetTradeClass::ThreadlessRun()
     PhaseEnd end{guard};
     toRemoteSeats(QStringLiteral("StopPlay"));
     for (const qint64 seat : TradeRules::tradeOrder(Module1::CurrentPlayer)) {
-        // A game that ended meanwhile visits no further seat.
+        // Every call of the game but a drop window's End Game waits for the phase to end;
+        // a game ended that way has its final score already and visits no further seat.
         if (!guard || guard->finished())
             break;
         if (seat != 4 && Module1::gOtherPlayers[seat]->Type == 2)
@@ -68,12 +71,13 @@ void NetTradeClass::remoteSeatDecides(qint64 seat)
     f.TCPSocket1(seat).Write(QStringLiteral("DoMerger") + sep + QString::number(Square) + sep +
                              QString::number(KeepCompany) + sep + QString::number(DeadCompany) + sep +
                              QString::number(keep.TotalCost()) + sep + QString::number(dead.OldCost) + sep + EOL);
-    // Only that seat's answer ends the wait, or its loss (it keeps its shares), the end of
-    // the game, or the network being reset.
+    // Only that seat's answer ends the wait, or its loss (it keeps its shares), or the
+    // network being reset (which the drop windows' End Game does). A call of the game made
+    // meanwhile waits for the phase, so a lost seat is what bounds the wait.
     const qint64 epoch = f.netEpoch;
     QPointer<Window1> guard = &window;
     framework::waitUntil([&] {
-        return netFlag || !guard || guard->finished() || f.netEpoch != epoch || f.seatAway[size_t(seat)] ||
+        return netFlag || !guard || f.netEpoch != epoch || f.seatAway[size_t(seat)] ||
                !f.TCPSocket1(seat).IsConnected();
     });
     netFlag = true;

@@ -7,7 +7,8 @@
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
 // or trade from the seat the trade phase waits for. Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
-// other remote seats before it changes anything.
+// other remote seats before it changes anything; a "CallGame" is relayed by the call
+// itself, once the host's mergers have settled. Lines for a game that is over are skipped.
 #include "framework/DebugLog.h"
 #include "framework/Failure.h"
 #include "framework/MessageBoxes.h"
@@ -537,12 +538,16 @@ void Receiver::CallGame()
         return skip("the game is over");
     if (!fromRemoteSeat())
         return skip("not a remote seat");
-    relay();
+    // The host's mergers and trade phases finish first (the call is held until they have):
+    // only then is the line relayed to the other seats and the game called.
+    if (Module1::isHost) {
+        w->callGameWhenSettled(true, k);
+        return;
+    }
     // A client first carries out the mergers the host had it queue before the call, so
     // every machine scores the same board.
-    if (!Module1::isHost)
-        for (int i = 0; i < 10 && !w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 && Module1::NetThreadIsUp != 2; ++i)
-            w->RunNextQueuedMerger();
+    for (int i = 0; i < 10 && !w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 && Module1::NetThreadIsUp != 2; ++i)
+        w->RunNextQueuedMerger();
     QPointer<Window1> window = w;
     w->CallGame(true);
     if (window)
@@ -698,6 +703,14 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
             r.w = Window1::current();
             if (!r.w)
                 return r.skip("no game window");
+            // Nothing changes a game after its final score. The host's trade phase still
+            // waits for this seat's answer to its "DoMerger" (a call of the game that
+            // crossed the phase's first line): it gets it, and the merger is not applied.
+            if (r.w->finished()) {
+                if (c->run == &Receiver::DoMerger)
+                    TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
+                return r.skip("the game is over");
+            }
         }
         (r.*(c->run))();
     } catch (framework::RuntimeException &e) {

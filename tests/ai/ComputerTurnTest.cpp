@@ -359,27 +359,39 @@ TEST_F(ComputerTurn, APurchaseIsNeverHalfApplied)
     EXPECT_EQ(seat1().Cash + held * 300, 6000);
 }
 
-// Guards the fault where a game that ended during the merger wait went on with the turn:
-// the wait ends with the game, and the turn buys nothing, draws nothing and arms no timer.
-TEST_F(ComputerTurn, AGameEndedDuringTheWaitEndsTheTurn)
+// End Game during the computer's merger wait is held until that merger has run (bonuses
+// and trade phase), then made by Timer3; the turn buys nothing, draws nothing and arms no
+// timer. Guards the faults where the game was scored with the merger still to come and
+// where the turn went on after the end.
+TEST_F(ComputerTurn, EndGameDuringTheWaitIsMadeAfterTheMergerAndEndsTheTurn)
 {
     own(1, {"1A", "2A", "3A"});
     own(2, {"5A", "6A"});
+    seat1().StockOwned[2] = 2;
     computerRack({"4A", "6E", "8G", "10B", "4F", "9D"});
     w->Timer3->start();
     Module1::netFlag = false; // a remote answer is awaited: the queued merger cannot run yet
-    QTimer::singleShot(50, w, [this] { w->CallGame(false); }); // the End Game menu item
-    QTimer release; // lets a turn that ignores the end finish, so the test fails, not hangs
-    release.setSingleShot(true);
-    QObject::connect(&release, &QTimer::timeout, [] { Module1::netFlag = true; });
-    release.start(3000);
+    bool heldWhileAwaited = false;
+    QTimer::singleShot(0, w, [&] {
+        w->mnuEndGame()->trigger();
+        heldWhileAwaited = w->callHeld() && !Module1::GameOver;
+        Module1::netFlag = true; // the answer arrives
+    });
+    AnswerEveryModal answers;
 
     w->Play4Computer();
+    ASSERT_TRUE(testsupport::waitUntil([] { return Module1::GameOver; }));
 
-    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_TRUE(heldWhileAwaited);
+    EXPECT_FALSE(Module1::gCompanies[2]->isActive);
+    const qsizetype merged = w->GameLog.indexOf(name(2) + QStringLiteral(" is being merged into ") + name(1));
+    const qsizetype called = w->GameLog.indexOf(QStringLiteral("The game has been called."));
+    ASSERT_GE(merged, 0);
+    EXPECT_GT(called, merged);
     EXPECT_TRUE(linesStartingWith("Computer #1 bought").isEmpty());
     EXPECT_EQ(seat1().TileCount(), 5) << "no refill";
     EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_FALSE(w->Timer3->isActive());
 }
 
 TEST_F(ComputerTurn, AWindowClosedDuringTheWaitIsNotTouchedAgain)

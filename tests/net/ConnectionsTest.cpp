@@ -194,10 +194,14 @@ TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
     Module1::GameOver = false;
     Window1 *w = Window1::create();
     w->Timer2->stop();
+    // A merger queued and a remote answer awaited: this End Game is never held.
+    w->Mergers.append(QStringLiteral("7@7@2@1001@1@"));
+    Module1::netFlag = false;
     first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
     frmClientDropped::current()->PushButton1->click();
     EXPECT_TRUE(Module1::GameOver);
+    EXPECT_FALSE(w->Timer3->isActive());
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     EXPECT_EQ(third->lines(8).value(7), QStringLiteral("CallGame@"));
     EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());

@@ -1,10 +1,15 @@
-// A whole network game over loopback: a seeded host (a computer on seat 3) and two clients,
-// each a process of its own (net_machine), play to the final score; the three machines must
-// agree on the board, on every seat's cash and holdings (by identity) and on the bank.
+// Whole network games over loopback: a host (a computer on seat 3) and two clients, each a
+// process of its own (net_machine), play to the final score; the three machines must agree
+// on the board, on every seat's cash and holdings (by identity) and on the bank. One game
+// is seeded and played to its end; one is dealt from a saved start-up file so that its first
+// merger joins three companies, and the host chooses End Game while its trade phase waits.
 #include "net/NetFixture.h"
+#include "setup/StartupFile.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -29,19 +34,69 @@ QString linesStarting(const QByteArray &state, const QString &prefix)
     return out.join(QLatin1Char('\n'));
 }
 
-} // namespace
+// A square of the 12-column board by its label ("4D").
+qint64 square(const char *label)
+{
+    const QString l = QString::fromLatin1(label);
+    return (l.back().unicode() - 'A') * 12 + l.chopped(1).toLongLong();
+}
 
-TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
+// The drawing order of a game whose first merger joins three companies on 4D, laid by the
+// host (seat 4, first player seat 1, then 2, 3 and 4): Ann (seat 1) founds a company on 6D
+// and 5D, Bo (seat 2) one on 4B and 4C, the host one on 1D and 2D that grows to 3D. Each
+// machine plays its first playable rack tile, so its rack's first four tiles are its four
+// turns. Every other tile, the computer's and the refills included, lies on a chequerboard
+// away from those squares and touches no other tile: it founds nothing.
+QString threeCompanyMergerOrder()
+{
+    const char *apart[] = {"1F", "3F", "5F", "7F", "9F", "11F", "2G", "4G", "6G", "8G", "10G",
+                           "12G", "1H", "3H", "5H", "7H", "9H", "11H", "8A", "10A", "12A", "9B",
+                           "11B", "8C", "10C", "12C", "9D", "11D", "8E", "10E", "12E"};
+    int next = 0;
+    QList<qint64> draws;
+    auto rack = [&](std::initializer_list<const char *> first) {
+        for (const char *l : first)
+            draws << square(l);
+        for (size_t n = first.size(); n < 6; ++n)
+            draws << square(apart[next++]);
+    };
+    rack({"1D", "2D", "3D", "4D"}); // the host, dealt first
+    rack({"6D", "5D"});             // Ann
+    rack({"4B", "4C"});             // Bo
+    rack({});                       // the computer
+    while (next < int(std::size(apart)))
+        draws << square(apart[next++]); // the refills, in turn order
+    // Drawn from the end: the squares never drawn come first.
+    QStringList order;
+    for (qint64 s = 1; s <= 96; ++s)
+        if (!draws.contains(s))
+            order << QString::number(s);
+    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
+        order << QString::number(*it);
+    return order.join(QLatin1Char(','));
+}
+
+struct Game {
+    QByteArray host, first, second;
+};
+
+// Runs a host and two clients (Ann on seat 1, Bo on seat 2) to the end; false when no free
+// base port could be had.
+bool play(Game &game, const QStringList &hostArgs, const QStringList &annArgs = {}, const QStringList &boArgs = {})
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         const QString base = QString::number(freeBasePort());
-        auto host = machine({QStringLiteral("host"), base, QStringLiteral("4242"), QStringLiteral("10")});
-        ASSERT_TRUE(host->waitForStarted());
+        auto host = machine(QStringList{QStringLiteral("host"), base} + hostArgs);
+        EXPECT_TRUE(host->waitForStarted());
         // The host listens before the clients try; a client whose attempt is refused moves
         // on by itself, 5 s later.
         waitUntil([] { return false; }, 300);
-        auto first = machine({QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Ann")});
-        auto second = machine({QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2002"), QStringLiteral("Bo")});
+        auto first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"),
+                                         QStringLiteral("Ann")} +
+                             annArgs);
+        auto second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2002"),
+                                          QStringLiteral("Bo")} +
+                              boArgs);
         const bool done = waitUntil(
             [&] {
                 return host->state() == QProcess::NotRunning && first->state() == QProcess::NotRunning &&
@@ -50,21 +105,74 @@ TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
             150000);
         if (host->exitCode() == 3)
             continue; // a seat's port was taken meanwhile: another base
-        ASSERT_TRUE(done) << host->readAllStandardError().toStdString();
-        const QByteArray h = host->readAllStandardOutput();
-        const QByteArray a = first->readAllStandardOutput();
-        const QByteArray b = second->readAllStandardOutput();
-        ASSERT_FALSE(h.isEmpty());
-        // As the game is called: the board, the bank, and every seat's cash and holdings.
-        const QString called = linesStarting(h, QStringLiteral("called "));
-        EXPECT_TRUE(called.contains(QLatin1String("called seat "))) << h.toStdString();
-        EXPECT_EQ(called, linesStarting(a, QStringLiteral("called "))) << "the first client";
-        EXPECT_EQ(called, linesStarting(b, QStringLiteral("called "))) << "the second client";
-        // After each machine's final scoring the board and the bank still agree. (The scoring
-        // sells only the local player's shares into its cash, so the seats' records part.)
-        EXPECT_EQ(linesStarting(h, QStringLiteral("company")), linesStarting(a, QStringLiteral("company")));
-        EXPECT_EQ(linesStarting(h, QStringLiteral("company")), linesStarting(b, QStringLiteral("company")));
-        return;
+        EXPECT_TRUE(done) << host->readAllStandardError().toStdString();
+        game = {host->readAllStandardOutput(), first->readAllStandardOutput(), second->readAllStandardOutput()};
+        return true;
     }
-    FAIL() << "no free base port";
+    return false;
+}
+
+// Every machine's state as the game was called, and the board and the bank after each one's
+// final scoring (which sells only its own player's shares, so the seats' records part).
+void expectAgreement(const Game &game)
+{
+    ASSERT_FALSE(game.host.isEmpty());
+    const QString called = linesStarting(game.host, QStringLiteral("called "));
+    EXPECT_TRUE(called.contains(QLatin1String("called seat "))) << game.host.toStdString();
+    EXPECT_EQ(called, linesStarting(game.first, QStringLiteral("called "))) << "the first client";
+    EXPECT_EQ(called, linesStarting(game.second, QStringLiteral("called "))) << "the second client";
+    const QString companies = linesStarting(game.host, QStringLiteral("company"));
+    EXPECT_EQ(companies, linesStarting(game.first, QStringLiteral("company")));
+    EXPECT_EQ(companies, linesStarting(game.second, QStringLiteral("company")));
+}
+
+} // namespace
+
+TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
+{
+    Game game;
+    ASSERT_TRUE(play(game, {QStringLiteral("4242"), QStringLiteral("10")})) << "no free base port";
+    expectAgreement(game);
+}
+
+// The host's End Game while its phase waits for Ann, whose Stock Trade dialog stays open a
+// while, with the second dissolved company's merger still queued: the call waits for both
+// mergers, and every machine scores the same board and bank.
+TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEverywhere)
+{
+    startupfile::Settings settings;
+    settings.computerPlayers = 1;
+    settings.firstPlayer = 1;
+    settings.preDraw = threeCompanyMergerOrder();
+    ASSERT_TRUE(startupfile::isValid(settings));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("merger.tallss"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(startupfile::encode(settings));
+    }
+    Game game;
+    ASSERT_TRUE(play(game,
+                     {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file,
+                      QStringLiteral("--end-game-at-first-wait")},
+                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
+        << "no free base port";
+    EXPECT_TRUE(game.host.contains("end game chosen while seat 1 decides, 1 merger(s) queued, call held 1"))
+        << game.host.toStdString();
+    expectAgreement(game);
+    // Both dissolved companies are off the board as the game is called; the survivor holds
+    // their squares and 4D.
+    const QString called = linesStarting(game.host, QStringLiteral("called company"));
+    EXPECT_EQ(called.count(QLatin1String(" active 1 ")), 1 + 3) << called.toStdString(); // the zoning limit keeps 8-10 active
+    EXPECT_TRUE(called.contains(QStringLiteral("squares %1,%2,%3,%4,%5,%6,%7,%8")
+                                    .arg(square("4B"))
+                                    .arg(square("4C"))
+                                    .arg(square("1D"))
+                                    .arg(square("2D"))
+                                    .arg(square("3D"))
+                                    .arg(square("4D"))
+                                    .arg(square("5D"))
+                                    .arg(square("6D"))))
+        << called.toStdString();
 }

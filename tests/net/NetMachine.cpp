@@ -1,12 +1,18 @@
 // One machine of a network game, run as a process of its own by the end-to-end test:
-//   net_machine host <base port> <seed> <turns>
-//   net_machine client <base port> <seed> <first port 2001-2003> <name>
+//   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait]
+//   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
 // dialog, End Turn. The host calls the game on its own turn once it has played <turns>
 // turns. When the game is over the machine prints its state (companies, then each seat by
 // identity) as the game was called (lines beginning "called "), then as it ended, and exits.
+//
+// Options: --startup deals the game from a saved start-up file (its drawing order and first
+// player); --end-game-at-first-wait has the host choose End Game the first time its trade
+// phase waits for a remote seat (it prints "end game chosen" with the awaited seat, the
+// mergers still queued and whether the call is held); --trade-delay keeps a client's Stock
+// Trade dialog open that long before Done.
 #include "app/App.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
@@ -21,11 +27,14 @@
 #include "stockdialogs/frmStockTrade.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -44,22 +53,40 @@ bool clickFirstEnabled(QWidget *dialog)
     return false;
 }
 
-void answerModal()
+// Answers the modal window in front; a Stock Trade dialog only once it has been open for
+// tradeDelayMs.
+void answerModal(int tradeDelayMs)
 {
+    static QPointer<QWidget> trading;
+    static QElapsedTimer tradingSince;
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
     if (auto *flip = qobject_cast<frmCoinFlip *>(modal))
         flip->close();
-    else if (auto *trade = qobject_cast<frmStockTrade *>(modal))
-        trade->BevelButton3->click(); // Done: the shares are kept
-    else if (qobject_cast<frmNewCompany *>(modal) || qobject_cast<frmCompanyPicker *>(modal) ||
-             qobject_cast<frmMultiMerge *>(modal))
+    else if (auto *trade = qobject_cast<frmStockTrade *>(modal)) {
+        if (trading != trade) {
+            trading = trade;
+            tradingSince.start();
+        }
+        if (tradingSince.elapsed() >= tradeDelayMs)
+            trade->BevelButton3->click(); // Done: the shares are kept
+    } else if (qobject_cast<frmNewCompany *>(modal) || qobject_cast<frmCompanyPicker *>(modal) ||
+               qobject_cast<frmMultiMerge *>(modal))
         clickFirstEnabled(modal);
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         if (!box->buttons().isEmpty())
             box->buttons().first()->click();
     }
+}
+
+// The value after the option, or `fallback` when the option is not given.
+QByteArray option(int argc, char **argv, const char *name, const QByteArray &fallback = {})
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], name) == 0)
+            return i + 1 < argc ? QByteArray(argv[i + 1]) : QByteArray("1");
+    return fallback;
 }
 
 // The machine's state as text: the companies, then each seat that plays by identity.
@@ -121,6 +148,9 @@ int main(int argc, char **argv)
     const bool host = qstrcmp(argv[1], "host") == 0;
     const quint16 base = quint16(QByteArray(argv[2]).toInt());
     const int seed = QByteArray(argv[3]).toInt();
+    const QString startup = QString::fromLocal8Bit(option(argc, argv, "--startup"));
+    const bool endAtFirstWait = !option(argc, argv, "--end-game-at-first-wait").isEmpty();
+    const int tradeDelayMs = option(argc, argv, "--trade-delay", "0").toInt();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     framework::Random::seedAllGenerators(quint32(seed));
@@ -155,6 +185,12 @@ int main(int argc, char **argv)
             gOtherPlayers[s]->UID = 0;
             gOtherPlayers[s]->UID = DrawSeatUID(*r);
         }
+        if (!startup.isEmpty()) {
+            f.OpenGameStartupPositions(startup);
+            if (gSavedFirstPlayer < 0)
+                return 4;
+            gSavedIsSavedStartupGame = true;
+        }
         gZoningLimit = f.Slider4->value();
         BoardColumnCount = f.Slider5->value();
         if (!f.ListenForSeat(1) || !f.ListenForSeat(2))
@@ -183,11 +219,12 @@ int main(int argc, char **argv)
     // Dialogs are answered by a timer of their own: the one that plays may be waiting in
     // the very dialog its click opened.
     QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [] { answerModal(); });
+    QObject::connect(&answerer, &QTimer::timeout, [tradeDelayMs] { answerModal(tradeDelayMs); });
     answerer.start(5);
     QTimer autopilot;
     bool reported = false;
     bool hooked = false;
+    bool endGameChosen = false;
     QString atCall;
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
         if (QApplication::activeModalWidget())
@@ -213,6 +250,14 @@ int main(int argc, char **argv)
             std::printf("%s%s", qPrintable(atCall), qPrintable(stateText(QString())));
             std::fflush(stdout);
             QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+            return;
+        }
+        if (endAtFirstWait && !endGameChosen && w && !GameOver && f.awaitedSeat != 0) {
+            endGameChosen = true;
+            w->mnuEndGame()->trigger();
+            std::printf("end game chosen while seat %lld decides, %lld merger(s) queued, call held %d\n",
+                        f.awaitedSeat, qint64(w->Mergers.size()), int(w->callHeld()));
+            std::fflush(stdout);
             return;
         }
         if (!w || GameOver || CurrentPlayer != 4 || StopPlay || NetThreadIsUp != 0 || !netFlag || !w->Mergers.isEmpty())

@@ -7,6 +7,7 @@
 #include "stockdialogs/frmStockTrade.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QTcpSocket>
 
@@ -122,33 +123,123 @@ TEST_F(HostTrade, TheWaitEndsWhenTheAwaitedSeatIsLostAndItKeepsItsShares)
     EXPECT_FALSE(company(2).isActive);
 }
 
-TEST_F(HostTrade, TheWaitEndsWhenTheGameIsEndedAndNoFurtherSeatIsVisited)
+namespace {
+
+// A call of the game made while the host's trade phase waits for seat 1, with a second
+// merger queued: End Game, or a "CallGame" received from seat 3, another remote machine
+// (raw, it answers every "DoMerger"). The client's tile 7A joins Saffron Row (2: 4A-6A),
+// Thistlecombe (7: 8A-11A) and Peridot Works (3: 7B, 7C): 2 and then 3 merge into 7.
+// Seat 2, a computer, and the host's own player also hold shares of 2.
+class HostCall : public HostTrade, public ::testing::WithParamInterface<bool> {
+protected:
+    std::unique_ptr<RawPeer> other;
+
+    void SetUp() override
+    {
+        HostTrade::SetUp();
+        seat(3).Type = 2;
+        seat(3).Name = QStringLiteral("Cy");
+        ASSERT_TRUE(frmMain::get().ListenForSeat(3));
+        other = std::make_unique<RawPeer>();
+        ASSERT_TRUE(other->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_EQ(other->lines(7).size(), 7);
+        other->answerDoMerger = true;
+        own(3, {"7B", "7C"});
+        seat(2).StockOwned[2] = 4;
+        w->human->StockOwned[2] = 2;
+    }
+    void TearDown() override
+    {
+        other.reset();
+        HostTrade::TearDown();
+    }
+    bool received() const { return GetParam(); }
+};
+
+} // namespace
+
+// Guards the faults where such a call ended the wait and scored the dissolved company as
+// still active (a second bonus and a sale at the old price for the host's player), and the
+// queued merger then ran after the final score, with "StopPlay"/"StartPlay" after
+// "CallGame". Now the call is held: every seat decides, the queued merger runs with its own
+// phase, and only then is the game called and "CallGame" sent; nothing follows it.
+TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollowsIt)
 {
-    // Seat 2 is a computer holding shares: it would decide after seat 1.
-    seat(2).StockOwned[2] = 4;
-    clientPlaysTheMerger();
-    QTimer endGame;
-    QObject::connect(&endGame, &QTimer::timeout, [&] {
-        if (frmMain::get().awaitedSeat == 1) {
-            endGame.stop();
-            w->CallGame(false);
+    std::array<qint64, 5> holdings{0, 2, 4, 0, 2};
+    qint64 bonus = 0;
+    for (const BonusRules::Payment &p :
+         BonusRules::bonusPayments(holdings, company(2).TotalMajor(), company(2).TotalMinor()))
+        if (p.seat == 4)
+            bonus += p.amount;
+    ASSERT_GT(bonus, 0);
+    const QString dead = company(2).Name;
+
+    // The host's player keeps his shares in his Stock Trade dialog.
+    answerNextModal([](QWidget *modal) { qobject_cast<frmStockTrade *>(modal)->BevelButton3->click(); });
+    int stage = 0;
+    bool heldWhileWaiting = false;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (stage == 0 && frmMain::get().awaitedSeat == 1) {
+            stage = 1;
+            if (received())
+                other->send("CallGame@\r");
+            else
+                w->mnuEndGame()->trigger();
+        } else if (stage == 1 && w->callHeld()) {
+            stage = 2;
+            heldWhileWaiting = frmMain::get().awaitedSeat == 1 && !Module1::GameOver;
+            client->answerDoMerger = true;
+            client->send("TradeDone@\r");
         }
     });
-    endGame.start(5);
-    runMergers();
-    EXPECT_TRUE(Module1::GameOver);
-    // The computer seat after the awaited one was not visited.
-    for (const QString &line : w->GameLog)
-        EXPECT_FALSE(line.startsWith(QLatin1String("Computer #2 traded")) || line.startsWith(QLatin1String("Computer #2 sold")))
-            << line.toStdString();
-    EXPECT_TRUE(Module1::netFlag);
-    EXPECT_FALSE(Module1::StopPlay);
-    // The phase's last word may still be on its way: wait for it rather than for a quiet spell.
-    waitUntil([&] { return client->bytes().endsWith("StartPlay@\r"); }, 5000);
-    const QStringList got = client->settled();
-    EXPECT_EQ(got.mid(got.size() - 2), (QStringList{"CallGame@", "StartPlay@"})) << got.join(u' ').toStdString();
+    steps.start(1);
+    client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rAsk4Merger@101@7@7@2\rAsk4Merger@101@7@7@3\r");
+    ASSERT_TRUE(waitUntil([&] { return w->Mergers.size() == 2; }));
+    w->Timer3->start();
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
+    steps.stop();
+
+    EXPECT_TRUE(heldWhileWaiting);
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_FALSE(company(3).isActive);
+    // The merger's bonus once; the kept shares of the dissolved company count nothing.
+    EXPECT_EQ(w->human->Cash, bonus);
+    EXPECT_EQ(w->human->StockOwned[2], 2);
+    const qsizetype called = w->GameLog.indexOf(QStringLiteral("The game has been called."));
+    ASSERT_GE(called, 0);
+    qsizetype seat2Decided = -1;
+    for (qsizetype i = 0; i < w->GameLog.size(); ++i) {
+        const QString &line = w->GameLog[i];
+        EXPECT_FALSE(line.contains(QLatin1String("for the sale of ") + dead)) << line.toStdString();
+        EXPECT_FALSE(i > called && line.contains(QLatin1String(" is being merged into "))) << line.toStdString();
+        if (line.startsWith(QLatin1String("Computer #2 ")) && line.contains(dead))
+            seat2Decided = i;
+    }
+    EXPECT_GE(seat2Decided, 0) << "the seat after the awaited one still decides";
+    EXPECT_LT(seat2Decided, called);
+    EXPECT_EQ(Window1::current() == nullptr, received()) << "a received call closes the game window's effects";
+
+    // Both phases, then the call, the last line on the wire: relayed to seat 1 only when
+    // seat 3 sent it.
+    for (RawPeer *peer : {client.get(), other.get()}) {
+        const QStringList got = peer->settled().mid(7);
+        const bool calledHere = peer == client.get() || !received();
+        EXPECT_EQ(got.count(QStringLiteral("CallGame@")), calledHere ? 1 : 0) << got.join(u' ').toStdString();
+        EXPECT_EQ(got.count(QStringLiteral("StopPlay@")), 2);
+        EXPECT_EQ(got.count(QStringLiteral("StartPlay@")), 2);
+        if (calledHere)
+            EXPECT_EQ(got.last(), QStringLiteral("CallGame@")) << got.join(u' ').toStdString();
+        else
+            EXPECT_EQ(got.last(), QStringLiteral("StartPlay@")) << got.join(u' ').toStdString();
+    }
     closeFinalScores(w);
 }
+
+INSTANTIATE_TEST_SUITE_P(Calls, HostCall, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("ReceivedCallGame") : std::string("EndGame");
+                         });
 
 TEST_F(ClientNet, ADoMergerWithoutSharesIsAnsweredAtOnceAndTheReplaySendsNothingElse)
 {
@@ -229,4 +320,73 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
     // Nothing of it reached the honest seat.
     for (const QString &line : client->settled().mid(7))
         EXPECT_FALSE(line.contains(QLatin1String("303@")) || line.contains(QLatin1String("garbage"))) << line.toStdString();
+}
+
+// A call of the game that crossed the host's next merger on the wire: the host's phase
+// waits for this seat's answer. The finished game answers and changes nothing, and no
+// later line (a log line, a phase's start) touches it either.
+TEST_F(ClientNet, ADoMergerReachingAFinishedGameIsAnsweredAndChangesNothing)
+{
+    Module1::GameOver = false;
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A"});
+    lay({"7A"});
+    w->human->StockOwned[2] = 3; // a game still running would open the Stock Trade dialog
+    w->mnuEndGame()->trigger();
+    ASSERT_TRUE(Module1::GameOver);
+    const QStringList log = w->GameLog;
+    const QList<qint64> squares7 = company(7).mySquares;
+    const qint64 oldCost2 = company(2).OldCost;
+    ModalWatcher modals;
+
+    extract("DoMerger@7@7@2@800@300@");
+    extract("TextOut@Ann is done deciding.@");
+    extract("StopPlay@");
+
+    EXPECT_EQ(host->lines(1), (QStringList{"CallGame@", "TradeDone@"}));
+    EXPECT_FALSE(modals.sawModal());
+    EXPECT_TRUE(company(2).isActive);
+    EXPECT_EQ(company(2).OldCost, oldCost2);
+    EXPECT_EQ(company(7).mySquares, squares7);
+    EXPECT_TRUE(w->Mergers.isEmpty());
+    EXPECT_EQ(w->GameLog, log);
+    EXPECT_FALSE(Module1::StopPlay);
+    closeFinalScores(w);
+}
+
+// The local player's End Game on a client waits while lines from the host wait in the
+// queue, while the host's trade phase runs ("StopPlay" without "StartPlay") and while a
+// merger is queued; then the merged board is scored and "CallGame" follows the answer.
+TEST_F(ClientNet, TheOwnEndGameWaitsForTheHostsLinesItsPhaseAndTheQueuedMerger)
+{
+    Module1::GameOver = false;
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A"});
+    lay({"7A"});
+    frmMain &f = frmMain::get();
+    host->send(1, "StopPlay@\rDoMerger@7@7@2@800@300@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 2; }));
+
+    w->mnuEndGame()->trigger();
+    EXPECT_TRUE(w->callHeld()) << "lines wait in the queue";
+    f.Timer3_Action(); // StopPlay
+    f.Timer3_Action(); // DoMerger: answered, the merger queued
+    EXPECT_EQ(w->Mergers.size(), 1);
+    w->Timer3_Action(); // the merger
+    EXPECT_FALSE(company(2).isActive);
+    w->Timer3_Action();
+    EXPECT_FALSE(Module1::GameOver) << "the host's phase still runs";
+    EXPECT_TRUE(w->callHeld());
+
+    host->send(1, "StartPlay@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 1; }));
+    w->Timer3_Action();
+    EXPECT_FALSE(Module1::GameOver) << "StartPlay still waits in the queue";
+    f.Timer3_Action();
+    w->Timer3_Action();
+    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_EQ(host->lines(1), (QStringList{"TradeDone@", "CallGame@"}));
+    EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));
+    EXPECT_FALSE(w->Timer3->isActive());
+    closeFinalScores(w);
 }
