@@ -1,6 +1,6 @@
 // Mouse input on the board and on the rack labels, the hints that follow Shift, and Timer5,
-// which steps the explosions. A tile is played from the board
-// or the rack only on the local player's turn while it may still lay one (phase 1).
+// which steps the explosions. A tile is played from the board or the rack only on the local
+// player's turn while it may still lay one (phase 1).
 #include "board/BoardSounds.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"

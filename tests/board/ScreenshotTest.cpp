@@ -46,6 +46,14 @@ protected:
         w->ShowCurrentPlayer();
         w->DrawExpandedLegend(1);
         w->Add2List(QStringLiteral("Ada played 5C"), 1);
+        // A merger's lines, which wrap in the log area: its newest line must be in view.
+        Module1::gOtherPlayers[1]->StockOwned[9] = 5;
+        Module1::gOtherPlayers[2]->StockOwned[9] = 3;
+        w->Add2List(Module1::gCompanies[9]->Name + QStringLiteral(" is being merged into ") +
+                        Module1::gCompanies[1]->Name,
+                    -1);
+        w->BonusPayout(9);
+        w->Add2List(QStringLiteral("Cato played 8H"), 3);
     }
     QString folder;
 };

@@ -80,6 +80,22 @@ protected:
         EXPECT_TRUE(peer->connectTo(quint16(frmMain::BasePort + k)));
         return peer;
     }
+    // Seats 1 and 3 joined and had their handshakes, and the game window is up, with no new
+    // game started behind the test's back.
+    struct RunningGame {
+        std::unique_ptr<RawPeer> first, third;
+        Window1 *w = nullptr;
+    };
+    RunningGame runningGameWithSeatsOneAndThree()
+    {
+        RunningGame game{join(1), join(3)};
+        EXPECT_EQ(game.first->lines(7).size(), 7);
+        EXPECT_EQ(game.third->lines(7).size(), 7);
+        Module1::GameOver = false;
+        game.w = Window1::create();
+        game.w->Timer2->stop();
+        return game;
+    }
     static QStringList handshake(qint64 k, std::initializer_list<qint64> uids, qint64 players = 4)
     {
         const frmMain &f = frmMain::get();
@@ -151,13 +167,10 @@ TEST_F(HostConnections, TheGateWaitsForEverySeatThenNamesThemDealsAndNamesTheFir
 
 TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndNothingIsResent)
 {
-    auto first = join(1);
-    auto third = join(3);
-    ASSERT_EQ(first->lines(7).size(), 7);
-    ASSERT_EQ(third->lines(7).size(), 7);
-    Module1::GameOver = false;
-    Window1 *w = Window1::create();
-    w->Timer2->stop(); // no new game behind the test's back
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    RawPeer *first = game.first.get(), *third = game.third.get();
+    Window1 *w = game.w;
     w->show();
 
     first->sock->abort();
@@ -187,13 +200,10 @@ TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndNothingIsRes
 
 TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
 {
-    auto first = join(1);
-    auto third = join(3);
-    ASSERT_EQ(first->lines(7).size(), 7);
-    ASSERT_EQ(third->lines(7).size(), 7);
-    Module1::GameOver = false;
-    Window1 *w = Window1::create();
-    w->Timer2->stop();
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    RawPeer *first = game.first.get(), *third = game.third.get();
+    Window1 *w = game.w;
     // A merger queued and a remote answer awaited: this End Game is never held.
     w->Mergers.append(QStringLiteral("7@7@2@1001@1@"));
     Module1::netFlag = false;
@@ -214,15 +224,11 @@ TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
 // never got the handshake) and closes, the host has the seat lost again, as before.
 TEST_F(HostConnections, AMachineTakenForALostSeatsReturnThatLeavesAgainLeavesTheSeatLost)
 {
-    auto first = join(1);
-    auto third = join(3);
-    ASSERT_EQ(first->lines(7).size(), 7);
-    ASSERT_EQ(third->lines(7).size(), 7);
-    Module1::GameOver = false;
-    Window1 *w = Window1::create();
-    w->Timer2->stop();
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    Window1 *w = game.w;
     w->show();
-    first->sock->abort();
+    game.first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
 
     RawPeer restarted;

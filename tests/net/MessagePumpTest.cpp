@@ -9,6 +9,20 @@
 
 using namespace testsupport;
 
+namespace {
+// Lets the event loop run its timers for three of the pump's periods: a pump that went on
+// under a window would have taken a waiting line by then.
+void letThreePumpPeriodsPass()
+{
+    int periods = 0;
+    QTimer probe;
+    probe.setInterval(frmMain::get().Timer3->interval());
+    QObject::connect(&probe, &QTimer::timeout, [&] { ++periods; });
+    probe.start();
+    waitUntil([&] { return periods >= 3; });
+}
+} // namespace
+
 TEST_F(ClientNet, LinesReceivedUnderTheCoinFlipWaitAndAreHandledInOrderOnceItCloses)
 {
     frmMain &f = frmMain::get();
@@ -18,15 +32,9 @@ TEST_F(ClientNet, LinesReceivedUnderTheCoinFlipWaitAndAreHandledInOrderOnceItClo
     QStringList logUnderFlip;
     answerNextModal([&](QWidget *modal) {
         flipShown = qobject_cast<frmCoinFlip *>(modal) != nullptr;
-        // Both lines reach this machine. Then the event loop runs its timers for a few of the
-        // pump's periods: a pump that went on under the window would have taken them by then.
+        // Both lines reach this machine, then stay waiting while the pump's periods pass.
         linesWaiting = waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 2; });
-        int periods = 0;
-        QTimer probe;
-        probe.setInterval(f.Timer3->interval());
-        QObject::connect(&probe, &QTimer::timeout, [&] { ++periods; });
-        probe.start();
-        waitUntil([&] { return periods >= 3; });
+        letThreePumpPeriodsPass();
         linesWaiting = linesWaiting && f.TCPSocket1(1).pendingLines() == 2;
         logUnderFlip = w->GameLog;
         QTest::mouseClick(modal, Qt::LeftButton);
@@ -73,12 +81,7 @@ TEST_F(ClientNet, ALineArrivingUnderTheCoinFlipWithThePumpIdleIsHandledOnceItClo
         EXPECT_FALSE(f.TCPSocket1(1).hasLine()) << "nothing else waits";
         host->send(1, "TextOut@Computer #1 played 5C@\r");
         lineWaiting = waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 1; });
-        int periods = 0;
-        QTimer probe;
-        probe.setInterval(f.Timer3->interval());
-        QObject::connect(&probe, &QTimer::timeout, [&] { ++periods; });
-        probe.start();
-        waitUntil([&] { return periods >= 3; });
+        letThreePumpPeriodsPass();
         lineWaiting = lineWaiting && f.TCPSocket1(1).pendingLines() == 1;
         logUnderFlip = w->GameLog;
         QTest::mouseClick(modal, Qt::LeftButton);
