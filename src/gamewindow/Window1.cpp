@@ -74,6 +74,10 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
 
 Window1::~Window1()
 {
+    // The Shift filter sees every event of the program, those that Qt's own teardown of this
+    // window sends included: it goes first, while the window is still whole.
+    delete shiftWatch;
+    shiftWatch = nullptr;
     unbindControlHooks(this);
     // The menu refresh that Qt's own teardown (hiding the window) sets off must not reach
     // this half-destroyed window's enable step.
