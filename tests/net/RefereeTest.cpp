@@ -308,3 +308,25 @@ TEST_F(ClientNet, AFoundingLineForATileThatMergesOnThisBoardIsSkippedAndLogged)
     EXPECT_EQ(company(7).mySquares, list({"8A", "9A", "10A", "11A"}));
     EXPECT_TRUE(w->Mergers.isEmpty());
 }
+
+// The seat threw away, at its End Turn, the tiles its board rated 20 once its merger had run:
+// a request that arrives while the host's merger still runs waits for the settled board,
+// and is answered before the turn passes on.
+TEST_F(HostNet, ATileRequestMadeWhileAMergerRunsIsAnsweredAsTheTurnPasses)
+{
+    rack({"12E"});
+    Module1::CurrentPlayer = 3;
+    Module1::NetThreadIsUp = 2;
+    extract("DrawTile@1@", 3);
+    extract("NextTurn@", 3);
+    EXPECT_TRUE(seats->lines(3).isEmpty());
+    EXPECT_TRUE(seat(3).myTiles.isEmpty());
+
+    Module1::NetThreadIsUp = 0;
+    w->Timer1_Action();
+    const QStringList got = seats->lines(3);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].startsWith(QLatin1String("DrawTile@")));
+    EXPECT_EQ(got[1], QStringLiteral("NextTurn@404"));
+    EXPECT_EQ(seat(3).myTiles.size(), 1);
+}
