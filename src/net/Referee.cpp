@@ -122,8 +122,7 @@ const char *admitPlay(Window1 &w, qint64 s, qint64 square)
         tile.sizes.append(census.size[i]);
     }
     if (tile.kind == TileCase::GrowAlone || tile.kind == TileCase::GrowAbsorb) {
-        // The company that lists the tile's owned neighbour (a single listing one, else the
-        // lowest, as the placement takes it).
+        // The one company that lists a neighbour of the tile.
         for (qint64 c = 1; c <= 10 && tile.grower == 0; ++c)
             for (qint64 e : tile.entries)
                 if (company(c).ContainsSquare(e))

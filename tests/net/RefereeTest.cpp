@@ -48,6 +48,7 @@ private:
 // 7A joins 2 and 7. Seat 1's rack is 7A, 12H, 10H, 8H.
 class HostReferee : public GameBoard {
 public:
+    using GameBoard::lay;
     using GameBoard::own;
     void giveRack(qint64 s, std::initializer_list<const char *> labels)
     {
@@ -218,6 +219,23 @@ const Attack kAttacks[] = {
          twoMergedIntoSeven();
          EXPECT_FALSE(company(3).isActive);
          EXPECT_TRUE(company(7).ContainsSquare(Module1::ANtoSquare(QStringLiteral("7C"))));
+     }},
+    {"AFoundingOfACompanyOnTheBoard",
+     [](HostReferee *t) {
+         t->lay({"12D"});
+         t->giveRack(1, {"12C"});
+     },
+     {"PlaySquare@36@", "FoundCompany@7@36@"}, {"FoundCompany@7@36@"},
+     [] {
+         // The host founded one by the computer's rule, and the seat has its founder's share.
+         qint64 founded = 0;
+         for (qint64 k = 1; k <= 10; ++k)
+             if (company(k).ContainsSquare(36))
+                 founded = k;
+         ASSERT_NE(founded, 0);
+         EXPECT_NE(founded, 7);
+         EXPECT_TRUE(company(founded).ContainsSquare(48));
+         EXPECT_EQ(seat(1).StockOwned[founded], 1);
      }},
     {"ATileFromAnotherSeatsRack", [](HostReferee *t) { t->giveRack(3, {"3F"}); }, {"PlaySquare@63@"},
      {"PlaySquare@63@"},
