@@ -9,6 +9,8 @@
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
+// On the host a remote seat's tile, and every line about it, must also match what the tile
+// does on the host's own board (net/Referee.h).
 #include "framework/DebugLog.h"
 #include "framework/Failure.h"
 #include "framework/MessageBoxes.h"
