@@ -13,6 +13,7 @@
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/Referee.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -30,6 +31,8 @@ try {
         armTimer1();
         return;
     }
+    // A remote seat's tile request that came while a merger ran is answered now.
+    referee::dealHeldTiles(*this);
     NextPlayer(false);
     if (Module1::GameOver)
         return;

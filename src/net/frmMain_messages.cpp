@@ -9,6 +9,8 @@
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
+// On the host a remote seat's tile, and every line about it, must also match what the tile
+// does on the host's own board (net/Referee.h).
 #include "framework/DebugLog.h"
 #include "framework/Failure.h"
 #include "framework/MessageBoxes.h"
@@ -19,6 +21,7 @@
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/Referee.h"
 #include "prefs/AboutBox.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmStockTrade.h"
@@ -246,6 +249,9 @@ void Receiver::PlaySquare()
     // A client can only lay a tile the host dealt.
     if (Module1::isHost && !Module1::UsedTiles.contains(qint64(sq)))
         return skip("a tile nobody was dealt");
+    if (Module1::isHost)
+        if (const char *why = referee::admitPlay(*w, k, qint64(sq)))
+            return skip(why);
     relay();
     w->PlaySquare(qint64(sq));
 }
@@ -259,16 +265,7 @@ void Receiver::DrawTile()
         if (f.drawAnsweredTurn == w->turnSerial)
             return skip("this turn's tiles were already drawn");
         f.drawAnsweredTurn = w->turnSerial;
-        const qint64 n = std::min<qint64>(in.integer(), 6);
-        for (qint64 i = 0; i < n; ++i) {
-            const qint64 t = w->DrawTile();
-            if (t == -1)
-                break;
-            if (t <= 0)
-                continue;
-            UsedTiles.append(t);
-            f.TCPSocket1(k).Write(QStringLiteral("DrawTile") + sep + QString::number(t) + sep + EOL);
-        }
+        referee::tilesRequested(*w, k, in.integer());
         return;
     }
     const double v = in.number();
@@ -289,6 +286,7 @@ void Receiver::NextTurn()
     if (isHost) {
         if (!fromCurrentSeat())
             return skip("out of turn");
+        referee::turnEnds(*w);
         w->armTimer1();
         return;
     }
@@ -331,6 +329,12 @@ void Receiver::FoundCompany()
     const Company &named = company(kc);
     if (named.isActive ? !touches(kc, square) : kc > Module1::gZoningLimit)
         return skip("the company cannot take that square");
+    if (Module1::isHost) {
+        if (const char *why = referee::admitFoundCompany(*w, kc, square))
+            return skip(why);
+    } else if (referee::mergesHere(*w, square)) {
+        return skip("the tile merges companies on this board");
+    }
     relay();
     w->Check4NewCompany(square, kc, 0, true);
 }
@@ -485,6 +489,8 @@ void Receiver::Ask4Merger()
     if (!w->IsPlayedSquare(square) || !company(qint64(keep)).isActive || !company(qint64(dead)).isActive ||
         !touches(qint64(keep), square))
         return skip("no such merger on this board");
+    if (const char *why = referee::admitAsk4Merger(*w, qint64(keep), qint64(dead), square))
+        return skip(why);
     w->QueueMerger(square, qint64(keep), qint64(dead), k, true);
 }
 
@@ -585,6 +591,9 @@ void Receiver::SetSquare2Company()
         return;
     if (!company(kc).isActive || !reaches(*w, kc, square))
         return skip("the company cannot take that square");
+    if (Module1::isHost)
+        if (const char *why = referee::admitSetSquare(*w, kc, square))
+            return skip(why);
     relay();
     f.SetSquare(square, kc);
 }

@@ -45,6 +45,16 @@ void awaiting(qint64 s)
     frmMain::get().awaitedSeat = s;
     Module1::netFlag = false;
 }
+// Seat 1 lays 7A from its rack as its turn's tile (relayed to seat 3): the host knows from
+// then on what the tile may do.
+void seat1Lays7A(Window1 *w)
+{
+    inTurn(1);
+    w->BuiltSquares.removeAll(7);
+    seat(1).myTiles = {7};
+    Module1::UsedTiles.append(7);
+    frmMain::get().ExtractIt(QStringLiteral("PlaySquare@7@"), 1);
+}
 void unchangedCash(Window1 *)
 {
     EXPECT_EQ(seat(1).Cash, 0);
@@ -115,37 +125,40 @@ const HostCase kHostCases[] = {
      [](Window1 *w) { EXPECT_EQ(w->GameLog, QStringList{"Cy played 5B"}); }, {"TextOut@Cy played 5B@"}, {}},
     {"TextOutIsCutAtItsSeparator", [](Window1 *) {}, "TextOut@part@rest@", 1,
      [](Window1 *w) { EXPECT_EQ(w->GameLog, QStringList{"part"}); }, {}, {"TextOut@part@"}},
-    {"SetSquareTakesFromATwoSquareCompany",
-     [](Window1 *) { inTurn(1); }, "SetSquare2Company@7@6@", 1,
+    {"SetSquareTakesFromATwoSquareCompany", seat1Lays7A, "SetSquare2Company@7@6@", 1,
      [](Window1 *) {
          EXPECT_EQ(company(2).mySquares, QList<qint64>{5});
          EXPECT_EQ(company(2).OldSize, 2);
          EXPECT_EQ(company(2).SquareCount(), 2);
          EXPECT_TRUE(company(7).ContainsSquare(6));
      },
-     {}, {"SetSquare2Company@7@6@"}},
+     {}, {"PlaySquare@7@", "SetSquare2Company@7@6@"}},
     {"SetSquareTakesFromAFiveSquareCompany",
-     [](Window1 *) {
-         inTurn(1);
+     [](Window1 *w) {
+         // 7, the survivor, is the larger.
          for (qint64 s : {17, 18, 29})
              company(2).AddSquare(s);
+         for (qint64 s : {10, 11, 12, 22})
+             company(7).AddSquare(s);
+         seat1Lays7A(w);
      },
      "SetSquare2Company@7@6@", 1,
      [](Window1 *) {
          EXPECT_EQ(company(2).OldSize, 5);
          EXPECT_EQ(company(2).SquareCount(), 4);
      },
-     {}, {"SetSquare2Company@7@6@"}},
+     {}, {"PlaySquare@7@", "SetSquare2Company@7@6@"}},
     {"SetSquareKeepsTheLargerEarlierSize",
-     [](Window1 *) {
-         inTurn(1);
+     [](Window1 *w) {
+         seat1Lays7A(w);
          company(2).OldSize = 6;
      },
-     "SetSquare2Company@7@6@", 1, [](Window1 *) { EXPECT_EQ(company(2).OldSize, 6); }, {}, {"SetSquare2Company@7@6@"}},
+     "SetSquare2Company@7@6@", 1, [](Window1 *) { EXPECT_EQ(company(2).OldSize, 6); }, {},
+     {"PlaySquare@7@", "SetSquare2Company@7@6@"}},
     {"SetSquareFarFromTheCompany", [](Window1 *) { inTurn(1); }, "SetSquare2Company@7@40@", 1,
      [](Window1 *) { EXPECT_FALSE(company(7).ContainsSquare(40)); }, {}, {}},
-    {"Ask4MergerQueuesWithTheSeat", [](Window1 *) { inTurn(1); }, "Ask4Merger@101@7@7@2", 1,
-     [](Window1 *w) { EXPECT_EQ(w->Mergers, QStringList{"7@7@2@1@1@"}); }, {}, {}},
+    {"Ask4MergerQueuesWithTheSeat", seat1Lays7A, "Ask4Merger@101@7@7@2", 1,
+     [](Window1 *w) { EXPECT_EQ(w->Mergers, QStringList{"7@7@2@1@1@"}); }, {}, {"PlaySquare@7@"}},
     {"Ask4MergerOutOfTurn", [](Window1 *) { inTurn(3); }, "Ask4Merger@101@7@7@2", 1,
      [](Window1 *w) { EXPECT_TRUE(w->Mergers.isEmpty()); }, {}, {}},
     {"Ask4MergerAboutAnUnlaidSquare", [](Window1 *) { inTurn(1); }, "Ask4Merger@101@30@7@2", 1,
@@ -158,6 +171,7 @@ const HostCase kHostCases[] = {
      [](Window1 *) {
          inTurn(3);
          Module1::UsedTiles.append(40);
+         seat(3).myTiles = {40};
      },
      "PlaySquare@40@", 3, [](Window1 *w) { EXPECT_TRUE(w->IsPlayedSquare(40)); }, {"PlaySquare@40@"}, {}},
     {"PlaySquareOfALaidSquare", [](Window1 *) { inTurn(3); }, "PlaySquare@7@", 3,

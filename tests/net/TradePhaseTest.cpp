@@ -48,6 +48,7 @@ protected:
         own(2, {"4A", "5A", "6A"});
         own(7, {"8A", "9A", "10A", "11A"});
         Module1::UsedTiles.append(sq("7A"));
+        seat(1).myTiles = {sq("7A")};
         Module1::CurrentPlayer = 1;
         seat(1).StockOwned[2] = 2;
     }

@@ -1,0 +1,262 @@
+// The host's record of a remote seat's tile and rack, and the checks of the lines about
+// them (see Referee.h).
+#include "net/Referee.h"
+
+#include "gamewindow/Window1.h"
+#include "model/GameMessages.h"
+#include "model/Module1.h"
+#include "model/PlacementRules.h"
+
+#include <QPointer>
+#include <algorithm>
+
+using PlacementRules::company;
+using PlacementRules::seat;
+using PlacementRules::TileCase;
+
+namespace referee {
+namespace {
+
+// What the current turn's tile does on the host's board, as it stood before any line
+// about the tile, and which of its outcomes the seat's lines have fixed since.
+struct TileRecord {
+    QPointer<Window1> window;
+    qint64 turn = -1;
+    qint64 seat = 0;
+    qint64 square = 0;
+    TileCase kind = TileCase::Nothing;
+    // The neighbour list: the squares a growing company or the survivor takes.
+    QList<qint64> entries;
+    // The touching companies, ascending, with their sizes.
+    QList<qint64> companies;
+    QList<qint64> sizes;
+    qint64 grower = 0;
+    qint64 survivor = 0;
+    QList<qint64> dissolved;
+    // The seat has ended its turn: nothing more about this turn is accepted.
+    bool ended = false;
+
+    bool forThisTurn(const Window1 &w) const { return window == &w && turn == w.turnSerial; }
+    qint64 sizeOf(qint64 k) const
+    {
+        const qsizetype i = companies.indexOf(k);
+        return i < 0 ? -1 : sizes[i];
+    }
+    qint64 largest() const { return sizes.isEmpty() ? 0 : *std::max_element(sizes.cbegin(), sizes.cend()); }
+    bool merges() const { return kind == TileCase::MergeTwo || kind == TileCase::MergeMany; }
+    // A company the rules let the tile's merger keep: one of the largest, and the one the
+    // seat's lines named already, if any.
+    bool allowedSurvivor(qint64 k) const
+    {
+        return merges() && sizeOf(k) >= 0 && sizeOf(k) == largest() && (survivor == 0 || survivor == k);
+    }
+};
+
+TileRecord tile;
+
+struct HeldRequest {
+    QPointer<Window1> window;
+    qint64 seat = 0;
+    qint64 count = 0;
+};
+HeldRequest held;
+
+bool settled(const Window1 &w)
+{
+    return w.Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag;
+}
+
+void deal(Window1 &w, qint64 s, qint64 count)
+{
+    using namespace Module1;
+    OtherPlayers &p = seat(s);
+    // As the seat's End Turn discarded them: tiles that would merge safe companies. A tile
+    // laid since (it cannot be) would leave too.
+    p.myTiles.removeIf([&w](qint64 t) { return w.IsPlayedSquare(t) || w.CheckValidPlay(t) == 20; });
+    const qint64 n = std::clamp<qint64>(std::min<qint64>(count, 6 - p.myTiles.size()), 0, 6);
+    for (qint64 i = 0; i < n; ++i) {
+        const qint64 t = w.DrawTile();
+        if (t == -1)
+            break;
+        if (t <= 0)
+            continue;
+        UsedTiles.append(t);
+        p.AddTile(t);
+        GameMessages::sendToSeat(s, QStringLiteral("DrawTile") + sep + QString::number(t) + sep + EOL);
+    }
+}
+
+QString setSquareLine(qint64 k, qint64 square)
+{
+    return PlacementRules::message(QStringLiteral("SetSquare2Company"), {k, square}, Module1::sep);
+}
+
+} // namespace
+
+const char *admitPlay(Window1 &w, qint64 s, qint64 square)
+{
+    if (!seat(s).myTiles.contains(square))
+        return "not a tile of the seat's rack";
+    if (tile.forThisTurn(w))
+        return tile.ended ? "the seat's turn has ended" : "the seat has played its tile this turn";
+    const qint64 code = w.CheckValidPlay(square);
+    if (code < 1 || code > 19)
+        return "the tile cannot be played";
+    seat(s).myTiles.removeOne(square);
+
+    const PlacementRules::Neighbourhood list =
+        PlacementRules::neighbourList(square, Module1::BoardColumnCount, w.BuiltSquares, Module1::gCompanies);
+    const PlacementRules::Census census = PlacementRules::census(list, Module1::gCompanies);
+    tile = TileRecord{};
+    tile.window = &w;
+    tile.turn = w.turnSerial;
+    tile.seat = s;
+    tile.square = square;
+    tile.kind = PlacementRules::classify(list, census);
+    for (int j = 0; j < list.count; ++j)
+        tile.entries.append(list.entries[j]);
+    for (int i = 0; i < census.count; ++i) {
+        if (tile.companies.contains(census.company[i]))
+            continue;
+        tile.companies.append(census.company[i]);
+        tile.sizes.append(census.size[i]);
+    }
+    if (tile.kind == TileCase::GrowAlone || tile.kind == TileCase::GrowAbsorb) {
+        // The one company that lists a neighbour of the tile.
+        for (qint64 c = 1; c <= 10 && tile.grower == 0; ++c)
+            for (qint64 e : tile.entries)
+                if (company(c).ContainsSquare(e))
+                    tile.grower = c;
+    }
+    return nullptr;
+}
+
+const char *admitFoundCompany(Window1 &w, qint64 k, qint64 square)
+{
+    if (!tile.forThisTurn(w) || tile.ended || square != tile.square)
+        return "not this turn's tile";
+    if (w.GetCompanyFromSquare(square) != 0)
+        return "the tile already belongs to a company";
+    if (tile.kind == TileCase::Found) {
+        if (company(k).isActive || k > Module1::gZoningLimit)
+            return "the company cannot be founded";
+        return nullptr;
+    }
+    if ((tile.kind == TileCase::GrowAlone || tile.kind == TileCase::GrowAbsorb) && k == tile.grower)
+        return nullptr;
+    return tile.merges() ? "the tile merges companies" : "the tile does not found or grow that company";
+}
+
+const char *admitSetSquare(Window1 &w, qint64 k, qint64 square)
+{
+    if (!tile.forThisTurn(w) || tile.ended)
+        return "no tile laid this turn";
+    if (square != tile.square && !tile.entries.contains(square))
+        return "not the tile or a square beside it";
+    if (tile.merges()) {
+        if (!tile.allowedSurvivor(k))
+            return "not a company the merger may keep";
+        tile.survivor = k;
+        return nullptr;
+    }
+    if ((tile.kind == TileCase::GrowAlone || tile.kind == TileCase::GrowAbsorb) && k == tile.grower)
+        return nullptr;
+    return "the tile does not grow that company";
+}
+
+const char *admitAsk4Merger(Window1 &w, qint64 keep, qint64 dead, qint64 square)
+{
+    if (!tile.forThisTurn(w) || tile.ended || square != tile.square)
+        return "not this turn's tile";
+    if (!tile.merges() || tile.sizeOf(dead) < 0)
+        return "the tile does not touch both companies";
+    if (!tile.allowedSurvivor(keep))
+        return "not a company the merger may keep";
+    if (tile.sizeOf(dead) >= Module1::BoardColumnCount - 2)
+        return "a safe company cannot be dissolved";
+    if (tile.dissolved.contains(dead))
+        return "that company is dissolved already";
+    tile.survivor = keep;
+    tile.dissolved.append(dead);
+    return nullptr;
+}
+
+void turnEnds(Window1 &w)
+{
+    using namespace Module1;
+    if (!tile.forThisTurn(w)) {
+        tile = TileRecord{};
+        tile.window = &w;
+        tile.turn = w.turnSerial;
+    }
+    if (tile.ended)
+        return;
+    tile.ended = true;
+    const qint64 square = tile.square;
+    switch (tile.kind) {
+    case TileCase::Found:
+    case TileCase::GrowAlone:
+    case TileCase::GrowAbsorb:
+        if (w.GetCompanyFromSquare(square) == 0)
+            w.Check4NewCompany(square, 0, 0, false);
+        return;
+    case TileCase::MergeTwo:
+    case TileCase::MergeMany:
+        break;
+    default:
+        return;
+    }
+    bool resolved = tile.survivor != 0;
+    for (qint64 c : tile.companies)
+        resolved = resolved && (c == tile.survivor || tile.dissolved.contains(c));
+    if (resolved)
+        return;
+    if (tile.survivor == 0) {
+        // Nothing about the merger was accepted: the host's board is as the record saw it.
+        w.Check4NewCompany(square, 0, 0, false);
+        return;
+    }
+    // The seat named its survivor and stopped short: the host gives it the tile's
+    // neighbours, tells the seats as for its own unequal merger, and queues the rest.
+    const qint64 keep = tile.survivor;
+    const bool unequalPair = tile.kind == TileCase::MergeTwo && tile.sizes.size() == 2 && tile.sizes[0] != tile.sizes[1];
+    for (qint64 e : tile.entries) {
+        company(keep).AddSquare(e);
+        if (unequalPair)
+            GameMessages::sendToRemoteSeats(setSquareLine(keep, e));
+    }
+    if (unequalPair)
+        GameMessages::sendToRemoteSeats(setSquareLine(keep, square));
+    for (qint64 c : tile.companies)
+        if (c != keep && !tile.dissolved.contains(c))
+            w.QueueMerger(square, keep, c, seat(4).UID, false);
+}
+
+void tilesRequested(Window1 &w, qint64 s, qint64 count)
+{
+    if (!settled(w)) {
+        held = HeldRequest{&w, s, count};
+        return;
+    }
+    held = HeldRequest{};
+    deal(w, s, count);
+}
+
+void dealHeldTiles(Window1 &w)
+{
+    if (held.window != &w)
+        return;
+    const HeldRequest request = held;
+    held = HeldRequest{};
+    deal(w, request.seat, request.count);
+}
+
+bool mergesHere(const Window1 &w, qint64 square)
+{
+    const PlacementRules::Neighbourhood list =
+        PlacementRules::neighbourList(square, Module1::BoardColumnCount, w.BuiltSquares, Module1::gCompanies);
+    const TileCase kind = PlacementRules::classify(list, PlacementRules::census(list, Module1::gCompanies));
+    return kind == TileCase::MergeTwo || kind == TileCase::MergeMany;
+}
+
+} // namespace referee

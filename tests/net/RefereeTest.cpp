@@ -1,0 +1,350 @@
+// The host referees a remote seat's tile over loopback: a hostile client (seat 1, a raw
+// socket speaking the protocol) lies about its tile and what it does, while a second remote
+// seat (3, honest) and a computer (2) play on. Each lie is logged and neither relayed nor
+// applied, the host settles the tile itself at the turn's end, and the game stays whole.
+#include "net/NetFixture.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+#include <functional>
+#include <ostream>
+
+using namespace testsupport;
+
+namespace {
+
+QStringList gSkipped;
+
+void recordSkips(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    if (context.category && QByteArray(context.category) == "tallorn.net.messages")
+        gSkipped << text;
+}
+
+// The receivers' log of skipped lines, while it lives.
+class SkipLog {
+public:
+    SkipLog()
+    {
+        gSkipped.clear();
+        previous = qInstallMessageHandler(recordSkips);
+    }
+    ~SkipLog() { qInstallMessageHandler(previous); }
+    static bool has(const QString &line)
+    {
+        for (const QString &s : gSkipped)
+            if (s.startsWith(QStringLiteral("Skipped from member 1 : ") + line + QStringLiteral(" - ")))
+                return true;
+        return false;
+    }
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
+// Seat 1 is the hostile machine, seat 2 a computer, seat 3 an honest remote machine that
+// ends each of its turns at once; the host's own player sits on seat 4. The board (12
+// columns): Saffron Row (2) on 4A-6A, Thistlecombe (7) on 8A-11A, company 1 on 1G and 2G;
+// 7A joins 2 and 7. Seat 1's rack is 7A, 12H, 10H, 8H.
+class HostReferee : public GameBoard {
+public:
+    using GameBoard::lay;
+    using GameBoard::own;
+    void giveRack(qint64 s, std::initializer_list<const char *> labels)
+    {
+        seat(s).myTiles = list(labels);
+        Module1::UsedTiles.append(list(labels));
+    }
+
+protected:
+    std::unique_ptr<RawPeer> hostile;
+    std::unique_ptr<RawPeer> honest;
+    std::unique_ptr<SkipLog> log;
+    int honestTurnsEnded = 0;
+
+    void SetUp() override
+    {
+        GameBoard::SetUp();
+        log = std::make_unique<SkipLog>();
+        frmMain &f = frmMain::get();
+        Module1::isHost = true;
+        Module1::GameType = 2;
+        Module1::GameOver = false;
+        Module1::netFlag = true;
+        for (qint64 s = 1; s <= 4; ++s)
+            seat(s).UID = 101 * s;
+        seat(1).Type = 2;
+        seat(1).Name = QStringLiteral("Ann");
+        seat(3).Type = 2;
+        seat(3).Name = QStringLiteral("Cy");
+        f.isJoin = false;
+        networkStarted();
+        f.resetNetworkForStart();
+        frmMain::BasePort = freeBasePort();
+        ASSERT_TRUE(f.ListenForSeat(1));
+        ASSERT_TRUE(f.ListenForSeat(3));
+        hostile = std::make_unique<RawPeer>();
+        honest = std::make_unique<RawPeer>();
+        ASSERT_TRUE(hostile->connectTo(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(honest->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_EQ(hostile->lines(7).size(), 7);
+        ASSERT_EQ(honest->lines(7).size(), 7);
+        hostile->answerDoMerger = true;
+        honest->answerDoMerger = true;
+        QObject::connect(honest->sock.get(), &QTcpSocket::readyRead, honest->sock.get(), [this] {
+            const int turns = int(honest->bytes().count("NextTurn@303\r"));
+            for (; honestTurnsEnded < turns; ++honestTurnsEnded)
+                honest->send("NextTurn@\r");
+        });
+
+        own(2, {"4A", "5A", "6A"});
+        own(7, {"8A", "9A", "10A", "11A"});
+        own(1, {"1G", "2G"});
+        giveRack(1, {"7A", "12H", "10H", "8H"});
+        giveRack(2, {"6G"});
+        rack({"12E"});
+        outOfThePool();
+        Module1::CurrentPlayer = 1;
+        f.Timer3->start();
+        w->Timer3->start();
+    }
+    void TearDown() override
+    {
+        log.reset();
+        frmMain::get().ReEnableForm();
+        hostile.reset();
+        honest.reset();
+        GameBoard::TearDown();
+    }
+    // The laid squares were drawn once: the pool never deals them.
+    void outOfThePool()
+    {
+        for (qint64 s : w->BuiltSquares)
+            if (!Module1::UsedTiles.contains(s))
+                Module1::UsedTiles.append(s);
+    }
+    // The turn has gone round to the host's own player, every merger run.
+    bool backAtTheHost() const
+    {
+        return Module1::CurrentPlayer == 4 && w->Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag;
+    }
+    static bool skipped(const QString &line) { return SkipLog::has(line); }
+    // What must hold whatever a seat sent.
+    void expectWholeGame() const
+    {
+        const qint64 squares = 8 * Module1::BoardColumnCount;
+        for (qint64 s = 1; s <= squares; ++s) {
+            int owners = 0;
+            for (qint64 k = 1; k <= 10; ++k)
+                owners += company(k).ContainsSquare(s) ? 1 : 0;
+            EXPECT_LE(owners, 1) << "square " << s;
+            if (owners > 0)
+                EXPECT_TRUE(w->IsPlayedSquare(s)) << "square " << s;
+        }
+        for (qint64 k = 1; k <= Module1::gZoningLimit; ++k) {
+            qint64 total = company(k).RemainingStock + w->human->StockOwned[k];
+            for (qint64 s = 1; s <= 3; ++s) {
+                EXPECT_GE(seat(s).StockOwned[k], 0);
+                total += seat(s).StockOwned[k];
+            }
+            EXPECT_EQ(total, 25) << "company " << k;
+        }
+        for (qint64 s = 1; s <= 3; ++s) {
+            EXPECT_LE(seat(s).myTiles.size(), 6) << "seat " << s;
+            for (qint64 t : seat(s).myTiles)
+                EXPECT_FALSE(w->IsPlayedSquare(t)) << "seat " << s << " holds laid " << t;
+            EXPECT_GE(seat(s).Cash, 0);
+        }
+        EXPECT_LE(w->human->Tiles.size(), 6);
+    }
+};
+
+struct Attack {
+    const char *name;
+    std::function<void(HostReferee *)> given;
+    QStringList lines;   // sent by seat 1 in its turn, before its "NextTurn"
+    QStringList refused; // the ones the host must refuse
+    std::function<void()> then;
+};
+
+void PrintTo(const Attack &a, std::ostream *os)
+{
+    *os << a.name;
+}
+
+QList<qint64> labels(std::initializer_list<const char *> l)
+{
+    QList<qint64> out;
+    for (const char *s : l)
+        out << Module1::ANtoSquare(QString::fromLatin1(s));
+    return out;
+}
+
+// 2 was dissolved into 7, which took the tile.
+void twoMergedIntoSeven()
+{
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_TRUE(company(7).isActive);
+    for (qint64 s : labels({"4A", "5A", "6A", "7A", "8A", "11A"}))
+        EXPECT_TRUE(company(7).ContainsSquare(s)) << s;
+}
+
+const Attack kAttacks[] = {
+    {"Ask4MergerFromAcrossTheBoard", nullptr,
+     {"PlaySquare@96@", "Ask4Merger@101@73@1@7"},
+     {"Ask4Merger@101@73@1@7"},
+     [] {
+         EXPECT_TRUE(company(7).isActive);
+         EXPECT_EQ(company(7).SquareCount(), 4);
+         EXPECT_EQ(company(1).mySquares, labels({"1G", "2G"}));
+         EXPECT_EQ(seat(1).Cash, 0);
+     }},
+    {"SetSquareLinesForTheSmallerSurvivor", nullptr,
+     {"PlaySquare@7@", "SetSquare2Company@2@8@", "SetSquare2Company@2@7@", "Ask4Merger@101@7@2@7"},
+     {"SetSquare2Company@2@8@", "SetSquare2Company@2@7@", "Ask4Merger@101@7@2@7"},
+     twoMergedIntoSeven},
+    {"FoundingOnATileBetweenTwoCompanies", nullptr,
+     {"PlaySquare@7@", "FoundCompany@3@7@"},
+     {"FoundCompany@3@7@"},
+     [] {
+         EXPECT_FALSE(company(3).isActive);
+         twoMergedIntoSeven();
+     }},
+    {"AMergerNeverAskedFor", nullptr, {"PlaySquare@7@", "SetSquare2Company@7@6@"}, {}, twoMergedIntoSeven},
+    {"AThirdCompanyDissolvedTwiceOrIntoTheSmallest",
+     [](HostReferee *t) { t->own(3, {"7B", "7C"}); },
+     {"PlaySquare@7@", "Ask4Merger@101@7@7@2", "Ask4Merger@101@7@7@2", "Ask4Merger@101@7@3@7"},
+     {"Ask4Merger@101@7@7@2", "Ask4Merger@101@7@3@7"},
+     [] {
+         twoMergedIntoSeven();
+         EXPECT_FALSE(company(3).isActive);
+         EXPECT_TRUE(company(7).ContainsSquare(Module1::ANtoSquare(QStringLiteral("7C"))));
+     }},
+    {"AFoundingOfACompanyOnTheBoard",
+     [](HostReferee *t) {
+         t->lay({"12D"});
+         t->giveRack(1, {"12C"});
+     },
+     {"PlaySquare@36@", "FoundCompany@7@36@"}, {"FoundCompany@7@36@"},
+     [] {
+         // The host founded one by the computer's rule, and the seat has its founder's share.
+         qint64 founded = 0;
+         for (qint64 k = 1; k <= 10; ++k)
+             if (company(k).ContainsSquare(36))
+                 founded = k;
+         ASSERT_NE(founded, 0);
+         EXPECT_NE(founded, 7);
+         EXPECT_TRUE(company(founded).ContainsSquare(48));
+         EXPECT_EQ(seat(1).StockOwned[founded], 1);
+     }},
+    {"ATileFromAnotherSeatsRack", [](HostReferee *t) { t->giveRack(3, {"3F"}); }, {"PlaySquare@63@"},
+     {"PlaySquare@63@"},
+     [] {
+         EXPECT_EQ(seat(1).myTiles, labels({"7A", "12H", "10H", "8H"}));
+         EXPECT_EQ(seat(3).myTiles, labels({"3F"}));
+     }},
+    {"ThreeTilesInOneTurn", nullptr, {"PlaySquare@96@", "PlaySquare@94@", "PlaySquare@92@"},
+     {"PlaySquare@94@", "PlaySquare@92@"},
+     [] { EXPECT_EQ(seat(1).myTiles, labels({"7A", "10H", "8H"})); }},
+};
+
+} // namespace
+
+class HostRefereeTable : public HostReferee, public ::testing::WithParamInterface<Attack> {};
+
+TEST_P(HostRefereeTable, EachLieIsRefusedAndLoggedAndTheGameGoesOnWhole)
+{
+    const Attack &a = GetParam();
+    if (a.given)
+        a.given(this);
+    outOfThePool();
+    QByteArray sent;
+    for (const QString &line : a.lines)
+        sent += line.toLatin1() + '\r';
+    hostile->send(sent + "NextTurn@\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000)) << "the honest seats play on";
+
+    for (const QString &line : a.refused)
+        EXPECT_TRUE(skipped(line)) << line.toStdString();
+    for (const QString &line : a.lines)
+        if (!a.refused.contains(line))
+            EXPECT_FALSE(skipped(line)) << line.toStdString();
+    // Nothing refused reached the other machine.
+    for (const QString &line : honest->settled().mid(7))
+        EXPECT_FALSE(a.refused.contains(line)) << line.toStdString();
+    a.then();
+    // The computer laid its tile after seat 1's turn.
+    EXPECT_TRUE(w->IsPlayedSquare(Module1::ANtoSquare(QStringLiteral("6G"))));
+    expectWholeGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Attacks, HostRefereeTable, ::testing::ValuesIn(kAttacks),
+                         [](const ::testing::TestParamInfo<Attack> &info) { return std::string(info.param.name); });
+
+// Seat 1 plays one tile a turn and asks for six each time. Its rack also holds 1D, which
+// joins two safe companies: its End Turn throws it away, and the host drops it from its
+// record as well, so an honest request (two after 12H and 1D left) gets two tiles, and the
+// greedy one the single tile that makes six.
+TEST_F(HostReferee, TheRackIsRefilledToSixAtMostAndLosesTheTilesThatCanNeverBePlayed)
+{
+    own(5, {"1C", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C"});
+    own(6, {"1E", "2E", "3E", "4E", "5E", "6E", "7E", "8E", "9E", "10E"});
+    giveRack(1, {"1D", "12H", "10H", "8H", "6H", "4H"});
+    outOfThePool();
+    ASSERT_EQ(w->CheckValidPlay(Module1::ANtoSquare(QStringLiteral("1D"))), 20);
+    auto dealt = [&] { return int(hostile->bytes().count("\rDrawTile@")); };
+
+    hostile->send("PlaySquare@96@\rDrawTile@2@\rNextTurn@\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    EXPECT_EQ(dealt(), 2);
+    EXPECT_EQ(seat(1).myTiles.size(), 6);
+    EXPECT_FALSE(seat(1).myTiles.contains(Module1::ANtoSquare(QStringLiteral("1D"))));
+
+    // The host's player ends his turn; seat 1 is next.
+    w->PushButton2_Action();
+    ASSERT_TRUE(waitUntil([] { return Module1::CurrentPlayer == 1; }, 10000));
+    hostile->send("PlaySquare@94@\rDrawTile@6@\rNextTurn@\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    EXPECT_EQ(dealt(), 3);
+    EXPECT_EQ(seat(1).myTiles.size(), 6);
+    expectWholeGame();
+}
+
+// An honest host never sends a founding or growth for a tile that merges; a lying host's
+// line would leave the tile's neighbour in two companies with no merger to come.
+TEST_F(ClientNet, AFoundingLineForATileThatMergesOnThisBoardIsSkippedAndLogged)
+{
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    lay({"7A"});
+    Module1::CurrentPlayer = 1;
+    SkipLog log;
+    extract("FoundCompany@3@7@");
+    EXPECT_TRUE(SkipLog::has(QStringLiteral("FoundCompany@3@7@")));
+    EXPECT_FALSE(company(3).isActive);
+    EXPECT_EQ(company(2).mySquares, list({"4A", "5A", "6A"}));
+    EXPECT_EQ(company(7).mySquares, list({"8A", "9A", "10A", "11A"}));
+    EXPECT_TRUE(w->Mergers.isEmpty());
+}
+
+// The seat threw away, at its End Turn, the tiles its board rated 20 once its merger had run:
+// a request that arrives while the host's merger still runs waits for the settled board,
+// and is answered before the turn passes on.
+TEST_F(HostNet, ATileRequestMadeWhileAMergerRunsIsAnsweredAsTheTurnPasses)
+{
+    rack({"12E"});
+    Module1::CurrentPlayer = 3;
+    Module1::NetThreadIsUp = 2;
+    extract("DrawTile@1@", 3);
+    extract("NextTurn@", 3);
+    EXPECT_TRUE(seats->lines(3).isEmpty());
+    EXPECT_TRUE(seat(3).myTiles.isEmpty());
+
+    Module1::NetThreadIsUp = 0;
+    w->Timer1_Action();
+    const QStringList got = seats->lines(3);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_TRUE(got[0].startsWith(QLatin1String("DrawTile@")));
+    EXPECT_EQ(got[1], QStringLiteral("NextTurn@404"));
+    EXPECT_EQ(seat(3).myTiles.size(), 1);
+}
