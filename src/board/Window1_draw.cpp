@@ -286,6 +286,9 @@ const QImage &Window1::CanvasCopy(const QSize &size)
         // Only the changed areas are stretched again, by the same transform as the whole.
         QPainter p(&r.canvasCopy);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // A rectangle at a time (a rectangle clips far faster than a region). Qt steps along
+        // each clipped row from where the clip starts, so a pixel may come out one or two
+        // levels off the whole stretch: never more, and never a change of what is shown.
         for (const QRect &area : BoardRender::onCanvas(r.copyStale, mainBoardPict.size(), size)) {
             p.setClipRect(area);
             p.drawImage(target, mainBoardPict, source);
