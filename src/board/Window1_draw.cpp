@@ -278,7 +278,9 @@ const QImage &Window1::CanvasCopy(const QSize &size)
     const QRect target(QPoint(0, 0), size);
     const QRect source(0, 0, mainBoardPict.width(), 401);
     if (r.copyWhole || r.canvasCopy.size() != size) {
-        r.canvasCopy = QImage(size, QImage::Format_RGB32);
+        // The same memory again while the size holds: no new pages to fault in.
+        if (r.canvasCopy.size() != size)
+            r.canvasCopy = QImage(size, QImage::Format_RGB32);
         QPainter p(&r.canvasCopy);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, mainBoardPict, source);
