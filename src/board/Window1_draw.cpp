@@ -1,7 +1,10 @@
 // The board picture. Initialize and BuildBoard give the window its ready pieces, cut once per
 // run and shared by every window (boardPieces: masks become alpha there, never while drawing); DrawBoard renders the
-// whole board from the game state into mainBoardPict at every full repaint, layer by layer,
-// and stretches it onto the destination. The explosion timer's quick repaint only copies it.
+// board from the game state into mainBoardPict, layer by layer, again only where its key
+// says something changed (board/BoardRender.h), and stretches it onto the destination through
+// a canvas-sized copy kept up to date. The explosion timer's quick repaint only copies the
+// cells it changed.
+#include "board/BoardRender.h"
 #include "board/Pictures.h"
 #include "framework/Guard.h"
 #include "framework/Random.h"
@@ -191,27 +194,147 @@ void Window1::PrepareBoardArt()
     boardArt = art;
 }
 
+Window1::BoardRender &Window1::boardRenderState()
+{
+    if (!boardRender)
+        boardRender = std::make_shared<BoardRender>();
+    return *boardRender;
+}
+
+void Window1::ForgetBoardRender()
+{
+    BoardRender &r = boardRenderState();
+    r.last = BoardRender::Key{};
+    r.copyWhole = true;
+}
+
 void Window1::DrawBoard(QPainter *g, bool drawNames, bool interactive)
 try {
     // 1
     Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard");
-    Qt::CursorShape cursor = Qt::ArrowCursor;
     const qint64 C = Module1::BoardColumnCount;
     PrepareBoardArt();
-    const BoardArt &art = *boardArt;
+    BoardRender &r = boardRenderState();
     // 2
     if (mainBoardPict.isNull())
         mainBoardPict = QImage(int(50 * C + 1), 401, QImage::Format_RGB32);
-    ++boardPictVersion;
+    // The interactive board (the canvas's) is rendered again only where its key changed; the
+    // other callers (the final score's thumbnail, the export) always get a whole render.
+    BoardRender::Key key;
+    QRegion dirty;
+    bool partial = false;
+    if (interactive) {
+        key = BoardRender::make(*this, drawNames);
+        if (r.last.sameFrame(key)) {
+            dirty = r.stale + key.changedSince(r.last);
+            partial = true;
+        }
+    }
+    Qt::CursorShape cursor = key.cursor;
+    if (!partial || !dirty.isEmpty()) {
+        // Should the render stop half-way, the picture matches no key.
+        r.last = BoardRender::Key{};
+        const Qt::CursorShape drawn = RenderBoardPicture(partial ? &dirty : nullptr, drawNames, interactive);
+        // A partial render may not reach the hovered square; the key knows its cursor.
+        if (!partial)
+            cursor = drawn;
+        ++boardPictVersion;
+        ++boardPictRenders;
+        if (partial)
+            r.copyStale += dirty;
+        else
+            r.copyWhole = true;
+    }
+    r.stale = QRegion();
+    if (interactive)
+        r.last = key;
+    if (Canvas1->cursor().shape() != cursor)
+        Canvas1->setCursor(cursor);
+    // 11
+    Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_Blit2Screen");
+    if (g && g->device()) {
+        const QRect target(0, 0, g->device()->width(), g->device()->height());
+        if (target.size() == mainBoardPict.size()) {
+            g->drawImage(0, 0, mainBoardPict);
+        } else if (interactive) {
+            g->drawImage(0, 0, CanvasCopy(target.size()));
+        } else {
+            // Smooth, so a squeezed 24-column board keeps every grid line.
+            g->save();
+            g->setRenderHint(QPainter::SmoothPixmapTransform);
+            g->drawImage(target, mainBoardPict, QRect(0, 0, mainBoardPict.width(), 401));
+            g->restore();
+        }
+    }
+    Module1::GlobalErrorLocation = QStringLiteral("Unknown Error - Last in Window1_DrawBoard");
+} catch (framework::RuntimeException &e) {
+    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.DrawBoard"));
+}
+
+const QImage &Window1::CanvasCopy(const QSize &size)
+{
+    BoardRender &r = boardRenderState();
+    // Smooth, so a squeezed 24-column board keeps every grid line.
+    const QRect target(QPoint(0, 0), size);
+    const QRect source(0, 0, mainBoardPict.width(), 401);
+    if (r.copyWhole || r.canvasCopy.size() != size) {
+        // The same memory again while the size holds: no new pages to fault in.
+        if (r.canvasCopy.size() != size)
+            r.canvasCopy = QImage(size, QImage::Format_RGB32);
+        QPainter p(&r.canvasCopy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(target, mainBoardPict, source);
+    } else if (!r.copyStale.isEmpty()) {
+        // Only the changed areas are stretched again, by the same transform as the whole.
+        QPainter p(&r.canvasCopy);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        // A rectangle at a time (a rectangle clips far faster than a region). Qt steps along
+        // each clipped row from where the clip starts, so a pixel may come out one or two
+        // levels off the whole stretch: never more, and never a change of what is shown.
+        for (const QRect &area : BoardRender::onCanvas(r.copyStale, mainBoardPict.size(), size)) {
+            p.setClipRect(area);
+            p.drawImage(target, mainBoardPict, source);
+        }
+    }
+    r.copyWhole = false;
+    r.copyStale = QRegion();
+    return r.canvasCopy;
+}
+
+Qt::CursorShape Window1::RenderBoardPicture(const QRegion *clip, bool drawNames, bool interactive)
+{
+    if (!clip)
+        return RenderBoardLayers(nullptr, drawNames, interactive);
+    // A partial render draws every layer in order, but only over the changed areas, one
+    // rectangle at a time (a rectangle clips faster than a region).
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    for (const QRect &area : *clip)
+        cursor = RenderBoardLayers(&area, drawNames, interactive);
+    return cursor;
+}
+
+Qt::CursorShape Window1::RenderBoardLayers(const QRect *area, bool drawNames, bool interactive)
+{
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+    const qint64 C = Module1::BoardColumnCount;
+    const BoardArt &art = *boardArt;
     QPainter p(&mainBoardPict);
+    // Whether a drawing over `r` can touch the area being rendered; what cannot is skipped.
+    auto seen = [area](const QRect &r) { return !area || area->intersects(r); };
+    if (area)
+        p.setClipRect(*area);
     // 3
-    p.drawImage(0, 0, BoardBackground);
+    if (area)
+        p.drawImage(area->topLeft(), BoardBackground, *area);
+    else
+        p.drawImage(0, 0, BoardBackground);
     // 4
     for (qint64 s = 1; s <= 8 * C; ++s) {
         if (isDefunct[s]) {
             qint64 x = 0, y = 0;
             FindXYFromSquare(s, x, y);
-            p.drawImage(int(x), int(y), art.defunct);
+            if (seen(QRect(int(x), int(y), 50, 50)))
+                p.drawImage(int(x), int(y), art.defunct);
         }
     }
     auto origin = [C](qint64 s) { return QPoint(int(50 * ((s - 1) % C)), int(50 * ((s - 1) / C))); };
@@ -230,6 +353,10 @@ try {
     // A rack tile's hint: brown under a cone where it can never be played, else green.
     // Answers whether it may be played.
     auto drawHint = [&](qint64 s, const QPoint &at) {
+        // A cell outside the area rendered: nothing of it is drawn, so nothing to decide.
+        const bool shown = seen(QRect(at, QSize(51, 51)));
+        if (!shown)
+            return true;
         if (neverPlayable(CheckValidPlay(s))) {
             p.drawImage(at + QPoint(1, 1), art.brown);
             p.drawImage(at + QPoint(1, 1), art.cone);
@@ -245,7 +372,7 @@ try {
             const QPoint at = origin(s);
             if (beforeLaying) {
                 drawHint(s, at);
-            } else {
+            } else if (seen(QRect(at, QSize(51, 51)))) {
                 p.drawImage(at + QPoint(1, 1), art.brown);
             }
         }
@@ -290,6 +417,8 @@ try {
         Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_BuiltSquares");
         const qint64 s = BuiltSquares[i];
         const QPoint at = origin(s);
+        if (!seen(QRect(at, QSize(51, 51))))
+            continue;
         qint64 owner = 0;
         bool home = false;
         bool safe = false;
@@ -318,7 +447,8 @@ try {
         if (b >= 0 && b <= 2) {
             qint64 x = 0, y = 0;
             FindXYFromSquare(s, x, y);
-            p.drawImage(QPoint(int(x), int(y)), Module1::pBurns[b], QRect(0, 0, 50, 50));
+            if (seen(QRect(int(x), int(y), 50, 50)))
+                p.drawImage(QPoint(int(x), int(y)), Module1::pBurns[b], QRect(0, 0, 50, 50));
         }
     }
     // 9
@@ -331,7 +461,8 @@ try {
             gardens.append(s);
             qint64 x = 0, y = 0;
             FindXYFromSquare(s, x, y);
-            p.drawImage(int(x) - 7, int(y) - 7, pGarden[k]);
+            if (seen(QRect(int(x) - 7, int(y) - 7, 65, 65)))
+                p.drawImage(int(x) - 7, int(y) - 7, pGarden[k]);
         }
     }
     // 10
@@ -346,42 +477,29 @@ try {
             if (s >= 1 && s <= 8 * C)
                 skip[s] = true;
         for (qint64 s = 1; s <= 8 * C; ++s)
-            if (!skip[s])
+            if (!skip[s] && seen(QRect(origin(s), QSize(50, 50))))
                 p.drawStaticText(art.namePositions[s - 1], art.names[s - 1]);
     }
     p.end();
-    if (Canvas1->cursor().shape() != cursor)
-        Canvas1->setCursor(cursor);
-    // 11
-    Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_Blit2Screen");
-    if (g && g->device()) {
-        const QRect target(0, 0, g->device()->width(), g->device()->height());
-        if (target.size() == mainBoardPict.size()) {
-            g->drawImage(0, 0, mainBoardPict);
-        } else {
-            // Smooth, so a squeezed 24-column board keeps every grid line.
-            g->save();
-            g->setRenderHint(QPainter::SmoothPixmapTransform);
-            g->drawImage(target, mainBoardPict, QRect(0, 0, mainBoardPict.width(), 401));
-            g->restore();
-        }
-    }
-    Module1::GlobalErrorLocation = QStringLiteral("Unknown Error - Last in Window1_DrawBoard");
-} catch (framework::RuntimeException &e) {
-    RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.DrawBoard"));
+    return cursor;
 }
 
 void Window1::PaintBoardCopy(QPainter &g)
 {
     ++boardCopies;
+    BoardRender &r = boardRenderState();
+    const QRegion areas = r.quick;
+    r.quick = QRegion();
     if (mainBoardPict.isNull())
         return;
-    const QRect target(0, 0, g.device()->width(), g.device()->height());
-    if (target.size() == mainBoardPict.size()) {
-        g.drawImage(0, 0, mainBoardPict);
+    const QSize size(g.device()->width(), g.device()->height());
+    const QImage &shown = size == mainBoardPict.size() ? mainBoardPict : CanvasCopy(size);
+    // Only what the explosion timer changed, when it said what that was.
+    if (areas.isEmpty()) {
+        g.drawImage(0, 0, shown);
     } else {
-        g.setRenderHint(QPainter::SmoothPixmapTransform);
-        g.drawImage(target, mainBoardPict, QRect(0, 0, mainBoardPict.width(), 401));
+        for (const QRect &area : areas)
+            g.drawImage(area.topLeft(), shown, area);
     }
     shownBoardVersion = boardPictVersion;
     shownCanvasSize = Canvas1->size();

@@ -1,6 +1,7 @@
 // Mouse input on the board and on the rack labels, the hints that follow Shift, and Timer5,
 // which steps the explosions. A tile is played from the board or the rack only on the local
 // player's turn while it may still lay one (phase 1).
+#include "board/BoardRender.h"
 #include "board/BoardSounds.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -156,6 +157,8 @@ void Window1::Timer5_Action()
 try {
     QImage scratch(50, 50, QImage::Format_RGB32);
     isDoingExplosion = false;
+    // The cells this tick draws over: the only part of the board the quick repaint copies.
+    QRegion changed;
     for (qint64 i = 0; i < myExplosions.size(); ++i) {
         Explosion &e = myExplosions[i];
         if (e.CurrentFrame <= 1)
@@ -168,6 +171,7 @@ try {
         s.end();
         QPainter b(&mainBoardPict);
         b.drawImage(int(e.x), int(e.y), scratch);
+        changed += QRect(int(e.x), int(e.y), 50, 50);
         ++boardPictVersion;
     }
     bool ended = false;
@@ -177,17 +181,29 @@ try {
             QPainter b(&mainBoardPict);
             b.drawImage(int(e.x), int(e.y), e.Background);
             b.end();
+            changed += QRect(int(e.x), int(e.y), e.Background.width(), e.Background.height());
             ++boardPictVersion;
             myExplosions.removeAt(n);
             ended = true;
         }
     }
+    BoardRender &render = boardRenderState();
+    // What the frames cover no longer matches the render's key, and the canvas copy must
+    // follow them.
+    render.stale += changed;
+    render.copyStale += changed;
     // The quick repaint only when the canvas would show something new: an idle tick
-    // paints nothing.
+    // paints nothing. With the canvas as it was, it copies only the changed cells.
     if (boardPictVersion != shownBoardVersion || Canvas1->size() != shownCanvasSize) {
+        const bool sameCanvas = Canvas1->size() == shownCanvasSize && !changed.isEmpty();
+        render.quick = sameCanvas ? BoardRender::onCanvas(changed, mainBoardPict.size(), Canvas1->size()) : QRegion();
         redrawIsForExplosion = true;
-        Canvas1->repaint();
+        if (sameCanvas)
+            Canvas1->repaint(render.quick);
+        else
+            Canvas1->repaint();
         redrawIsForExplosion = false;
+        render.quick = QRegion();
     }
     if (ended)
         Canvas1->repaint();

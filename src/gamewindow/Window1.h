@@ -24,6 +24,7 @@ class QGroupBox;
 class QLineEdit;
 class QListWidget;
 class QPainter;
+class QRegion;
 class QPlainTextEdit;
 class QTimer;
 namespace ComputerRules {
@@ -229,6 +230,11 @@ public:
     // How many of each the canvas has run (tests count them).
     qint64 boardCopies = 0;
     qint64 boardRenders = 0;
+    // How many times DrawBoard rendered the board picture, whole or in part (a paint that
+    // finds nothing changed renders nothing).
+    qint64 boardPictRenders = 0;
+    // Forgets what the board picture was rendered from: the next paint renders it whole.
+    void ForgetBoardRender();
     // Drawing state kept for the window: what the canvas last showed, and pieces prepared
     // once (tint overlays, the square names, the plain pictures with their transparency).
     qint64 boardPictVersion = 0;
@@ -237,6 +243,17 @@ public:
     struct BoardArt;
     std::shared_ptr<BoardArt> boardArt; // shared_ptr: deletable where BoardArt is incomplete
     void PrepareBoardArt();
+    // The key of the last render and the canvas-sized copy (board/BoardRender.h).
+    struct BoardRender;
+    std::shared_ptr<BoardRender> boardRender;
+    BoardRender &boardRenderState();
+    // Draws the layers into mainBoardPict, only inside `clip` when one is given; answers the
+    // canvas cursor the render asks for.
+    Qt::CursorShape RenderBoardPicture(const QRegion *clip, bool drawNames, bool interactive);
+    // The layers over the whole picture, or only over `area` when one is given.
+    Qt::CursorShape RenderBoardLayers(const QRect *area, bool drawNames, bool interactive);
+    // Brings the canvas-sized copy of mainBoardPict up to date for a canvas of `size`.
+    const QImage &CanvasCopy(const QSize &size);
 
     // ---- board/Window1_turnstate.cpp: turn lamps and turn-state controls ----
     void ShowCurrentPlayer();

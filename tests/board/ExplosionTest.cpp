@@ -1,7 +1,9 @@
 // Explosions step one frame per Timer5 tick over the board picture and end with one full
 // redraw; the timer rests while nothing explodes.
 #include "BoardFixture.h"
+#include "board/BoardRender.h"
 
+#include <QPaintEvent>
 #include <QTest>
 #include <QTimer>
 
@@ -126,4 +128,58 @@ TEST_F(ExplosionTest, TheQuickRepaintCopiesTheBoardPictureAndNothingElse)
     }
     EXPECT_EQ(canvas.pixel(100, 100), QColor(Qt::cyan).rgb());
     EXPECT_EQ(canvas.pixel(600, 400), QColor(Qt::cyan).rgb());
+}
+
+namespace {
+
+// The areas of the canvas's paint events.
+class PaintLog : public QObject {
+public:
+    QList<QRegion> regions;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.append(static_cast<QPaintEvent *>(event)->region());
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ExplosionTest, TheQuickRepaintCopiesOnlyTheExplodingCellAndTheEndRedrawsItFromTheGame)
+{
+    for (qint64 columns : {12, 24}) {
+        SCOPED_TRACE(columns);
+        if (columns != 12) {
+            recreate(columns);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+            w->Canvas1->repaint();
+        }
+        const QSize boardSize = w->mainBoardPict.size();
+        const QSize canvasSize = w->Canvas1->size();
+        start({"6C"});
+        PaintLog log;
+        w->Canvas1->installEventFilter(&log);
+        w->Timer5_Action();
+        ASSERT_EQ(log.regions.size(), 1);
+        const QRect area = Window1::BoardRender::onCanvas(QRect(cell("6C"), QSize(50, 50)), boardSize, canvasSize)
+                               .boundingRect();
+        EXPECT_EQ(log.regions[0].boundingRect(), area) << "the exploding cell, not the board";
+        if (boardSize != canvasSize) {
+            // The canvas copy was stretched again where the frame went, as the whole would be.
+            QImage whole(canvasSize, QImage::Format_RGB32);
+            QPainter g(&whole);
+            g.setRenderHint(QPainter::SmoothPixmapTransform);
+            g.drawImage(whole.rect(), w->mainBoardPict, QRect(QPoint(0, 0), boardSize));
+            g.end();
+            EXPECT_TRUE(sameAt(w->boardRender->canvasCopy, area, whole.copy(area), 2));
+        }
+        for (int tick = 2; tick <= 21; ++tick)
+            w->Timer5_Action();
+        w->Canvas1->removeEventFilter(&log);
+        ASSERT_TRUE(w->myExplosions.isEmpty());
+        const QImage ended = w->mainBoardPict.convertToFormat(QImage::Format_ARGB32);
+        w->ForgetBoardRender();
+        EXPECT_TRUE(sameAt(ended, ended.rect(), board(true, true))) << "the cell drawn afresh from the game";
+    }
 }

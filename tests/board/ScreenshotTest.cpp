@@ -69,6 +69,9 @@ TEST_F(Screenshots, MidGameOn12And24ColumnsWithHintsAndAnExplosion)
     midGame(24);
     MenuBar1::get().mnuShowPlays->setChecked(true); // the new window read it from game.ini
     save(QStringLiteral("board24_hints"));
+    // The mouse moved to 10D: only the two squares change, the rest is the kept picture.
+    QTest::mouseMove(w->Canvas1, QPoint(9 * 601 / 24 + 12, 3 * 50 + 25));
+    save(QStringLiteral("board24_hover_moved"));
     MenuBar1::get().mnuShowPlays->setChecked(false);
     // An explosion in mid-flight on 7D.
     Explosion e;

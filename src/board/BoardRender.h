@@ -1,0 +1,71 @@
+// What the board picture was last rendered from, and its copy stretched to the canvas, so a
+// repaint renders only what changed and a blit does the rest.
+//
+// The key holds, for every square, what the render decides to draw there (mark, hint, tile,
+// logo, badge, burn mark, name...), and beside it everything drawn across squares (the
+// pictures, the gardens). It is worked out from the same game state the render reads, so a
+// change of any input shows up as a change of the key; nobody has to remember to mark the
+// board dirty. When only squares changed, just their cells are rendered again, all layers in
+// order under a clip; anything else renders the whole board.
+#pragma once
+
+#include "gamewindow/Window1.h"
+
+#include <QImage>
+#include <QRegion>
+#include <QString>
+
+#include <vector>
+
+struct Window1::BoardRender {
+    // What the render draws on one square.
+    struct Cell {
+        qint8 defunct = 0;
+        qint8 racked = 0; // how many rack rows name the square
+        // The hint on a rack tile: 0 none, 1 green, 2 brown, 3 brown with a cone.
+        qint8 hint = 0;
+        // The mouse mark: 0 none, 1 green with the highlight, 2 brown with a cone, 3 red with
+        // the X, 4 opaque brown, 5 opaque brown with the X.
+        qint8 mark = 0;
+        qint8 laid = 0; // how many times the square is listed among the laid squares
+        qint8 owner = 0;
+        qint8 home = 0;
+        qint8 safe = 0;
+        qint8 burn = -1;
+        qint8 named = 0;
+        bool operator==(const Cell &) const = default;
+    };
+    struct Key {
+        // False when the board cannot be told apart square by square (a square off the board
+        // in the rack, the laid squares or the hover): such a board is always rendered whole.
+        bool valid = false;
+        qint64 columns = 0;
+        bool drawNames = false;
+        QString renewal;
+        QList<qint64> pictures; // the cache keys of every picture drawn
+        std::vector<Cell> cells; // square s at s - 1
+        Qt::CursorShape cursor = Qt::ArrowCursor;
+        // Whether only squares differ between the two (so a partial render may follow).
+        bool sameFrame(const Key &other) const;
+        // The board areas of the squares that differ from `other`'s.
+        QRegion changedSince(const Key &other) const;
+    };
+    // The key of the interactive board as it stands now.
+    static Key make(const Window1 &w, bool drawNames);
+    // Board area a square's drawing may touch: its cell and the grid lines right and below.
+    static QRect cellArea(qint64 square, qint64 columns);
+
+    Key last; // what mainBoardPict shows, when valid
+    // Board areas drawn over since the last render (explosion frames): redone by the next one.
+    QRegion stale;
+
+    // mainBoardPict stretched to the canvas, for a canvas of another size than the picture.
+    QImage canvasCopy;
+    bool copyWhole = true; // the copy must be made again in full
+    QRegion copyStale;     // board areas changed since the copy was made
+    // Canvas areas the explosion's quick repaint copies; empty means the whole canvas.
+    QRegion quick;
+    // The canvas areas that show board area `area` on a canvas of `size`, with a margin for
+    // the smooth stretch.
+    static QRegion onCanvas(const QRegion &area, const QSize &board, const QSize &size);
+};
