@@ -19,6 +19,7 @@
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/Referee_stock.h"
 #include "prefs/AboutBox.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmStockTrade.h"
@@ -34,6 +35,9 @@
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcNetMessages, "tallorn.net.messages")
+// Every line received, with the member it came from: off unless switched on
+// (QT_LOGGING_RULES="tallorn.net.received.debug=true").
+Q_LOGGING_CATEGORY(lcNetReceived, "tallorn.net.received", QtWarningMsg)
 
 namespace {
 
@@ -210,6 +214,8 @@ void Receiver::Name()
     if (isHost) {
         if (!fromRemoteSeat())
             return skip("not a remote seat");
+        if (!StockReferee::firstNameOn(f.TCPSocket1(k)))
+            return skip("this connection has named its player already");
         OtherPlayers &p = seat(k);
         p.Name = in.text();
         for (qint64 i = 1; i <= 3; ++i)
@@ -231,6 +237,8 @@ void Receiver::SetName()
     const double s = in.next();
     if (!within(s, 1, 4))
         return skip("no such seat");
+    if (Module1::isHost && !speaksFor(qint64(s)))
+        return skip("not the sender's seat");
     seat(qint64(s)).Name = in.text();
     if (Window1 *window = Window1::current())
         window->ShowOtherStock();
@@ -341,6 +349,8 @@ void Receiver::StartingPlayer()
     const qint64 s = heldSeat(in.number());
     if (s == 0 || seat(s).Type == 3)
         return skip("no playing seat holds that identity");
+    if (w->firstPlayerKnown)
+        return skip("the first player is known already");
     CurrentPlayer = s;
     w->ShowCurrentPlayer();
     w->firstPlayerKnown = true;
@@ -407,6 +417,12 @@ void Receiver::StockBought()
     // has and sells only what it holds.
     if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
         return skip("more shares than there are");
+    if (const char *fault = isHost ? (shares > 0 ? StockReferee::purchaseFault(*w, s, shares, kc, qint64(p))
+                                                 : StockReferee::saleFault(kc, qint64(p)))
+                                   : StockReferee::bankFault(kc, -shares))
+        return skip(fault);
+    if (isHost && shares > 0)
+        StockReferee::recordPurchase(*w, s, shares);
     relay();
     OtherPlayers &buyer = seat(s);
     buyer.StockOwned[kc] += shares;
@@ -437,6 +453,11 @@ void Receiver::StockTraded()
     const qint64 kept = qint64(keep);
     if (isHost && (given > seat(s).StockOwned[dead] || given / 2 > company(kept).RemainingStock))
         return skip("more shares than there are");
+    const char *fault = isHost ? StockReferee::tradeFault(dead, kept) : StockReferee::bankFault(dead, given);
+    if (!fault && !isHost)
+        fault = StockReferee::bankFault(kept, -given / 2);
+    if (fault)
+        return skip(fault);
     relay();
     OtherPlayers &trader = seat(s);
     trader.StockOwned[dead] -= given;
@@ -557,6 +578,9 @@ void Receiver::CallGame()
 void Receiver::Version()
 {
     using namespace Module1;
+    // Only a join's handshake speaks of versions: a running game's window hears none.
+    if (Window1 *running = Window1::current(); running && !running->finished())
+        return skip("a game is running");
     // The host has begun the handshake: the join's wait for it is over (before any box below
     // lets the time-out fire).
     f.HandshakeTimer->stop();
@@ -697,6 +721,7 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         if (!c)
             return;
         Receiver r(*this, line, index, rest);
+        qCDebug(lcNetReceived).noquote() << "From member" << index << ":" << line.left(200);
         if ((c->side == Side::HostOnly && !isHost) || (c->side == Side::ClientOnly && isHost))
             return r.skip("meant for the other side");
         if (c->needsWindow) {

@@ -7,10 +7,13 @@
 #include "setup/StartupFile.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 using namespace testsupport;
@@ -175,4 +178,56 @@ TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEvery
                                     .arg(square("5D"))
                                     .arg(square("6D"))))
         << called.toStdString();
+}
+
+namespace {
+
+// The numbers a trading client printed on its "played" line, by name.
+QMap<QString, int> playedCounts(const QByteArray &out)
+{
+    QMap<QString, int> counts;
+    const QString line = linesStarting(out, QStringLiteral("played "));
+    const QStringList words = line.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < words.size(); i += 2)
+        counts[words[i]] = words[i + 1].toInt();
+    return counts;
+}
+
+int numberAfter(const QByteArray &out, const QString &prefix)
+{
+    return linesStarting(out, prefix).mid(prefix.size()).toInt();
+}
+
+} // namespace
+
+// Games whose clients buy up to three shares every turn and sell and trade by the computer's
+// rule, played until the tile pool runs dry: the host refuses no line of theirs, and the
+// machines agree at the call. Over the seeds the clients' own tiles merge companies (of
+// unequal sizes, tied, and three at once) and discard tiles that can never be played.
+TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
+{
+    QMap<QString, int> total;
+    int poolEmptied = 0;
+    int mostLogLines = 0;
+    for (const char *seed : {"11", "12", "13"}) {
+        SCOPED_TRACE(seed);
+        Game game;
+        const QStringList trading{QStringLiteral("--trade")};
+        ASSERT_TRUE(play(game, {QString::fromLatin1(seed), QStringLiteral("30")}, trading, trading)) << "no free base port";
+        expectAgreement(game);
+        for (const QByteArray *out : {&game.host, &game.first, &game.second})
+            EXPECT_TRUE(linesStarting(*out, QStringLiteral("refused: ")).isEmpty()) << out->toStdString();
+        for (const QByteArray *client : {&game.first, &game.second}) {
+            const QMap<QString, int> counts = playedCounts(*client);
+            EXPECT_FALSE(counts.isEmpty()) << client->toStdString();
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                total[it.key()] += it.value();
+        }
+        poolEmptied += numberAfter(game.host, QStringLiteral("pool empty "));
+        mostLogLines = std::max(mostLogLines, numberAfter(game.host, QStringLiteral("most log lines of a seat in a turn ")));
+    }
+    for (const char *kind : {"mergers", "ties", "multi", "bought", "sold", "traded", "discards"})
+        EXPECT_GT(total.value(QString::fromLatin1(kind)), 0) << kind;
+    EXPECT_GT(poolEmptied, 0);
+    std::printf("most game-log lines one seat sent in one turn: %d\n", mostLogLines);
 }
