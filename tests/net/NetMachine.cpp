@@ -164,7 +164,6 @@ void answerModal(int tradeDelayMs)
         if (counted != modal) {
             counted = modal;
             played.ties += qobject_cast<frmCompanyPicker *>(modal) != nullptr;
-            played.multi += qobject_cast<frmMultiMerge *>(modal) != nullptr;
         }
         clickFirstEnabled(modal);
     }
@@ -198,8 +197,14 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
     if (Module1::isHost && m.captured(2) == QLatin1String("TextOut")) {
         int &n = logLinesBySeatAndTurn[{m.captured(1).toLongLong(), w->turnSerial}];
         mostLogLinesInATurn = std::max(mostLogLinesInATurn, ++n);
-    } else if (!Module1::isHost && m.captured(2) == QLatin1String("DoMerger") && Module1::CurrentPlayer == 4)
+    } else if (!Module1::isHost && m.captured(2) == QLatin1String("DoMerger") && Module1::CurrentPlayer == 4) {
+        // A tile of the local player's that joins three or more companies is asked for
+        // two or more mergers on its square.
+        static QMap<QString, int> bySquare;
         ++played.asked;
+        if (++bySquare[text.section(QLatin1Char('@'), 1, 1)] == 2)
+            ++played.multi;
+    }
 }
 
 // The value after the option, or `fallback` when the option is not given.
