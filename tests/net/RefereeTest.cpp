@@ -8,6 +8,7 @@
 
 #include <QLoggingCategory>
 #include <functional>
+#include <ostream>
 
 using namespace testsupport;
 
@@ -81,6 +82,11 @@ const Attack kPurchases[] = {
     {"AtAPriceOfItsOwn", [] {}, "StockBought@101@1@5@1@", "price"},
     {"BeyondTheCash", [] { seat(1).Cash = 100; }, "StockBought@101@1@5@%p@", "cash"},
 };
+
+void PrintTo(const Attack &a, std::ostream *os)
+{
+    *os << a.name;
+}
 
 class HostPurchases : public HostReferee, public ::testing::WithParamInterface<Attack> {};
 
