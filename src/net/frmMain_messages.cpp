@@ -5,7 +5,8 @@
 // in range, when this side is the one it is meant for (the host skips the lines only a
 // host sends, a client those only a client sends) and, on the host, when it speaks for
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
-// or trade from the seat the trade phase waits for. Anything else is logged and skipped:
+// or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
+// the rules allow (net/Referee_stock). Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
@@ -417,9 +418,11 @@ void Receiver::StockBought()
     // has and sells only what it holds.
     if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
         return skip("more shares than there are");
-    if (const char *fault = isHost ? (shares > 0 ? StockReferee::purchaseFault(*w, s, shares, kc, qint64(p))
-                                                 : StockReferee::saleFault(kc, qint64(p)))
-                                   : StockReferee::bankFault(kc, -shares))
+    // The host holds the move to the rules; a client keeps every bank within its shares.
+    const char *fault = !isHost      ? StockReferee::bankFault(kc, -shares)
+                        : shares > 0 ? StockReferee::purchaseFault(*w, s, shares, kc, qint64(p))
+                                     : StockReferee::saleFault(kc, qint64(p));
+    if (fault)
         return skip(fault);
     if (isHost && shares > 0)
         StockReferee::recordPurchase(*w, s, shares);

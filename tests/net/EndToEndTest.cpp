@@ -249,31 +249,34 @@ int numberAfter(const QByteArray &out, const QString &prefix)
 } // namespace
 
 // Games whose clients buy up to three shares every turn and sell and trade by the computer's
-// rule, played until the tile pool runs dry, side by side: three seeded games and one dealt
-// so that Ann's tile joins three companies. The host refuses no line of theirs, and the
+// rule, side by side: three seeded games (one without the computer, which lasts until the
+// tile pool has run dry) and one dealt so that Ann's tile joins three companies. The host refuses no line of theirs, and the
 // machines agree at the call. Over the games the clients' own tiles merge companies (of
 // unequal sizes, tied, and three at once) and discard tiles that can never be played.
 TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
 {
-    startupfile::Settings settings;
-    settings.computerPlayers = 1;
-    settings.firstPlayer = 1;
-    settings.preDraw = threeCompanyMergerOrder(true);
-    ASSERT_TRUE(startupfile::isValid(settings));
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("merger.tallss"));
-    {
+    auto dealt = [&](const QString &name, const QString &order) {
+        startupfile::Settings settings;
+        settings.computerPlayers = 1;
+        settings.firstPlayer = 1;
+        settings.preDraw = order;
+        EXPECT_TRUE(startupfile::isValid(settings));
+        const QString file = dir.filePath(name);
         QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(startupfile::encode(settings));
-    }
+        return file;
+    };
+    const QString merger = dealt(QStringLiteral("merger.tallss"), threeCompanyMergerOrder(true));
     const QStringList trading{QStringLiteral("--trade")};
-    const QStringList turns{QStringLiteral("30")};
+    const QString turns = QStringLiteral("30");
     std::vector<Machines> games(4);
-    games[0].hostArgs = QStringList{QStringLiteral("21")} + turns;
-    games[1].hostArgs = QStringList{QStringLiteral("24")} + turns;
-    games[2].hostArgs = QStringList{QStringLiteral("33")} + turns;
-    games[3].hostArgs = QStringList{QStringLiteral("1")} + turns + QStringList{QStringLiteral("--startup"), file};
+    games[0].hostArgs = QStringList{QStringLiteral("21"), turns};
+    games[1].hostArgs = QStringList{QStringLiteral("24"), turns};
+    // Without the computer nobody calls the game before the host: the pool runs dry.
+    games[2].hostArgs = QStringList{QStringLiteral("33"), turns, QStringLiteral("--no-computer")};
+    games[3].hostArgs = QStringList{QStringLiteral("1"), turns, QStringLiteral("--startup"), merger};
     for (Machines &m : games)
         m.annArgs = m.boArgs = trading;
     std::vector<Game> played;
@@ -295,10 +298,12 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
                 total[it.key()] += it.value();
         }
         poolEmptied += numberAfter(game.host, QStringLiteral("pool empty "));
+        std::printf("%s: %s\n", qPrintable(games[g].hostArgs.join(u' ')),
+                    qPrintable(linesStarting(game.host, QStringLiteral("tiles drawn "))));
         mostLogLines = std::max(mostLogLines, numberAfter(game.host, QStringLiteral("most log lines of a seat in a turn ")));
     }
     for (const char *kind : {"mergers", "ties", "multi", "bought", "sold", "traded", "discards"})
         EXPECT_GT(total.value(QString::fromLatin1(kind)), 0) << kind;
     EXPECT_GT(poolEmptied, 0);
-    std::printf("most game-log lines one seat sent in one turn: %d\n", mostLogLines);
+    std::printf("most game-log lines one seat sent in one turn: %d; pool emptied in %d\n", mostLogLines, poolEmptied);
 }

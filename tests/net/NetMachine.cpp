@@ -1,5 +1,5 @@
 // One machine of a network game, run as a process of its own by the end-to-end test:
-//   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait]
+//   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
 //   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
@@ -14,7 +14,9 @@
 // Options: --startup deals the game from a saved start-up file (its drawing order and first
 // player); --end-game-at-first-wait has the host choose End Game the first time its trade
 // phase waits for a remote seat (it prints "end game chosen" with the awaited seat, the
-// mergers still queued and whether the call is held); --trade-delay keeps a client's Stock
+// mergers still queued and whether the call is held); --no-computer leaves seat 3 empty (a
+// computer calls the game as soon as it may, which can be long before the pool runs dry);
+// --trade-delay keeps a client's Stock
 // Trade dialog open that long before Done; --trade decides in the Stock Trade dialog by
 // the computer's rule (sell, trade, keep) and buys up to three shares each turn through the
 // Buy Stock dialog, at the first moment its button lights; such a client prints what it
@@ -309,6 +311,11 @@ int main(int argc, char **argv)
         gOtherPlayers[2]->Type = 2;
         gOtherPlayers[3]->Type = 1;
         gOtherPlayers[3]->Name = QStringLiteral("Computer #3");
+        if (!option(argc, argv, "--no-computer").isEmpty()) {
+            NumberOfPlayers = 3;
+            gOtherPlayers[3]->Type = 3;
+            gOtherPlayers[3]->Name = QStringLiteral("Not Playing");
+        }
         gOtherPlayers[4]->Name = QStringLiteral("Hostess");
         for (qint64 s = 1; s <= 4; ++s) {
             gOtherPlayers[s]->UID = 0;
