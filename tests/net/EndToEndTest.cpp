@@ -250,9 +250,10 @@ int numberAfter(const QByteArray &out, const QString &prefix)
 
 // Games whose clients buy up to three shares every turn and sell and trade by the computer's
 // rule, side by side: three seeded games (one without the computer, which lasts until the
-// tile pool has run dry) and one dealt so that Ann's tile joins three companies. The host refuses no line of theirs, and the
-// machines agree at the call. Over the games the clients' own tiles merge companies (of
-// unequal sizes, tied, and three at once) and discard tiles that can never be played.
+// tile pool has run dry) and one dealt so that Ann's tile joins three companies. No machine
+// refuses a line, and the machines agree at the call. Over the games the clients' own tiles
+// merge companies (of unequal sizes, tied, and three at once) and discard tiles that can
+// never be played.
 TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
 {
     QTemporaryDir dir;
@@ -300,7 +301,8 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
         poolEmptied += numberAfter(game.host, QStringLiteral("pool empty "));
         std::printf("%s: %s\n", qPrintable(games[g].hostArgs.join(u' ')),
                     qPrintable(linesStarting(game.host, QStringLiteral("tiles drawn "))));
-        mostLogLines = std::max(mostLogLines, numberAfter(game.host, QStringLiteral("most log lines of a seat in a turn ")));
+        mostLogLines =
+            std::max(mostLogLines, numberAfter(game.host, QStringLiteral("most log lines of a seat in a turn ")));
     }
     for (const char *kind : {"mergers", "ties", "multi", "bought", "sold", "traded", "discards"})
         EXPECT_GT(total.value(QString::fromLatin1(kind)), 0) << kind;

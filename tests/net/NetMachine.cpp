@@ -1,6 +1,6 @@
 // One machine of a network game, run as a process of its own by the end-to-end test:
 //   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
-//   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>]
+//   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
@@ -16,16 +16,16 @@
 // phase waits for a remote seat (it prints "end game chosen" with the awaited seat, the
 // mergers still queued and whether the call is held); --no-computer leaves seat 3 empty (a
 // computer calls the game as soon as it may, which can be long before the pool runs dry);
-// --trade-delay keeps a client's Stock
-// Trade dialog open that long before Done; --trade decides in the Stock Trade dialog by
+// --trade-delay keeps a client's Stock Trade dialog open that long before Done; --trade decides in the Stock Trade dialog by
 // the computer's rule (sell, trade, keep) and buys up to three shares each turn through the
 // Buy Stock dialog, at the first moment its button lights; such a client prints what it
 // did ("played ...") as the game ends.
-#include "app/App.h"
 #include "ai/ComputerRules.h"
+#include "app/App.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
 #include "framework/Random.h"
+#include "gamewindow/ControlKinds.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/frmCoinFlip.h"
 #include "infodialogs/frmNewCompany.h"
@@ -36,17 +36,13 @@
 #include "stockdialogs/frmMultiMerge.h"
 #include "stockdialogs/frmStockTrade.h"
 
-#include "gamewindow/ControlKinds.h"
-
 #include <QAbstractButton>
-#include <QComboBox>
-#include <QLabel>
-#include <QMap>
-#include <QTreeWidgetItem>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -55,6 +51,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <cstdio>
 
@@ -75,7 +72,7 @@ struct Played {
     int asked = 0, ties = 0, multi = 0, bought = 0, sold = 0, traded = 0, discards = 0;
 };
 Played played;
-bool trading = false;
+bool tradingPlayer = false;
 
 // The local player's decision about a dissolved company's shares, by the computer's rule,
 // made through the dialog's count field and buttons.
@@ -156,7 +153,7 @@ void answerModal(int tradeDelayMs)
         }
         if (tradingSince.elapsed() < tradeDelayMs)
             return;
-        if (::trading)
+        if (tradingPlayer)
             decideByTheComputersRule(trade);
         else
             trade->BevelButton3->click(); // Done: the shares are kept
@@ -271,7 +268,8 @@ int main(int argc, char **argv)
                                                              QString::fromLocal8Bit(argv[1]) + QString::fromLocal8Bit(argv[3]);
     qputenv("XDG_DATA_HOME", (data + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (data + QStringLiteral("/config")).toLocal8Bit());
-    QLoggingCategory::setFilterRules(QStringLiteral("tallorn.*=false\ntallorn.net.messages=true\ntallorn.net.received.debug=true"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("tallorn.*=false\ntallorn.net.messages=true\ntallorn.net.received.debug=true"));
     defaultHandler = qInstallMessageHandler(networkLog);
     App::declareFileTypesAndMenus();
     App app(argc, argv);
@@ -281,7 +279,7 @@ int main(int argc, char **argv)
     const QString startup = QString::fromLocal8Bit(option(argc, argv, "--startup"));
     const bool endAtFirstWait = !option(argc, argv, "--end-game-at-first-wait").isEmpty();
     const int tradeDelayMs = option(argc, argv, "--trade-delay", "0").toInt();
-    trading = !option(argc, argv, "--trade").isEmpty();
+    tradingPlayer = !option(argc, argv, "--trade").isEmpty();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     framework::Random::seedAllGenerators(quint32(seed));
@@ -367,13 +365,14 @@ int main(int argc, char **argv)
         // A trading player buys at the first moment Buy Stock lights, once a turn: after a
         // merging tile that is when its mergers have run.
         static qint64 boughtInTurn = -1;
-        if (trading && w && !GameOver) {
+        if (tradingPlayer && w && !GameOver) {
             if (frmBuyStock *buy = frmBuyStock::current()) {
                 if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == buy)
                     buyThroughTheDialog(buy, seed);
                 return;
             }
-            if (w->btnBuyStcok->isEnabled() && boughtInTurn != w->human->TurnCount && !QApplication::activeModalWidget()) {
+            if (w->btnBuyStcok->isEnabled() && boughtInTurn != w->human->TurnCount &&
+                !QApplication::activeModalWidget()) {
                 boughtInTurn = w->human->TurnCount;
                 w->btnBuyStcok->click();
                 return;
@@ -403,7 +402,7 @@ int main(int argc, char **argv)
                 std::printf("pool empty %d\n", int(UsedTiles.size() >= 8 * BoardColumnCount));
                 std::printf("tiles drawn %lld\n", qint64(UsedTiles.size()));
             }
-            if (trading) {
+            if (tradingPlayer) {
                 Window1 *game = nullptr;
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (auto *g = qobject_cast<Window1 *>(top))
