@@ -90,6 +90,13 @@ void recordPurchase(const Window1 &w, qint64 s, qint64 n)
     bought = {&w, w.turnSerial, s, before + n};
 }
 
+void newGame()
+{
+    awaitedDead = 0;
+    awaitedKeep = 0;
+    bought = {};
+}
+
 bool firstNameOn(framework::LineSocket &connection)
 {
     // Each connection is a socket object of its own, so a reconnection names itself again.

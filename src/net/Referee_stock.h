@@ -30,6 +30,9 @@ const char *bankFault(qint64 k, qint64 delta);
 // Host: an accepted purchase counts against the seat's three shares of the turn.
 void recordPurchase(const Window1 &w, qint64 s, qint64 n);
 
+// A new game: no purchase counted, no decision awaited.
+void newGame();
+
 // Host: the first "Name" on this connection (true), marking it; false for every later one.
 bool firstNameOn(framework::LineSocket &connection);
 
