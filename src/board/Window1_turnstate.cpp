@@ -1,6 +1,7 @@
 // The turn lamps and the controls that follow whose turn it is: which lamp is lit, the
 // third opponent's row in a three-player game, the End Turn button, the case where none of
 // the local player's tiles can be played, and the cheat panel's play of any square.
+#include "flow/MergerWait.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 
@@ -23,7 +24,9 @@ void Window1::ShowCurrentPlayer()
 
 void Window1::SetGetTileButton()
 {
-    PushButton2->setEnabled(!Module1::StopPlay && Module1::CurrentPlayer == 4 && human->CurrentPhase == 2);
+    // A client's turn ends only once the mergers its tile asked for have been run.
+    PushButton2->setEnabled(!Module1::StopPlay && Module1::CurrentPlayer == 4 && human->CurrentPhase == 2 &&
+                            (Module1::isHost || !MergerWait::waiting(*this)));
 }
 
 void Window1::Check4NoHumanPlay()

@@ -1,6 +1,7 @@
 // The Buy Stock button's state: whether the local player may open the Buy Stock dialog
 // now. Timer3 asks on every tick of the local player's turn, the turn flow, the trade
 // phase and the dialog itself after each change that can matter.
+#include "flow/MergerWait.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 
@@ -28,5 +29,9 @@ void Window1::SetBuyStockButton()
         on = lowest >= 0 && human->Cash >= qMin<qint64>(2000, lowest) && stockLeft && StockBoughtThisTurn != 3 &&
              human->CurrentPhase == 2 && CurrentPlayer == 4 && (!isHost || netFlag) && !StopPlay;
     }
+    // A client's purchase waits for the mergers its tile asked for: priced before them it
+    // would not be the host's price.
+    if (!isHost && MergerWait::waiting(*this))
+        on = false;
     btnBuyStcok->setEnabled(on);
 }

@@ -2,6 +2,7 @@
 // later by Timer3, one record per tick, only while no merger or trade phase runs
 // (NetThreadIsUp 1 or 2) and no remote stock decision is awaited (netFlag false). A game
 // that is over runs no record: its final score has seen the board as it is.
+#include "flow/MergerWait.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -46,6 +47,12 @@ void Window1::RunNextQueuedMerger()
         framework::reportUnhandled(e);
         NetThreadIsUp = isHost ? 3 : 0;
         StopPlay = false;
+    }
+    // A client's queue holds only the host's mergers: one more of those it asked for has run.
+    // The host's "StartPlay" may have come before: the turn's buttons are set again now.
+    if (!isHost && MergerWait::ran(*this)) {
+        SetBuyStockButton();
+        SetGetTileButton();
     }
     if (Canvas1)
         Canvas1->update();

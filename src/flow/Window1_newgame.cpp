@@ -5,12 +5,14 @@
 // then seats 1, 2 and 3, then the urban renewals, so a saved start-up game deals its
 // stored order to the same racks every time.
 #include "app/iniClass.h"
+#include "flow/MergerWait.h"
 #include "flow/TurnRules.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/frmCoinFlip.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/Referee_stock.h"
 #include "score/frmLogFloat.h"
 #include "setup/frmMain.h"
 
@@ -37,6 +39,8 @@ try {
     StopPlay = false;
     NetThreadIsUp = 0;
     HumanHoldStock = false;
+    MergerWait::clear();
+    StockReferee::newGame();
 
     for (qint64 k = 1; k <= 10; ++k) {
         Company &c = *gCompanies[k];

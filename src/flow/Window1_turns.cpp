@@ -2,6 +2,7 @@
 // having it refused or discarded), telling the other machines of a play, the six rack
 // labels, and the turn advance with the single-player hazards before the local player's
 // turn.
+#include "flow/MergerWait.h"
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
@@ -96,6 +97,7 @@ void Window1::NextPlayer(bool fromNetwork)
 try {
     using namespace Module1;
     human->AllTilesBad = false;
+    MergerWait::clear();
     Canvas1->update();
     GlobalErrorLocation = QStringLiteral("frmMain_NextPlayer");
     if (GameOver)

@@ -51,6 +51,20 @@ try {
         const qsizetype comma = squares.indexOf(u',');
         squares = comma < 0 ? QString() : squares.mid(comma + 1);
     }
+    // A client's tile: the survivor also takes the laid squares beside it that no company
+    // lists, as the tile's own machine and every other client give them to it.
+    if (isHost && FromNetwork) {
+        const PlacementRules::Neighbourhood beside =
+            PlacementRules::neighbourList(Square, BoardColumnCount, BuiltSquares, gCompanies);
+        for (int j = 0; j < beside.count; ++j) {
+            const qint64 s = beside.entries[size_t(j)];
+            bool listed = false;
+            for (qint64 k = 1; k <= 10; ++k)
+                listed = listed || PlacementRules::company(k).ContainsSquare(s);
+            if (!listed)
+                keep.AddSquare(s);
+        }
+    }
     keep.AddSquare(Square);
     keep.OldCost = keep.TotalCost();
 

@@ -8,6 +8,7 @@
 // dissolved company that company still lists too; the laid tile belongs to nobody until
 // DoMerger moves it.
 #include "board/BoardSounds.h"
+#include "flow/MergerWait.h"
 #include "framework/Numeric.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/frmNewCompany.h"
@@ -197,6 +198,7 @@ void Placement::queueOrAsk(qint64 survivor, qint64 dissolved)
     if (isHost) {
         w.QueueMerger(square, survivor, dissolved, seat(4).UID, false);
     } else if (!fromNetwork) {
+        MergerWait::asked(w);
         GameMessages::sendToHost(PlacementRules::message(QStringLiteral("Ask4Merger"),
                                                          {seat(4).UID, square, survivor, dissolved}, sep, false));
     }

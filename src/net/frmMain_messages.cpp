@@ -5,7 +5,8 @@
 // in range, when this side is the one it is meant for (the host skips the lines only a
 // host sends, a client those only a client sends) and, on the host, when it speaks for
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
-// or trade from the seat the trade phase waits for. Anything else is logged and skipped:
+// or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
+// the rules allow (net/Referee_stock). Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
@@ -22,6 +23,7 @@
 #include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "net/Referee.h"
+#include "net/Referee_stock.h"
 #include "prefs/AboutBox.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmStockTrade.h"
@@ -37,6 +39,9 @@
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcNetMessages, "tallorn.net.messages")
+// Every line received, with the member it came from: off unless switched on
+// (QT_LOGGING_RULES="tallorn.net.received.debug=true").
+Q_LOGGING_CATEGORY(lcNetReceived, "tallorn.net.received", QtWarningMsg)
 
 namespace {
 
@@ -213,6 +218,8 @@ void Receiver::Name()
     if (isHost) {
         if (!fromRemoteSeat())
             return skip("not a remote seat");
+        if (!StockReferee::firstNameOn(f.TCPSocket1(k)))
+            return skip("this connection has named its player already");
         OtherPlayers &p = seat(k);
         p.Name = in.text();
         for (qint64 i = 1; i <= 3; ++i)
@@ -234,6 +241,8 @@ void Receiver::SetName()
     const double s = in.next();
     if (!within(s, 1, 4))
         return skip("no such seat");
+    if (Module1::isHost && !speaksFor(qint64(s)))
+        return skip("not the sender's seat");
     seat(qint64(s)).Name = in.text();
     if (Window1 *window = Window1::current())
         window->ShowOtherStock();
@@ -345,6 +354,8 @@ void Receiver::StartingPlayer()
     const qint64 s = heldSeat(in.number());
     if (s == 0 || seat(s).Type == 3)
         return skip("no playing seat holds that identity");
+    if (w->firstPlayerKnown)
+        return skip("the first player is known already");
     CurrentPlayer = s;
     w->ShowCurrentPlayer();
     w->firstPlayerKnown = true;
@@ -411,6 +422,14 @@ void Receiver::StockBought()
     // has and sells only what it holds.
     if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
         return skip("more shares than there are");
+    // The host holds the move to the rules; a client keeps every bank within its shares.
+    const char *fault = !isHost      ? StockReferee::bankFault(kc, -shares)
+                        : shares > 0 ? StockReferee::purchaseFault(*w, s, shares, kc, qint64(p))
+                                     : StockReferee::saleFault(kc, qint64(p));
+    if (fault)
+        return skip(fault);
+    if (isHost && shares > 0)
+        StockReferee::recordPurchase(*w, s, shares);
     relay();
     OtherPlayers &buyer = seat(s);
     buyer.StockOwned[kc] += shares;
@@ -441,6 +460,11 @@ void Receiver::StockTraded()
     const qint64 kept = qint64(keep);
     if (isHost && (given > seat(s).StockOwned[dead] || given / 2 > company(kept).RemainingStock))
         return skip("more shares than there are");
+    const char *fault = isHost ? StockReferee::tradeFault(dead, kept) : StockReferee::bankFault(dead, given);
+    if (!fault && !isHost)
+        fault = StockReferee::bankFault(kept, -given / 2);
+    if (fault)
+        return skip(fault);
     relay();
     OtherPlayers &trader = seat(s);
     trader.StockOwned[dead] -= given;
@@ -563,6 +587,9 @@ void Receiver::CallGame()
 void Receiver::Version()
 {
     using namespace Module1;
+    // Only a join's handshake speaks of versions: a running game's window hears none.
+    if (Window1 *running = Window1::current(); running && !running->finished())
+        return skip("a game is running");
     // The host has begun the handshake: the join's wait for it is over (before any box below
     // lets the time-out fire).
     f.HandshakeTimer->stop();
@@ -706,6 +733,7 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         if (!c)
             return;
         Receiver r(*this, line, index, rest);
+        qCDebug(lcNetReceived).noquote() << "From member" << index << ":" << line.left(200);
         if ((c->side == Side::HostOnly && !isHost) || (c->side == Side::ClientOnly && isHost))
             return r.skip("meant for the other side");
         if (c->needsWindow) {

@@ -7,11 +7,15 @@
 #include "setup/StartupFile.h"
 
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 using namespace testsupport;
 
@@ -46,8 +50,10 @@ qint64 square(const char *label)
 // and 5D, Bo (seat 2) one on 4B and 4C, the host one on 1D and 2D that grows to 3D. Each
 // machine plays its first playable rack tile, so its rack's first four tiles are its four
 // turns. Every other tile, the computer's and the refills included, lies on a chequerboard
-// away from those squares and touches no other tile: it founds nothing.
-QString threeCompanyMergerOrder()
+// away from those squares and touches no other tile: it founds nothing. With byAnn the host
+// and Ann swap their first tiles: Ann's 4D joins her company of three squares and the two
+// of two.
+QString threeCompanyMergerOrder(bool byAnn = false)
 {
     const char *apart[] = {"1F", "3F", "5F", "7F", "9F", "11F", "2G", "4G", "6G", "8G", "10G",
                            "12G", "1H", "3H", "5H", "7H", "9H", "11H", "8A", "10A", "12A", "9B",
@@ -60,8 +66,10 @@ QString threeCompanyMergerOrder()
         for (size_t n = first.size(); n < 6; ++n)
             draws << square(apart[next++]);
     };
-    rack({"1D", "2D", "3D", "4D"}); // the host, dealt first
-    rack({"6D", "5D"});             // Ann
+    const std::initializer_list<const char *> merging{"1D", "2D", "3D", "4D"};
+    const std::initializer_list<const char *> founding{"6D", "5D"};
+    rack(byAnn ? founding : merging); // the host, dealt first
+    rack(byAnn ? merging : founding); // Ann
     rack({"4B", "4C"});             // Bo
     rack({});                       // the computer
     while (next < int(std::size(apart)))
@@ -80,36 +88,79 @@ struct Game {
     QByteArray host, first, second;
 };
 
-// Runs a host and two clients (Ann on seat 1, Bo on seat 2) to the end; false when no free
-// base port could be had.
-bool play(Game &game, const QStringList &hostArgs, const QStringList &annArgs = {}, const QStringList &boArgs = {})
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
+// One game's three machines: a host and two clients (Ann on seat 1, Bo on seat 2).
+struct Machines {
+    QStringList hostArgs, annArgs, boArgs;
+    std::unique_ptr<QProcess> host, first, second;
+
+    void start()
+    {
         const QString base = QString::number(freeBasePort());
-        auto host = machine(QStringList{QStringLiteral("host"), base} + hostArgs);
+        host = machine(QStringList{QStringLiteral("host"), base} + hostArgs);
         EXPECT_TRUE(host->waitForStarted());
         // The host listens before the clients try; a client whose attempt is refused moves
         // on by itself, 5 s later.
         waitUntil([] { return false; }, 300);
-        auto first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"),
-                                         QStringLiteral("Ann")} +
-                             annArgs);
-        auto second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2002"),
-                                          QStringLiteral("Bo")} +
-                              boArgs);
+        first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"),
+                                    QStringLiteral("Ann")} +
+                        annArgs);
+        second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2002"),
+                                     QStringLiteral("Bo")} +
+                         boArgs);
+    }
+    bool finished() const
+    {
+        return host->state() == QProcess::NotRunning && first->state() == QProcess::NotRunning &&
+               second->state() == QProcess::NotRunning;
+    }
+    // A seat's port was taken meanwhile: the game is started again on another base.
+    bool portTaken() const { return finished() && host->exitCode() == 3; }
+    Game output() const
+    {
+        return {host->readAllStandardOutput(), first->readAllStandardOutput(), second->readAllStandardOutput()};
+    }
+};
+
+// Runs the games side by side to their ends; false when one found no free base port.
+bool playAll(std::vector<Machines> &games, std::vector<Game> &out)
+{
+    for (Machines &m : games)
+        m.start();
+    for (int attempt = 0; attempt < 3; ++attempt) {
         const bool done = waitUntil(
-            [&] {
-                return host->state() == QProcess::NotRunning && first->state() == QProcess::NotRunning &&
-                       second->state() == QProcess::NotRunning;
-            },
+            [&] { return std::all_of(games.begin(), games.end(), [](const Machines &m) { return m.finished(); }); },
             150000);
-        if (host->exitCode() == 3)
-            continue; // a seat's port was taken meanwhile: another base
-        EXPECT_TRUE(done) << host->readAllStandardError().toStdString();
-        game = {host->readAllStandardOutput(), first->readAllStandardOutput(), second->readAllStandardOutput()};
-        return true;
+        EXPECT_TRUE(done);
+        bool again = false;
+        for (Machines &m : games)
+            if (m.portTaken()) {
+                m.start();
+                again = true;
+            }
+        if (!again) {
+            out.clear();
+            for (const Machines &m : games) {
+                EXPECT_EQ(m.host->exitCode(), 0) << m.host->readAllStandardError().toStdString();
+                out.push_back(m.output());
+            }
+            return true;
+        }
     }
     return false;
+}
+
+// Runs a host and two clients to the end; false when no free base port could be had.
+bool play(Game &game, const QStringList &hostArgs, const QStringList &annArgs = {}, const QStringList &boArgs = {})
+{
+    std::vector<Machines> games(1);
+    games[0].hostArgs = hostArgs;
+    games[0].annArgs = annArgs;
+    games[0].boArgs = boArgs;
+    std::vector<Game> out;
+    if (!playAll(games, out))
+        return false;
+    game = out[0];
+    return true;
 }
 
 // Every machine's state as the game was called, and the board and the bank after each one's
@@ -175,4 +226,86 @@ TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEvery
                                     .arg(square("5D"))
                                     .arg(square("6D"))))
         << called.toStdString();
+}
+
+namespace {
+
+// The numbers a trading client printed on its "played" line, by name.
+QMap<QString, int> playedCounts(const QByteArray &out)
+{
+    QMap<QString, int> counts;
+    const QString line = linesStarting(out, QStringLiteral("played "));
+    const QStringList words = line.mid(7).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i + 1 < words.size(); i += 2)
+        counts[words[i]] = words[i + 1].toInt();
+    return counts;
+}
+
+int numberAfter(const QByteArray &out, const QString &prefix)
+{
+    return linesStarting(out, prefix).mid(prefix.size()).toInt();
+}
+
+} // namespace
+
+// Games whose clients buy up to three shares every turn and sell and trade by the computer's
+// rule, side by side: three seeded games (one without the computer, which lasts until the
+// tile pool has run dry) and one dealt so that Ann's tile joins three companies. No machine
+// refuses a line, and the machines agree at the call. Over the games the clients' own tiles
+// merge companies (of unequal sizes, tied, and three at once) and discard tiles that can
+// never be played.
+TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
+{
+    QTemporaryDir dir;
+    auto dealt = [&](const QString &name, const QString &order) {
+        startupfile::Settings settings;
+        settings.computerPlayers = 1;
+        settings.firstPlayer = 1;
+        settings.preDraw = order;
+        EXPECT_TRUE(startupfile::isValid(settings));
+        const QString file = dir.filePath(name);
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(startupfile::encode(settings));
+        return file;
+    };
+    const QString merger = dealt(QStringLiteral("merger.tallss"), threeCompanyMergerOrder(true));
+    const QStringList trading{QStringLiteral("--trade")};
+    const QString turns = QStringLiteral("30");
+    std::vector<Machines> games(4);
+    games[0].hostArgs = QStringList{QStringLiteral("21"), turns};
+    games[1].hostArgs = QStringList{QStringLiteral("24"), turns};
+    // Without the computer nobody calls the game before the host: the pool runs dry.
+    games[2].hostArgs = QStringList{QStringLiteral("33"), turns, QStringLiteral("--no-computer")};
+    games[3].hostArgs = QStringList{QStringLiteral("1"), turns, QStringLiteral("--startup"), merger};
+    for (Machines &m : games)
+        m.annArgs = m.boArgs = trading;
+    std::vector<Game> played;
+    ASSERT_TRUE(playAll(games, played)) << "no free base port";
+
+    QMap<QString, int> total;
+    int poolEmptied = 0;
+    int mostLogLines = 0;
+    for (size_t g = 0; g < played.size(); ++g) {
+        SCOPED_TRACE(games[g].hostArgs.join(u' ').toStdString());
+        const Game &game = played[g];
+        expectAgreement(game);
+        for (const QByteArray *out : {&game.host, &game.first, &game.second})
+            EXPECT_TRUE(linesStarting(*out, QStringLiteral("refused: ")).isEmpty()) << out->toStdString();
+        for (const QByteArray *client : {&game.first, &game.second}) {
+            const QMap<QString, int> counts = playedCounts(*client);
+            EXPECT_FALSE(counts.isEmpty()) << client->toStdString();
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                total[it.key()] += it.value();
+        }
+        poolEmptied += numberAfter(game.host, QStringLiteral("pool empty "));
+        std::printf("%s: %s\n", qPrintable(games[g].hostArgs.join(u' ')),
+                    qPrintable(linesStarting(game.host, QStringLiteral("tiles drawn "))));
+        mostLogLines =
+            std::max(mostLogLines, numberAfter(game.host, QStringLiteral("most log lines of a seat in a turn ")));
+    }
+    for (const char *kind : {"mergers", "ties", "multi", "bought", "sold", "traded", "discards"})
+        EXPECT_GT(total.value(QString::fromLatin1(kind)), 0) << kind;
+    EXPECT_GT(poolEmptied, 0);
+    std::printf("most game-log lines one seat sent in one turn: %d; pool emptied in %d\n", mostLogLines, poolEmptied);
 }

@@ -1,27 +1,37 @@
 // One machine of a network game, run as a process of its own by the end-to-end test:
-//   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait]
-//   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>]
+//   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
+//   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
 // dialog, End Turn. The host calls the game on its own turn once it has played <turns>
 // turns. When the game is over the machine prints its state (companies, then each seat by
 // identity) as the game was called (lines beginning "called "), then as it ended, and exits.
+// The host also prints every line it refused ("refused: ...") and, once the game is over,
+// the most game-log lines one seat sent it in one turn ("most log lines of a seat in a
+// turn N") and whether the tile pool ran dry ("pool empty 1").
 //
 // Options: --startup deals the game from a saved start-up file (its drawing order and first
 // player); --end-game-at-first-wait has the host choose End Game the first time its trade
 // phase waits for a remote seat (it prints "end game chosen" with the awaited seat, the
-// mergers still queued and whether the call is held); --trade-delay keeps a client's Stock
-// Trade dialog open that long before Done.
+// mergers still queued and whether the call is held); --no-computer leaves seat 3 empty (a
+// computer calls the game as soon as it may, which can be long before the pool runs dry);
+// --trade-delay keeps a client's Stock Trade dialog open that long before Done; --trade decides in the Stock Trade dialog by
+// the computer's rule (sell, trade, keep) and buys up to three shares each turn through the
+// Buy Stock dialog, at the first moment its button lights; such a client prints what it
+// did ("played ...") as the game ends.
+#include "ai/ComputerRules.h"
 #include "app/App.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
 #include "framework/Random.h"
+#include "gamewindow/ControlKinds.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/frmCoinFlip.h"
 #include "infodialogs/frmNewCompany.h"
 #include "model/Module1.h"
 #include "setup/frmMain.h"
+#include "stockdialogs/frmBuyStock.h"
 #include "stockdialogs/frmCompanyPicker.h"
 #include "stockdialogs/frmMultiMerge.h"
 #include "stockdialogs/frmStockTrade.h"
@@ -29,15 +39,19 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <algorithm>
 #include <cstdio>
 
@@ -51,6 +65,74 @@ bool clickFirstEnabled(QWidget *dialog)
             return true;
         }
     return false;
+}
+
+// What a trading client did, printed at the end: the test looks for each kind of move.
+struct Played {
+    int asked = 0, ties = 0, multi = 0, bought = 0, sold = 0, traded = 0, discards = 0;
+};
+Played played;
+bool tradingPlayer = false;
+
+// The local player's decision about a dissolved company's shares, by the computer's rule,
+// made through the dialog's count field and buttons.
+void decideByTheComputersRule(frmStockTrade *dialog)
+{
+    Window1 *w = Window1::current();
+    if (!w)
+        return;
+    QPointer<frmStockTrade> open = dialog;
+    const Company &dead = *Module1::gCompanies[dialog->oindex];
+    const Company &keep = *Module1::gCompanies[dialog->nindex];
+    ComputerRules::DissolvedSharesView view;
+    view.survivorPrice = keep.TotalCost();
+    view.deadOldCost = dead.OldCost;
+    view.holding = w->human->StockOwned[dialog->oindex];
+    view.survivorRemaining = keep.RemainingStock;
+    view.builtSquares = w->BuiltSquares.size();
+    view.level = 1;
+    view.cash = w->human->Cash;
+    const ComputerRules::DissolvedSharesDecision d = ComputerRules::decideDissolvedShares(view);
+    if (d.trade > 0) {
+        dialog->EditField1->setText(QString::number(d.trade));
+        dialog->BevelButton2->click();
+        played.traded += int(d.trade);
+    }
+    if (open && d.sell > 0) {
+        open->EditField1->setText(QString::number(d.sell));
+        open->BevelButton1->click();
+        played.sold += int(d.sell);
+    }
+    if (open)
+        open->BevelButton3->click(); // Done: the rest is kept
+}
+
+// One purchase through the open Buy Stock dialog: a company picked by the turn, as many
+// shares (up to three this turn) as the cash pays; then the dialog is closed.
+void buyThroughTheDialog(frmBuyStock *dialog, int seed)
+{
+    Window1 *w = Window1::current();
+    QPointer<frmBuyStock> open = dialog;
+    const int rows = dialog->ListBox1->topLevelItemCount();
+    if (w && rows > 0) {
+        QTreeWidgetItem *row = dialog->ListBox1->topLevelItem(int((seed + w->human->TurnCount) % rows));
+        const qint64 k = frmBuyStock::rowCompany(row);
+        const qint64 price = k > 0 ? Module1::gCompanies[k]->TotalCost() : 0;
+        const qint64 affordable = price > 0 ? w->human->Cash / price : 3;
+        const qint64 n = std::min<qint64>({3 - w->StockBoughtThisTurn, affordable,
+                                           k > 0 ? Module1::gCompanies[k]->RemainingStock : 0});
+        if (n > 0) {
+            dialog->ListBox1->setCurrentItem(row);
+            row->setSelected(true);
+            dialog->PopupMenu1->setCurrentIndex(int(n - 1));
+            const qint64 before = w->StockBoughtThisTurn;
+            dialog->BevelButton1->click();
+            if (w->StockBoughtThisTurn > before)
+                played.bought += int(w->StockBoughtThisTurn - before);
+        }
+    }
+    if (open && open->isVisible())
+        open->PushButton1->click();
 }
 
 // Answers the modal window in front; a Stock Trade dialog only once it has been open for
@@ -69,14 +151,58 @@ void answerModal(int tradeDelayMs)
             trading = trade;
             tradingSince.start();
         }
-        if (tradingSince.elapsed() >= tradeDelayMs)
+        if (tradingSince.elapsed() < tradeDelayMs)
+            return;
+        if (tradingPlayer)
+            decideByTheComputersRule(trade);
+        else
             trade->BevelButton3->click(); // Done: the shares are kept
     } else if (qobject_cast<frmNewCompany *>(modal) || qobject_cast<frmCompanyPicker *>(modal) ||
-               qobject_cast<frmMultiMerge *>(modal))
+               qobject_cast<frmMultiMerge *>(modal)) {
+        static QPointer<QWidget> counted;
+        if (counted != modal) {
+            counted = modal;
+            played.ties += qobject_cast<frmCompanyPicker *>(modal) != nullptr;
+        }
         clickFirstEnabled(modal);
+    }
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         if (!box->buttons().isEmpty())
             box->buttons().first()->click();
+    }
+}
+
+// The network receivers' log: every line refused is printed; the lines received are
+// counted (a seat's game-log lines per turn on the host, the host's mergers of the local
+// player's turn on a client).
+QMap<QPair<qint64, qint64>, int> logLinesBySeatAndTurn;
+int mostLogLinesInATurn = 0;
+QtMessageHandler defaultHandler = nullptr;
+
+void networkLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (!context.category || !QByteArray(context.category).startsWith("tallorn.net."))
+        return defaultHandler(type, context, text);
+    if (text.startsWith(QLatin1String("Skipped from member"))) {
+        std::printf("refused: %s\n", qPrintable(text));
+        std::fflush(stdout);
+        return;
+    }
+    static const QRegularExpression received(QStringLiteral("^From member (\\d+) : (\\w+)@"));
+    const QRegularExpressionMatch m = received.match(text);
+    Window1 *w = Window1::current();
+    if (!m.hasMatch() || !w)
+        return;
+    if (Module1::isHost && m.captured(2) == QLatin1String("TextOut")) {
+        int &n = logLinesBySeatAndTurn[{m.captured(1).toLongLong(), w->turnSerial}];
+        mostLogLinesInATurn = std::max(mostLogLinesInATurn, ++n);
+    } else if (!Module1::isHost && m.captured(2) == QLatin1String("DoMerger") && Module1::CurrentPlayer == 4) {
+        // A tile of the local player's that joins three or more companies is asked for
+        // two or more mergers on its square.
+        static QMap<QString, int> bySquare;
+        ++played.asked;
+        if (++bySquare[text.section(QLatin1Char('@'), 1, 1)] == 2)
+            ++played.multi;
     }
 }
 
@@ -142,7 +268,9 @@ int main(int argc, char **argv)
                                                              QString::fromLocal8Bit(argv[1]) + QString::fromLocal8Bit(argv[3]);
     qputenv("XDG_DATA_HOME", (data + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (data + QStringLiteral("/config")).toLocal8Bit());
-    QLoggingCategory::setFilterRules(QStringLiteral("tallorn.*=false"));
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("tallorn.*=false\ntallorn.net.messages=true\ntallorn.net.received.debug=true"));
+    defaultHandler = qInstallMessageHandler(networkLog);
     App::declareFileTypesAndMenus();
     App app(argc, argv);
     const bool host = qstrcmp(argv[1], "host") == 0;
@@ -151,6 +279,7 @@ int main(int argc, char **argv)
     const QString startup = QString::fromLocal8Bit(option(argc, argv, "--startup"));
     const bool endAtFirstWait = !option(argc, argv, "--end-game-at-first-wait").isEmpty();
     const int tradeDelayMs = option(argc, argv, "--trade-delay", "0").toInt();
+    tradingPlayer = !option(argc, argv, "--trade").isEmpty();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     framework::Random::seedAllGenerators(quint32(seed));
@@ -180,6 +309,11 @@ int main(int argc, char **argv)
         gOtherPlayers[2]->Type = 2;
         gOtherPlayers[3]->Type = 1;
         gOtherPlayers[3]->Name = QStringLiteral("Computer #3");
+        if (!option(argc, argv, "--no-computer").isEmpty()) {
+            NumberOfPlayers = 3;
+            gOtherPlayers[3]->Type = 3;
+            gOtherPlayers[3]->Name = QStringLiteral("Not Playing");
+        }
         gOtherPlayers[4]->Name = QStringLiteral("Hostess");
         for (qint64 s = 1; s <= 4; ++s) {
             gOtherPlayers[s]->UID = 0;
@@ -227,9 +361,25 @@ int main(int argc, char **argv)
     bool endGameChosen = false;
     QString atCall;
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
+        Window1 *w = Window1::current();
+        // A trading player buys at the first moment Buy Stock lights, once a turn: after a
+        // merging tile that is when its mergers have run.
+        static qint64 boughtInTurn = -1;
+        if (tradingPlayer && w && !GameOver) {
+            if (frmBuyStock *buy = frmBuyStock::current()) {
+                if (!QApplication::activeModalWidget() || QApplication::activeModalWidget() == buy)
+                    buyThroughTheDialog(buy, seed);
+                return;
+            }
+            if (w->btnBuyStcok->isEnabled() && boughtInTurn != w->human->TurnCount &&
+                !QApplication::activeModalWidget()) {
+                boughtInTurn = w->human->TurnCount;
+                w->btnBuyStcok->click();
+                return;
+            }
+        }
         if (QApplication::activeModalWidget())
             return;
-        Window1 *w = Window1::current();
         bool anyGame = false;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (qobject_cast<Window1 *>(top))
@@ -247,6 +397,24 @@ int main(int argc, char **argv)
         }
         if (anyGame && GameOver && !reported) {
             reported = true;
+            if (host) {
+                std::printf("most log lines of a seat in a turn %d\n", mostLogLinesInATurn);
+                std::printf("pool empty %d\n", int(UsedTiles.size() >= 8 * BoardColumnCount));
+                std::printf("tiles drawn %lld\n", qint64(UsedTiles.size()));
+            }
+            if (tradingPlayer) {
+                Window1 *game = nullptr;
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *g = qobject_cast<Window1 *>(top))
+                        game = g;
+                if (game)
+                    played.discards = int(game->GameLog.filter(gOtherPlayers[4]->Name +
+                                                               QStringLiteral(" discards the unusable property: "))
+                                              .size());
+                std::printf("played mergers %d ties %d multi %d bought %d sold %d traded %d discards %d\n",
+                            played.asked, played.ties, played.multi, played.bought, played.sold, played.traded,
+                            played.discards);
+            }
             std::printf("%s%s", qPrintable(atCall), qPrintable(stateText(QString())));
             std::fflush(stdout);
             QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
@@ -263,6 +431,10 @@ int main(int argc, char **argv)
         if (!w || GameOver || CurrentPlayer != 4 || StopPlay || NetThreadIsUp != 0 || !netFlag || !w->Mergers.isEmpty())
             return;
         if (!isHost && !w->firstPlayerKnown)
+            return;
+        // The host's End Turn leaves seat 4 current until Timer1 advances the turn: no tile
+        // of the next turn is laid before that.
+        if (isHost && w->Timer1->isActive())
             return;
         if (w->human->CurrentPhase == 1) {
             if (host && turns >= maxTurns) {

@@ -5,6 +5,7 @@
 #include "framework/DebugLog.h"
 #include "framework/Failure.h"
 #include "net/NetFixture.h"
+#include "net/Referee_stock.h"
 #include "score/frmFinalScore.h"
 
 #include <QApplication>
@@ -39,11 +40,12 @@ void inTurn(qint64 s)
 {
     Module1::CurrentPlayer = s;
 }
-// The trade phase waits for this seat's decision.
+// The trade phase waits for this seat's decision about company 2 merged into company 7.
 void awaiting(qint64 s)
 {
     frmMain::get().awaitedSeat = s;
     Module1::netFlag = false;
+    StockReferee::awaitDecision(2, 7);
 }
 // Seat 1 lays 7A from its rack as its turn's tile (relayed to seat 3): the host knows from
 // then on what the tile may do.
@@ -63,13 +65,18 @@ void unchangedCash(Window1 *)
 }
 
 const HostCase kHostCases[] = {
-    {"PurchaseInTurn", [](Window1 *) { inTurn(1); }, "StockBought@101@3@5@400@", 1,
+    {"PurchaseInTurn",
      [](Window1 *) {
-         EXPECT_EQ(seat(1).StockOwned[5], 3);
-         EXPECT_EQ(company(5).RemainingStock, 22);
-         EXPECT_EQ(seat(1).Cash, -1200);
+         inTurn(1);
+         seat(1).Cash = 1200;
      },
-     {}, {"StockBought@101@3@5@400@"}},
+     "StockBought@101@3@7@400@", 1,
+     [](Window1 *) {
+         EXPECT_EQ(seat(1).StockOwned[7], 3);
+         EXPECT_EQ(company(7).RemainingStock, 22);
+         EXPECT_EQ(seat(1).Cash, 0);
+     },
+     {}, {"StockBought@101@3@7@400@"}},
     {"PurchaseOutOfTurn", [](Window1 *) { inTurn(2); }, "StockBought@101@3@5@400@", 1, unchangedCash, {}, {}},
     {"PurchaseForAnotherSeat", [](Window1 *) { inTurn(1); }, "StockBought@303@3@5@400@", 1, unchangedCash, {}, {}},
     {"PurchaseUnknownUID", [](Window1 *) { inTurn(1); }, "StockBought@999@3@5@400@", 1,
@@ -85,15 +92,16 @@ const HostCase kHostCases[] = {
     {"SaleInThePhase",
      [](Window1 *) {
          awaiting(1);
-         seat(1).StockOwned[5] = 5;
+         seat(1).StockOwned[2] = 5;
+         company(2).OldCost = 400;
      },
-     "StockBought@101@-3@5@400@", 1,
+     "StockBought@101@-3@2@400@", 1,
      [](Window1 *) {
-         EXPECT_EQ(seat(1).StockOwned[5], 2);
-         EXPECT_EQ(company(5).RemainingStock, 28);
+         EXPECT_EQ(seat(1).StockOwned[2], 2);
+         EXPECT_EQ(company(2).RemainingStock, 28);
          EXPECT_EQ(seat(1).Cash, 1200);
      },
-     {}, {"StockBought@101@-3@5@400@"}},
+     {}, {"StockBought@101@-3@2@400@"}},
     {"SaleFromASeatNotAwaited",
      [](Window1 *) {
          awaiting(3);
@@ -226,6 +234,7 @@ TEST_F(HostNet, SalesAndTradesBeyondTheSeatsHoldingsAreSkipped)
 TEST_F(ClientNet, ASaleBelowNothingIsKeptAndShownAsNegativeStock)
 {
     seat(1).Name = QStringLiteral("Ann");
+    company(5).RemainingStock = 10;
     seat(1).StockOwned[5] = 5;
     MessageBoxRecorder boxes;
     extract("StockBought@101@-6@5@400@");

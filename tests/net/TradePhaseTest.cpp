@@ -109,6 +109,20 @@ TEST_F(HostTrade, AClientsUnequalMergerIsPaidAsTheHostsOwnAndEachSeatDecidesInTu
     EXPECT_TRUE(Module1::netFlag);
 }
 
+// The client's 7A also touches 7B, laid and listed by no company: the client gives it to the
+// survivor, and so must the host, or the survivor's size and price part between machines.
+TEST_F(HostTrade, AClientsMergerGivesTheSurvivorTheUnlistedLaidSquareBesideTheTile)
+{
+    lay({"7B"});
+    client->answerDoMerger = true;
+    client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rAsk4Merger@101@7@7@2\r");
+    ASSERT_TRUE(waitUntil([&] { return !w->Mergers.isEmpty(); }));
+    runMergers();
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_EQ(company(7).mySquares.size(), 3 + 4 + 2);
+    EXPECT_TRUE(company(7).ContainsSquare(sq("7B")));
+}
+
 TEST_F(HostTrade, TheWaitEndsWhenTheAwaitedSeatIsLostAndItKeepsItsShares)
 {
     clientPlaysTheMerger();

@@ -1,0 +1,110 @@
+#include "net/Referee_stock.h"
+
+#include "framework/LineSocket.h"
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "model/PlacementRules.h"
+
+#include <QPointer>
+
+namespace StockReferee {
+
+namespace {
+
+using PlacementRules::company;
+using PlacementRules::seat;
+
+constexpr qint64 kSharesPerCompany = 25;
+constexpr qint64 kSharesPerTurn = 3;
+
+// The merger whose decision the trade phase awaits.
+qint64 awaitedDead = 0;
+qint64 awaitedKeep = 0;
+
+// Shares a seat bought in one turn of one game.
+struct TurnPurchases {
+    QPointer<const Window1> game;
+    qint64 turn = -1;
+    qint64 seat = 0;
+    qint64 shares = 0;
+};
+TurnPurchases bought;
+
+qint64 boughtThisTurn(const Window1 &w, qint64 s)
+{
+    return bought.game == &w && bought.turn == w.turnSerial && bought.seat == s ? bought.shares : 0;
+}
+
+} // namespace
+
+void awaitDecision(qint64 deadCompany, qint64 keepCompany)
+{
+    awaitedDead = deadCompany;
+    awaitedKeep = keepCompany;
+}
+
+const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64 p)
+{
+    const Company &c = company(k);
+    // Companies above the zoning limit are active with no squares: not on the board.
+    if (!c.isActive || c.SquareCount() < 2)
+        return "the company is not on the board";
+    if (boughtThisTurn(w, s) + n > kSharesPerTurn)
+        return "more than three shares in a turn";
+    if (p != c.TotalCost())
+        return "not the company's share price";
+    if (n > c.RemainingStock)
+        return "more shares than there are";
+    if (seat(s).Cash < n * p)
+        return "more than the seat's cash";
+    return nullptr;
+}
+
+const char *saleFault(qint64 k, qint64 p)
+{
+    if (k != awaitedDead)
+        return "not the dissolved company";
+    if (p != company(k).OldCost)
+        return "not the dissolved company's last price";
+    return nullptr;
+}
+
+const char *tradeFault(qint64 dead, qint64 keep)
+{
+    if (dead != awaitedDead || keep != awaitedKeep)
+        return "not the merger being decided";
+    return nullptr;
+}
+
+const char *bankFault(qint64 k, qint64 delta)
+{
+    const qint64 after = company(k).RemainingStock + delta;
+    if (after < 0 || after > kSharesPerCompany)
+        return "the bank would hold fewer than none or more than all shares";
+    return nullptr;
+}
+
+void recordPurchase(const Window1 &w, qint64 s, qint64 n)
+{
+    const qint64 before = boughtThisTurn(w, s);
+    bought = {&w, w.turnSerial, s, before + n};
+}
+
+void newGame()
+{
+    awaitedDead = 0;
+    awaitedKeep = 0;
+    bought = {};
+}
+
+bool firstNameOn(framework::LineSocket &connection)
+{
+    // Each connection is a socket object of its own, so a reconnection names itself again.
+    static constexpr char kNamed[] = "tallornNameReceived";
+    if (connection.property(kNamed).toBool())
+        return false;
+    connection.setProperty(kNamed, true);
+    return true;
+}
+
+} // namespace StockReferee
