@@ -99,6 +99,20 @@ xcb_atom_t atom(xcb_connection_t *c, const char *name)
     return a;
 }
 
+// The shared objects (".so" files) a process has mapped.
+std::set<std::string> librariesOf(pid_t pid)
+{
+    std::set<std::string> found;
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const auto slash = line.find('/');
+        if (slash != std::string::npos && line.find(".so", slash) != std::string::npos)
+            found.insert(line.substr(slash));
+    }
+    return found;
+}
+
 // One X server with a window manager, and our own connection watching its windows.
 class Screen {
 public:
@@ -202,11 +216,15 @@ public:
             }
             std::free(e);
         }
+        if (mappedAt >= 0)
+            lastLibraries = librariesOf(child);
         stop(child);
         return mappedAt < 0 ? -1 : mappedAt - start;
     }
 
     const std::string &name() const { return display; }
+    // The shared objects the last child had mapped when its window was mapped.
+    std::set<std::string> lastLibraries;
 
 private:
     long pidOf(xcb_window_t w)
@@ -323,6 +341,17 @@ int main(int argc, char **argv)
                 fail("a window never showed (series " + std::to_string(s) + ")");
             base.push_back(b);
             game.push_back(g);
+            if (i == 0 && s == 1) {
+                const std::set<std::string> gameLibs = screen.lastLibraries;
+                screen.timeToMap({bare}, freshHome(work / "libs-bare", screen.name()));
+                const std::set<std::string> &bareLibs = screen.lastLibraries;
+                std::string extra;
+                for (const std::string &l : gameLibs)
+                    if (!bareLibs.count(l))
+                        extra += " " + fs::path(l).filename().string();
+                std::printf("shared objects mapped at the first MapNotify: game %zu, bare %zu; the game's own:%s\n",
+                            gameLibs.size(), bareLibs.size(), extra.c_str());
+            }
         }
         report(("series " + std::to_string(s)).c_str(), game, base);
         allGame.insert(allGame.end(), game.begin(), game.end());
