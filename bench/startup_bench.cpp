@@ -7,10 +7,11 @@
 // Each series runs under its own Xvfb and openbox. Prints, per series and over all pairs,
 // the median of the per-pair ratios (game / bare) with their min and max.
 //
-//     build/bin/bench_startup [--pairs N] [--series N] [--program PATH] [--bare PATH]
+//     build/bin/bench_startup [--pairs N] [--series N] [--program PATH]... [--bare PATH]
 //
 // Defaults: 15 pairs in each of 3 series; the program and the bare window beside this
-// executable. Needs Xvfb and openbox on the PATH. Not a test: the figures depend on the
+// executable. With --program given more than once the programs take turns in every round,
+// each paired with a bare run just before it, so two builds are compared in the same run. Needs Xvfb and openbox on the PATH. Not a test: the figures depend on the
 // machine and its load.
 #include <xcb/xcb.h>
 
@@ -287,8 +288,8 @@ void report(const char *what, const std::vector<double> &game, const std::vector
     std::vector<double> ratios;
     for (size_t i = 0; i < game.size(); ++i)
         ratios.push_back(game[i] / bare[i]);
-    std::printf("%s: %zu pairs, ratio game / bare median %.3f (min %.3f, max %.3f); "
-                "game median %.1f ms, bare median %.1f ms\n",
+    std::printf("%s: %zu pairs, ratio program / bare median %.3f (min %.3f, max %.3f); "
+                "program median %.1f ms, bare median %.1f ms\n",
                 what, ratios.size(), median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                 *std::max_element(ratios.begin(), ratios.end()), median(game), median(bare));
     std::fflush(stdout);
@@ -300,7 +301,7 @@ int main(int argc, char **argv)
 {
     int pairs = 15, series = 3;
     const fs::path self = fs::canonical("/proc/self/exe").parent_path();
-    std::string program = (self / "tallorn").string();
+    std::vector<std::string> programs;
     std::string bare = (self / "bench_bare_window").string();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -309,55 +310,67 @@ int main(int argc, char **argv)
         else if (a == "--series")
             series = std::max(1, std::atoi(argv[i + 1]));
         else if (a == "--program")
-            program = fs::absolute(argv[i + 1]).string();
+            programs.push_back(fs::absolute(argv[i + 1]).string());
         else if (a == "--bare")
             bare = fs::absolute(argv[i + 1]).string();
         else
             fail("unknown argument " + a);
     }
-    for (const std::string &p : {program, bare})
+    if (programs.empty())
+        programs.push_back((self / "tallorn").string());
+    for (const std::string &p : programs)
         if (access(p.c_str(), X_OK) != 0)
             fail("no program at " + p);
+    if (access(bare.c_str(), X_OK) != 0)
+        fail("no program at " + bare);
     signal(SIGPIPE, SIG_IGN);
 
     char pattern[] = "/tmp/bench_startup.XXXXXX";
     if (!mkdtemp(pattern))
         fail("cannot make a temporary folder");
     const fs::path work = pattern;
-    std::printf("start-up to the first window mapped (Xvfb + openbox): %s against %s\n", program.c_str(),
-                bare.c_str());
-    std::vector<double> allGame, allBare;
+    std::printf("start-up to the first window mapped (Xvfb + openbox), against %s\n", bare.c_str());
+    const size_t n = programs.size();
+    std::vector<std::vector<double>> allGame(n), allBare(n);
+    int runs = 0;
+    // A fresh HOME for every run.
+    auto home = [&](const std::string &display) { return freshHome(work / std::to_string(++runs), display); };
     for (int s = 1; s <= series; ++s) {
         Screen screen;
-        // One unmeasured run of each first, so neither pays alone for the disk cache.
-        screen.timeToMap({bare}, freshHome(work / "warm-bare", screen.name()));
-        screen.timeToMap({program}, freshHome(work / "warm-game", screen.name()));
-        std::vector<double> game, base;
+        // One unmeasured run of each first, so none pays alone for the disk cache.
+        screen.timeToMap({bare}, home(screen.name()));
+        for (const std::string &p : programs)
+            screen.timeToMap({p}, home(screen.name()));
+        std::vector<std::vector<double>> game(n), base(n);
         for (int i = 0; i < pairs; ++i) {
-            const std::string tag = std::to_string(s) + "-" + std::to_string(i);
-            const double b = screen.timeToMap({bare}, freshHome(work / ("bare-" + tag), screen.name()));
-            const double g = screen.timeToMap({program}, freshHome(work / ("game-" + tag), screen.name()));
-            if (b <= 0 || g <= 0)
-                fail("a window never showed (series " + std::to_string(s) + ")");
-            base.push_back(b);
-            game.push_back(g);
-            if (i == 0 && s == 1) {
-                const std::set<std::string> gameLibs = screen.lastLibraries;
-                screen.timeToMap({bare}, freshHome(work / "libs-bare", screen.name()));
-                const std::set<std::string> &bareLibs = screen.lastLibraries;
-                std::string extra;
-                for (const std::string &l : gameLibs)
-                    if (!bareLibs.count(l))
-                        extra += " " + fs::path(l).filename().string();
-                std::printf("shared objects mapped at the first MapNotify: game %zu, bare %zu; the game's own:%s\n",
-                            gameLibs.size(), bareLibs.size(), extra.c_str());
+            // Each program is paired with a bare run just before it.
+            for (size_t k = 0; k < n; ++k) {
+                const double b = screen.timeToMap({bare}, home(screen.name()));
+                const std::set<std::string> bareLibs = screen.lastLibraries;
+                const double g = screen.timeToMap({programs[k]}, home(screen.name()));
+                if (b <= 0 || g <= 0)
+                    fail("a window never showed (series " + std::to_string(s) + ")");
+                base[k].push_back(b);
+                game[k].push_back(g);
+                if (i == 0 && s == 1) {
+                    std::string extra;
+                    for (const std::string &l : screen.lastLibraries)
+                        if (!bareLibs.count(l))
+                            extra += " " + fs::path(l).filename().string();
+                    std::printf("%s: shared objects mapped at its first MapNotify %zu, the bare window's %zu; "
+                                "its own:%s\n",
+                                programs[k].c_str(), screen.lastLibraries.size(), bareLibs.size(), extra.c_str());
+                }
             }
         }
-        report(("series " + std::to_string(s)).c_str(), game, base);
-        allGame.insert(allGame.end(), game.begin(), game.end());
-        allBare.insert(allBare.end(), base.begin(), base.end());
+        for (size_t k = 0; k < n; ++k) {
+            report((programs[k] + ", series " + std::to_string(s)).c_str(), game[k], base[k]);
+            allGame[k].insert(allGame[k].end(), game[k].begin(), game[k].end());
+            allBare[k].insert(allBare[k].end(), base[k].begin(), base[k].end());
+        }
     }
-    report("all series", allGame, allBare);
+    for (size_t k = 0; k < n; ++k)
+        report((programs[k] + ", all series").c_str(), allGame[k], allBare[k]);
     fs::remove_all(work);
     return 0;
 }
