@@ -48,6 +48,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -97,10 +98,21 @@ public:
 
     void start()
     {
+        // Only when there is something to do is a step queued; otherwise the loop sleeps as it
+        // would for a player, so the wall clock shows the game's own waits and the CPU figure
+        // holds none of ours.
         connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!stepQueued) {
+            if (stepQueued)
+                return;
+            if (std::function<void()> action = due()) {
                 stepQueued = true;
-                QMetaObject::invokeMethod(this, [this] { step(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, action] {
+                        stepQueued = false;
+                        action();
+                    },
+                    Qt::QueuedConnection);
             }
         });
     }
@@ -120,9 +132,10 @@ private:
     QPointer<QWidget> lastCoinFlip;
     int heads = 0, tails = 0;
 
-    void step()
+    // The step due now, or none while the game is busy or waiting on its own timers. Reads the
+    // state only; the step itself runs from the event loop.
+    std::function<void()> due()
     {
-        stepQueued = false;
         if (QWidget *modal = QApplication::activeModalWidget()) {
             if (modal->objectName() == QStringLiteral("frmCoinFlip")) {
                 if (modal != lastCoinFlip) {
@@ -131,52 +144,60 @@ private:
                     ++(Module1::CoinFlipMessage.startsWith(QLatin1String("You"), Qt::CaseInsensitive) ? heads : tails);
                 }
                 if (options.movies)
-                    return; // it closes itself once its movie has played
+                    return {}; // it closes itself once its movie has played
             }
-            testsupport::answerGameModal([](int) { return 0; });
-            return;
+            return [] { testsupport::answerGameModal([](int) { return 0; }); };
         }
-        if (!inGame) {
-            startGame();
-            return;
+        if (!inGame)
+            return frmMain::exists() && frmMain::get().isVisible() ? std::function<void()>([this] { startGame(); })
+                                                                     : nullptr;
+        if (Module1::GameOver) {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *score = qobject_cast<frmFinalScore *>(top); score && score->isVisible())
+                    return [this, score = QPointer<frmFinalScore>(score)] { finishGame(score); };
+            return {};
         }
         Window1 *w = Window1::current();
-        if (Module1::GameOver) {
-            finishGame();
-            return;
-        }
         if (!w || !w->Mergers.isEmpty() || Module1::NetThreadIsUp != 0 || Module1::CurrentPlayer != 4)
-            return;
+            return {};
         if (w->human->CurrentPhase == 1 && !w->Timer1->isActive()) {
-            if (endTurnPressed) {
-                waits.push_back(double(sinceEndTurn.nsecsElapsed()) / 1e6);
-                endTurnPressed = false;
-            }
-            if (++localTurns > 60) { // a game that will not end: the End Game menu item
-                w->CallGame(false);
-                return;
-            }
-            for (int i = 0; i < w->ListBox1->count(); ++i) {
+            int tile = -1;
+            for (int i = 0; i < w->ListBox1->count() && tile < 0; ++i) {
                 const qint64 code = w->CheckValidPlay(Module1::ANtoSquare(w->ListBox1->item(i)->text()));
-                if (code >= 1 && code <= 19) {
-                    QTest::mouseClick(w->StaticText7[size_t(i)], Qt::LeftButton);
-                    return;
-                }
+                if (code >= 1 && code <= 19)
+                    tile = i;
             }
             // No tile can be laid: the turn moves to its second phase by itself.
-            return;
+            if (tile < 0 && !endTurnPressed)
+                return {};
+            return [this, w = QPointer<Window1>(w), tile] {
+                if (!w)
+                    return;
+                if (endTurnPressed) {
+                    waits.push_back(double(sinceEndTurn.nsecsElapsed()) / 1e6);
+                    endTurnPressed = false;
+                }
+                if (tile >= 0)
+                    QTest::mouseClick(w->StaticText7[size_t(tile)], Qt::LeftButton);
+            };
         }
-        if (w->human->CurrentPhase == 2 && w->PushButton2->isEnabled()) {
-            endTurnPressed = true;
-            sinceEndTurn.start();
-            QTest::mouseClick(w->PushButton2, Qt::LeftButton);
-        }
+        if (w->human->CurrentPhase == 2 && w->PushButton2->isEnabled())
+            return [this, w = QPointer<Window1>(w)] {
+                if (!w)
+                    return;
+                if (++localTurns > 60) { // a game that will not end: the End Game menu item
+                    w->CallGame(false);
+                    return;
+                }
+                endTurnPressed = true;
+                sinceEndTurn.start();
+                QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+            };
+        return {};
     }
 
     void startGame()
     {
-        if (!frmMain::exists() || !frmMain::get().isVisible())
-            return;
         if (gamesPlayed == 0) {
             waits.clear();
             wall.start();
@@ -193,18 +214,16 @@ private:
         QTest::mouseClick(setup.PushButton1, Qt::LeftButton);
     }
 
-    void finishGame()
+    // The final score window's Close ends the game and brings the set-up window back.
+    void finishGame(frmFinalScore *score)
     {
-        // The final score window's Close ends the game and brings the set-up window back.
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *score = qobject_cast<frmFinalScore *>(top); score && score->isVisible()) {
-                inGame = false;
-                endTurnPressed = false;
-                score->PressCloseButton();
-                if (++gamesPlayed == options.games)
-                    report();
-                return;
-            }
+        if (!score)
+            return;
+        inGame = false;
+        endTurnPressed = false;
+        score->PressCloseButton();
+        if (++gamesPlayed == options.games)
+            report();
     }
 
     void report()
