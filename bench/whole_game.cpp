@@ -98,6 +98,12 @@ public:
 
     void start()
     {
+        // A game that waits for something this driver does not do: say what it waits in, and
+        // end the game as a player would (End Game), so the run goes on.
+        watchdog.setSingleShot(true);
+        watchdog.setInterval(10000);
+        connect(&watchdog, &QTimer::timeout, this, [this] { stalled(); });
+        watchdog.start();
         // Only when there is something to do is a step queued; otherwise the loop sleeps as it
         // would for a player, so the wall clock shows the game's own waits and the CPU figure
         // holds none of ours.
@@ -106,6 +112,7 @@ public:
                 return;
             if (std::function<void()> action = due()) {
                 stepQueued = true;
+                watchdog.start();
                 QMetaObject::invokeMethod(
                     this,
                     [this, action] {
@@ -131,6 +138,26 @@ private:
     int localTurns = 0;
     QPointer<QWidget> lastCoinFlip;
     int heads = 0, tails = 0;
+    QTimer watchdog;
+    int stalls = 0;
+
+    void stalled()
+    {
+        ++stalls;
+        Window1 *w = Window1::current();
+        QWidget *modal = QApplication::activeModalWidget();
+        std::fprintf(stderr,
+                     "bench_whole_game: nothing to do for 10 s: seat %lld, phase %lld, game over %d, modal %s, "
+                     "End Turn %s, Timer1 %s, mergers %lld, NetThreadIsUp %lld; ending the game\n",
+                     qlonglong(Module1::CurrentPlayer), w ? qlonglong(w->human->CurrentPhase) : -1LL,
+                     int(Module1::GameOver), modal ? qPrintable(modal->objectName()) : "none",
+                     w && w->PushButton2->isEnabled() ? "enabled" : "disabled",
+                     w && w->Timer1->isActive() ? "active" : "idle", w ? qlonglong(w->Mergers.size()) : -1LL,
+                     qlonglong(Module1::NetThreadIsUp));
+        if (w && !Module1::GameOver)
+            w->CallGame(false);
+        watchdog.start();
+    }
 
     // The step due now, or none while the game is busy or waiting on its own timers. Reads the
     // state only; the step itself runs from the event loop.
@@ -167,8 +194,8 @@ private:
                 if (code >= 1 && code <= 19)
                     tile = i;
             }
-            // No tile can be laid: the turn moves to its second phase by itself.
-            if (tile < 0 && !endTurnPressed)
+            // No tile can be laid: End Turn once the game offers it.
+            if (tile < 0 && !endTurnPressed && !w->PushButton2->isEnabled())
                 return {};
             return [this, w = QPointer<Window1>(w), tile] {
                 if (!w)
@@ -179,21 +206,27 @@ private:
                 }
                 if (tile >= 0)
                     QTest::mouseClick(w->StaticText7[size_t(tile)], Qt::LeftButton);
+                else if (w->PushButton2->isEnabled())
+                    endTurn(w);
             };
         }
         if (w->human->CurrentPhase == 2 && w->PushButton2->isEnabled())
             return [this, w = QPointer<Window1>(w)] {
-                if (!w)
-                    return;
-                if (++localTurns > 60) { // a game that will not end: the End Game menu item
-                    w->CallGame(false);
-                    return;
-                }
-                endTurnPressed = true;
-                sinceEndTurn.start();
-                QTest::mouseClick(w->PushButton2, Qt::LeftButton);
+                if (w)
+                    endTurn(w);
             };
         return {};
+    }
+
+    void endTurn(Window1 *w)
+    {
+        if (++localTurns > 60) { // a game that will not end: the End Game menu item
+            w->CallGame(false);
+            return;
+        }
+        endTurnPressed = true;
+        sinceEndTurn.start();
+        QTest::mouseClick(w->PushButton2, Qt::LeftButton);
     }
 
     void startGame()
@@ -241,10 +274,11 @@ private:
             int booms = 0;
             for (const framework::PlayedSound &s : framework::playedSounds())
                 booms += s.fileName == QStringLiteral("boom.wav");
-            std::printf("VmHWM %s (VmRSS %s); sounds %s, explosions heard %d, coin flips %d heads and %d tails (%s)\n",
+            std::printf("VmHWM %s (VmRSS %s); sounds %s, explosions heard %d, coin flips %d heads and %d tails (%s)%s\n",
                         qPrintable(statusField("VmHWM:")), qPrintable(statusField("VmRSS:")),
                         options.sounds ? "on" : "off", booms, heads, tails,
-                        options.movies ? "played whole" : "clicked away");
+                        options.movies ? "played whole" : "clicked away",
+                        stalls ? qPrintable(QStringLiteral("; %1 games stalled (see stderr)").arg(stalls)) : "");
             std::fflush(stdout);
             QTimer::singleShot(0, qApp, [] { qApp->exit(0); });
         }
