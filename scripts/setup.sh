@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build ccache pkg-config
           qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
           libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
-          libgif-dev
+          libgif-dev libxcb1-dev
           clang libclang-rt-14-dev desktop-file-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include "app/SettingsCatalogue.h"
 #include "app/SettingsFolder.h"
 #include "app/iniClass.h"
+#include "framework/AudioOutput.h"
 #include "framework/GameFont.h"
 #include "framework/Guard.h"
 #include "framework/Paths.h"
@@ -96,6 +97,7 @@ void App::Event_Open()
             Module1::UseTimeStamps = settings::readSwitch(settings::UseTimeStamps);
             Module1::SaveLogsAsHTML = settings::readSwitch(settings::SaveHTMLLogs);
             frmMain::get().show();
+            framework::loadAudioOnceShown(&frmMain::get());
         } catch (...) {
             failed = true;
             throw;

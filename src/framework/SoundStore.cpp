@@ -1,14 +1,10 @@
 #include "framework/SoundStore.h"
+#include "framework/AudioOutput.h"
 #include "framework/Paths.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QMediaDevices>
 #include <QMovie>
 #include <QtEndian>
 
@@ -75,13 +71,6 @@ std::unique_ptr<Sound> readWav(const QString &path, const QString &fileName)
     return std::make_unique<Sound>(fileName, samples, channels, rate);
 }
 
-// The audio output, looked for once; a null device means the machine has none.
-const QAudioDevice &audioOutput()
-{
-    static const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    return device;
-}
-
 bool audioDisabled()
 {
     // Tests and headless runs may ask for silence outright.
@@ -96,11 +85,7 @@ Sound::Sound(QString fileName, QByteArray samples, int channels, int sampleRate)
 {
 }
 
-Sound::~Sound()
-{
-    if (sink)
-        sink->stop();
-}
+Sound::~Sound() = default;
 
 double Sound::leftGain(qint64 pan)
 {
@@ -121,7 +106,12 @@ void Sound::Play()
     if (played.size() >= 256)
         played.removeFirst();
     played.append({name, left, right});
-    if (audioDisabled() || audioOutput().isNull())
+    if (audioDisabled())
+        return;
+    // The audio module is normally loaded by now (once the set-up window was shown); a sound
+    // before that loads it here.
+    AudioOutput *output = framework::audioOutput();
+    if (!output || !output->hasDevice())
         return;
     // Our own mix: the samples as stereo, each channel scaled by its gain.
     const qsizetype frames = pcm.size() / (2 * channels);
@@ -134,21 +124,12 @@ void Sound::Play()
         qToLittleEndian<qint16>(qint16(l * left), out + i * 4);
         qToLittleEndian<qint16>(qint16(r * right), out + i * 4 + 2);
     }
-    if (!sink) {
-        QAudioFormat format;
-        format.setSampleRate(rate);
-        format.setChannelCount(2);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!audioOutput().isFormatSupported(format))
-            return;
-        sink = std::make_unique<QAudioSink>(audioOutput(), format);
-        buffer = std::make_unique<QBuffer>();
+    if (!voiceTried) {
+        voiceTried = true;
+        voice = output->openVoice(rate);
     }
-    sink->stop();
-    buffer->close();
-    buffer->setData(stereo);
-    buffer->open(QIODevice::ReadOnly);
-    sink->start(buffer.get());
+    if (voice)
+        voice->play(stereo);
 }
 
 QList<PlayedSound> &playedSounds()

@@ -10,11 +10,11 @@
 #include <QString>
 #include <memory>
 
-class QAudioSink;
-class QBuffer;
 class QMovie;
 
 namespace framework {
+
+class AudioVoice;
 
 class Sound {
 public:
@@ -41,8 +41,8 @@ private:
     int channels;
     int rate;
     QByteArray stereo;
-    std::unique_ptr<QBuffer> buffer;
-    std::unique_ptr<QAudioSink> sink;
+    std::unique_ptr<AudioVoice> voice; // opened at the first play that reaches a device
+    bool voiceTried = false;
 };
 
 // One play of a sound as Play() gave it: the file name and the channel gains.

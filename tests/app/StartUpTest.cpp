@@ -42,6 +42,13 @@ QStringList visibleWindows()
     return out;
 }
 
+// Whether this process has a shared object of that name mapped.
+bool mapped(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 QString iniPath()
 {
     return framework::appDataFolder() + QStringLiteral("/game.ini");
@@ -79,6 +86,31 @@ TEST(StartUp, FromEmptyFoldersShowsTheSetUpWindowAloneAndWritesNothing)
     EXPECT_EQ(frmMain::get().PushButton1->geometry(), QRect(170, 412, 92, 22));
     EXPECT_EQ(frmMain::get().PushButton1->text(), "Start Game");
     EXPECT_EQ(QCoreApplication::applicationVersion(), QStringLiteral(TALLORN_VERSION));
+}
+
+// The audio stack is no part of start-up: it is loaded once the set-up window has painted,
+// behind that paint, so the player sees the window first.
+TEST(StartUp, TheAudioStackIsLoadedOnlyAfterTheSetUpWindowHasPainted)
+{
+    EXPECT_FALSE(mapped("libQt6Multimedia"));
+    // Whether the set-up window's first paint happened before the stack was loaded.
+    struct FirstPaint : QObject {
+        int seen = 0; // 1 painted without the stack, 2 painted with it
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (!seen && event->type() == QEvent::Paint && watched->objectName() == QLatin1String("frmMain"))
+                seen = mapped("libQt6Multimedia") ? 2 : 1;
+            return false;
+        }
+    } firstPaint;
+    qApp->installEventFilter(&firstPaint);
+    App::instance()->Event_Open();
+    EXPECT_FALSE(mapped("libQt6Multimedia")) << "loaded inside start-up";
+    ASSERT_TRUE(testsupport::waitUntil([] { return mapped("tallorn_audio.so"); }, 10000));
+    qApp->removeEventFilter(&firstPaint);
+    EXPECT_EQ(firstPaint.seen, 1);
+    EXPECT_TRUE(mapped("libQt6Multimedia"));
+    EXPECT_EQ(visibleWindows(), QStringList{"frmMain"});
 }
 
 TEST(StartUp, OptionFamiliesAreCompleteInOrderWithExactCaptions)

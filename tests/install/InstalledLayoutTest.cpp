@@ -1,7 +1,9 @@
 // Run by check-install.sh against an installed copy: with the executable's folder pointed at
 // <prefix>/bin, every sound, both coin-flip movies and both help pages are found in the
-// installed data folder, <prefix>/share/tallorn.
+// installed data folder, <prefix>/share/tallorn, and the audio module is loaded from
+// <prefix>/lib/tallorn.
 #include "board/BoardSounds.h"
+#include "framework/AudioOutput.h"
 #include "framework/Paths.h"
 #include "model/Module1.h"
 #include "support/TestSupport.h"
@@ -20,7 +22,8 @@ protected:
     {
         programFolder = qEnvironmentVariable("TALLORN_INSTALLED_PROGRAM_FOLDER");
         dataFolder = qEnvironmentVariable("TALLORN_INSTALLED_DATA_FOLDER");
-        ASSERT_FALSE(programFolder.isEmpty() || dataFolder.isEmpty())
+        audioModule = qEnvironmentVariable("TALLORN_INSTALLED_AUDIO_MODULE");
+        ASSERT_FALSE(programFolder.isEmpty() || dataFolder.isEmpty() || audioModule.isEmpty())
             << "started by tests/install/check-install.sh (ctest -L install), which installs first";
         testsupport::resetModule1();
         framework::releaseMedia();
@@ -35,6 +38,7 @@ protected:
 
     QString programFolder;
     QString dataFolder;
+    QString audioModule;
 };
 
 } // namespace
@@ -53,6 +57,10 @@ TEST_F(InstalledLayout, TheProgramFindsEverySoundBothMoviesAndBothHelpPages)
         EXPECT_EQ(sound->fileName(), QLatin1String(file));
         EXPECT_TRUE(QFileInfo(inData(QLatin1String(file))).isFile()) << file;
     }
+    // The installed module is the one loaded.
+    EXPECT_EQ(framework::audioModulePath().toStdString(), QDir::cleanPath(audioModule).toStdString());
+    EXPECT_NE(framework::audioOutput(), nullptr);
+
     for (QMovie *movie : {mHeads(), mTails()}) {
         ASSERT_NE(movie, nullptr);
         EXPECT_TRUE(movie->isValid());

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the layout a Linux system expects:
 # the program in bin/, its sounds, movies and help pages in share/tallorn/, the desktop
-# entry, icon and MIME type under share/; then that the installed program finds all of its
+# entry, icon and MIME type under share/, the audio module in lib/tallorn/; then that the installed program finds all of its
 # data (tests_install, through the executable-folder seam), and that it starts and is
 # still running two seconds later. Needs neither root nor the network.
-#     check-install.sh <cmake> <build folder> <tests_install> <bindir> <datadir>
+#     check-install.sh <cmake> <build folder> <tests_install> <bindir> <datadir> <libdir>
 set -euo pipefail
-cmake=$1 build=$2 probe=$3 bindir=$4 datadir=$5
+cmake=$1 build=$2 probe=$3 bindir=$4 datadir=$5 libdir=$6
 
 prefix=$(mktemp -d)
 # cmake --install writes its manifest into the build folder: keep the one found there.
@@ -45,11 +45,13 @@ done
 for f in applications/tallorn.desktop mime/packages/tallorn.xml icons/hicolor/scalable/apps/tallorn.svg; do
   [[ -s $prefix/$datadir/$f ]] || fail "no $datadir/$f"
 done
+[[ -s $prefix/$libdir/tallorn/tallorn_audio.so ]] || fail "no $libdir/tallorn/tallorn_audio.so"
 [[ ! -e $prefix/Resources ]] || fail "a Resources folder under the prefix, as the old layout had"
 (cd "$prefix" && find . -type f | sort)
 
 echo "== the installed program finds its data"
-TALLORN_INSTALLED_PROGRAM_FOLDER=$prefix/$bindir TALLORN_INSTALLED_DATA_FOLDER=$data "$probe" \
+TALLORN_INSTALLED_PROGRAM_FOLDER=$prefix/$bindir TALLORN_INSTALLED_DATA_FOLDER=$data \
+  TALLORN_INSTALLED_AUDIO_MODULE=$prefix/$libdir/tallorn/tallorn_audio.so "$probe" \
   || fail "the installed program does not find all of its data"
 
 echo "== the installed program starts"
