@@ -151,6 +151,7 @@ TEST_F(ThemePaintingTest, AKeptRowCellGivesThePixelsOfItsLines)
     const Cell cells[] = {
         {QRect(0, 0, 120, 22), red, pale, false},
         {QRect(7, 3, 120, 22), blue, sky, false}, // same size, other colours
+        {QRect(0, 0, 120, 22), blue, pale, false}, // only the bottom colour differs
         {QRect(0, 0, 121, 22), red, pale, false}, // one wider
         {QRect(2, 5, 120, 27), red, pale, true},  // taller, clipped as the dialogs' lists clip
         {QRect(0, 0, 120, 22), red, pale, true},
