@@ -31,7 +31,7 @@ void PaintCache::paint(QPainter &g, QSize size, const QColor &under, qint64 stam
     const qreal ratio = g.device() ? g.device()->devicePixelRatioF() : 1.0;
     if (picture.isNull() || size != drawnSize || ratio != drawnRatio || under != drawnUnder || stamp != drawnStamp) {
         // Drawn aside first: a drawing that fails leaves no half-made picture behind.
-        QPixmap fresh(size * ratio);
+        QImage fresh(size * ratio, under.alpha() == 255 ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
         fresh.setDevicePixelRatio(ratio);
         fresh.fill(under);
         {
@@ -45,12 +45,12 @@ void PaintCache::paint(QPainter &g, QSize size, const QColor &under, qint64 stam
         drawnStamp = stamp;
         ++made;
     }
-    g.drawPixmap(0, 0, picture);
+    g.drawImage(0, 0, picture);
 }
 
 void PaintCache::clear()
 {
-    picture = QPixmap();
+    picture = QImage();
 }
 
 } // namespace framework

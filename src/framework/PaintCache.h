@@ -5,7 +5,7 @@
 #pragma once
 
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QSize>
 
 #include <functional>
@@ -34,7 +34,9 @@ public:
     static void setKeepsPictures(bool keep);
 
 private:
-    QPixmap picture;
+    // An image, not a pixmap: the dialogs' caches live until the program's end, past the
+    // application object.
+    QImage picture;
     QSize drawnSize;
     qreal drawnRatio = 0;
     QColor drawnUnder;

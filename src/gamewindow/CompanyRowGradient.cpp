@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPixmap>
+#include <QImage>
 
 #include <tuple>
 #include <unordered_map>
@@ -24,11 +24,12 @@ struct CellKeyHash {
     }
 };
 
-// The kept cells. A window resized by dragging makes a new width at every step: the store is
+// The kept cells (images: they live until the program's end, past the application object).
+// A window resized by dragging makes a new width at every step: the store is
 // emptied once it holds more than a few lists' worth.
-std::unordered_map<CellKey, QPixmap, CellKeyHash> &keptCells()
+std::unordered_map<CellKey, QImage, CellKeyHash> &keptCells()
 {
-    static std::unordered_map<CellKey, QPixmap, CellKeyHash> cells;
+    static std::unordered_map<CellKey, QImage, CellKeyHash> cells;
     return cells;
 }
 
@@ -63,7 +64,7 @@ void paint(QPainter &g, const QRect &cell, const QColor &base, const QColor &lig
             cells.clear();
         // The lines cover the cell and the row and column just past it, so the picture is
         // opaque and one pixel larger each way.
-        QPixmap picture(QSize(cell.width() + 1, cell.height() + 1) * ratio);
+        QImage picture(QSize(cell.width() + 1, cell.height() + 1) * ratio, QImage::Format_RGB32);
         picture.setDevicePixelRatio(ratio);
         picture.fill(base);
         {
@@ -72,7 +73,7 @@ void paint(QPainter &g, const QRect &cell, const QColor &base, const QColor &lig
         }
         kept = cells.emplace(key, picture).first;
     }
-    g.drawPixmap(cell.topLeft(), kept->second);
+    g.drawImage(cell.topLeft(), kept->second);
 }
 
 void draw(QPainter &g, const QRect &cell, const QColor &base, const QColor &light)
