@@ -48,9 +48,4 @@ void PaintCache::paint(QPainter &g, QSize size, const QColor &under, qint64 stam
     g.drawImage(0, 0, picture);
 }
 
-void PaintCache::clear()
-{
-    picture = QImage();
-}
-
 } // namespace framework

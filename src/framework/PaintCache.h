@@ -18,14 +18,11 @@ class PaintCache {
 public:
     // Blits the drawing of an area of `size` at the painter's origin. The drawing is made
     // anew (by `draw`, on a painter of its own over an area of that size) when the size, the
-    // painter's device pixel ratio, `under` or `stamp` differ from the last call's, or after
-    // clear(). `under` is what the area holds before the drawing (the widget's background
+    // painter's device pixel ratio, `under` or `stamp` differ from the last call's. `under` is what the area holds before the drawing (the widget's background
     // fill, or transparent for none): the drawing is made over it, so the blit gives the same
     // pixels as drawing in place. `stamp` stands for everything else the drawing reads.
     void paint(QPainter &g, QSize size, const QColor &under, qint64 stamp,
                const std::function<void(QPainter &)> &draw);
-    // Forgets the picture: the next paint draws again.
-    void clear();
     // How many times the drawing was made, for tests that check a blit draws nothing.
     int drawings() const { return made; }
     // Whether drawings are kept at all (true unless a test compares kept pictures with the

@@ -214,6 +214,10 @@ TEST_F(ShellTest, TheKeptBackgroundGivesTheSamePixelsAsDrawingInPlace)
             ASSERT_EQ(w->Content->size(), content);
             const QImage kept = shot(true);
             EXPECT_EQ(kept, shot(false));
+            // A second paint at the same size blits what the first drew.
+            const int drawings = w->backgroundCache.drawings();
+            EXPECT_EQ(shot(true), kept);
+            EXPECT_EQ(w->backgroundCache.drawings(), drawings);
             // The left panel's top edge sits 120 rows above the content's bottom.
             const QPoint panel = w->Content->mapTo(w, QPoint(100, content.height() - 120));
             EXPECT_EQ(kept.pixelColor(panel) == edge, !hidden);
