@@ -18,8 +18,10 @@ void Window1::ShowCurrentPlayer()
     StaticText2[3]->setVisible(third);
     StaticText1[3]->setVisible(third);
     TIIndex = Module1::CurrentPlayer;
+    // Scheduled, not painted here: the lamps then show in the window's next paint together
+    // with everything else the turn change touched, instead of four paints of their own.
     for (int k = 1; k <= 4; ++k)
-        Canvas3[k]->repaint();
+        Canvas3[k]->update();
 }
 
 void Window1::SetGetTileButton()

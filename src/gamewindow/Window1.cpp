@@ -265,6 +265,14 @@ void Window1::Event_Paint(QPainter &g, int W, int H)
 {
     if (App::HideTheme())
         return;
+    // The drawing reads only the size; a theme hidden and shown again gives the same picture.
+    const QColor under = Content->autoFillBackground() ? Content->palette().color(Content->backgroundRole())
+                                                        : QColor(Qt::transparent);
+    backgroundCache.paint(g, QSize(W, H), under, 0, [W, H](QPainter &p) { DrawThemedBackground(p, W, H); });
+}
+
+void Window1::DrawThemedBackground(QPainter &g, int W, int H)
+{
     // Each channel: the weights in double precision, each division before its
     // multiplication, truncated toward zero.
     auto mix = [](double a, const QColor &first, double b, const QColor &second) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/Anchors.h"
+#include "framework/PaintCache.h"
 #include "framework/Ref.h"
 #include "gamewindow/ControlKinds.h"
 #include "model/Seats.h"
@@ -92,8 +93,12 @@ public:
     // B pushes Buy Stock, P and space push End Turn, each while enabled; every key counts
     // as handled.
     bool Event_KeyDown(const QString &key);
-    // The themed background of the content area (nothing while the theme is hidden).
+    // The themed background of the content area (nothing while the theme is hidden),
+    // blitted from backgroundCache.
     void Event_Paint(QPainter &g, int W, int H);
+    // The themed background of a W x H area drawn line by line: what the cache holds.
+    static void DrawThemedBackground(QPainter &g, int W, int H);
+    framework::PaintCache backgroundCache;
     void Event_MouseEnter();
 
     // ---- gamewindow/Window1_controls.cpp: the controls, in creation order ----

@@ -153,7 +153,7 @@ void Window1::_mnuDefunctLevel_Action(qint64 index)
 void Window1::_mnuShowTurnIndicator_Action()
 {
     mnuShowTurnIndicator()->setChecked(!mnuShowTurnIndicator()->isChecked());
-    Canvas3[4]->repaint();
+    Canvas3[4]->update();
 }
 
 void Window1::_mnuNetworkSendAFK_Action()

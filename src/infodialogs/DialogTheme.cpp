@@ -1,10 +1,13 @@
 #include "infodialogs/DialogTheme.h"
 
+#include "app/App.h"
+#include "framework/PaintCache.h"
 #include "framework/PictureStore.h"
 #include "gamewindow/CompanyRowGradient.h"
 #include "model/Module1.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPainter>
 #include <QTreeWidget>
 #include <QWidget>
@@ -51,6 +54,24 @@ void drawCorner(QPainter &g, const QString &picture, Corner corner, QSize area)
     const bool right = corner == Corner::UpperRight || corner == Corner::LowerRight;
     const bool lower = corner == Corner::LowerLeft || corner == Corner::LowerRight;
     g.drawImage(right ? area.width() - piece.width() : 0, lower ? area.height() - piece.height() : 0, piece);
+}
+
+void paintDialog(QPainter &g, QWidget *dialog, const std::function<void(QPainter &)> &draw)
+{
+    if (App::HideTheme()) {
+        draw(g);
+        return;
+    }
+    // One picture per dialog class: the dialogs are made anew at each opening, at their own
+    // size, so the next opening blits what the last one drew.
+    static QHash<QByteArray, framework::PaintCache> frames;
+    framework::PaintCache &frame = frames[QByteArray(dialog->metaObject()->className())];
+    // A window, or a widget filling its own background, is filled with its palette's
+    // background before its paint: the picture is drawn over the same colour.
+    const QColor under = dialog->isWindow() || dialog->autoFillBackground()
+                             ? dialog->palette().color(dialog->backgroundRole())
+                             : QColor(Qt::transparent);
+    frame.paint(g, dialog->size(), under, framework::pictureReplacements(), draw);
 }
 
 std::pair<QColor, QColor> plainRowColours(int row)

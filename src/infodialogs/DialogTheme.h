@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QSize>
 
+#include <functional>
 #include <utility>
 
 class QPainter;
@@ -31,6 +32,10 @@ enum class Edge { Top, Bottom, Left, Right };
 void tileEdge(QPainter &g, const QString &picture, Edge edge, QSize area);
 enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
 void drawCorner(QPainter &g, const QString &picture, Corner corner, QSize area);
+// A dialog's paint: `draw` (the dialog's Paint event) is made once per dialog class, size,
+// background and set of pictures and blitted afterwards. While the theme is hidden `draw`
+// runs in place (it draws nothing then).
+void paintDialog(QPainter &g, QWidget *dialog, const std::function<void(QPainter &)> &draw);
 
 // ---- list rows ----
 // Plain rows (the growth chart, the ranking) alternate white and pale green; company rows

@@ -212,7 +212,7 @@ void frmCoinFlip::Event_Paint(QPainter &g)
 void frmCoinFlip::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
-    framework::guarded([&] { Event_Paint(g); });
+    framework::guarded([&] { DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); }); });
 }
 
 void frmCoinFlip::mousePressEvent(QMouseEvent *)

@@ -156,7 +156,7 @@ try {
 void frmGrowth::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
-    framework::guarded([&] { Event_Paint(g); });
+    framework::guarded([&] { DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); }); });
 }
 
 void frmGrowth::Event_Close()

@@ -82,7 +82,7 @@ void frmNewCompany::paintEvent(QPaintEvent *)
 {
     framework::guarded([&] {
         QPainter g(this);
-        Event_Paint(g);
+        DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); });
     });
 }
 

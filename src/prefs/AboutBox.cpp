@@ -176,7 +176,7 @@ try {
 void AboutBox::paintEvent(QPaintEvent *)
 {
     QPainter g(this);
-    framework::guarded([&] { Event_Paint(g); });
+    framework::guarded([&] { DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); }); });
 }
 
 void AboutBox::Event_Paint(QPainter &g)

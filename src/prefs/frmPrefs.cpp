@@ -198,7 +198,7 @@ void frmPrefs::Event_Open()
 void frmPrefs::paintEvent(QPaintEvent *event)
 {
     QPainter g(this);
-    framework::guarded([&] { Event_Paint(g); });
+    framework::guarded([&] { DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); }); });
 }
 
 void frmPrefs::Event_Paint(QPainter &g)

@@ -263,7 +263,7 @@ void frmBuyStock::paintEvent(QPaintEvent *)
 {
     framework::guarded([&] {
         QPainter g(this);
-        Event_Paint(g);
+        DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); });
     });
 }
 

@@ -78,7 +78,7 @@ void frmCompanyPicker::paintEvent(QPaintEvent *)
 {
     framework::guarded([&] {
         QPainter g(this);
-        Event_Paint(g);
+        DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); });
     });
 }
 

@@ -183,7 +183,7 @@ void frmStockTrade::paintEvent(QPaintEvent *)
 {
     framework::guarded([&] {
         QPainter g(this);
-        Event_Paint(g);
+        DialogTheme::paintDialog(g, this, [this](QPainter &p) { Event_Paint(p); });
     });
 }
 

@@ -346,10 +346,14 @@ TEST_P(ComputerGames, EveryComputerTurnKeepsTheRules)
     const Config config = GetParam();
     int turns = 0, mergers = 0, computerCalls = 0, discards = 0;
 #ifdef TALLORN_SANITIZED
-    const quint64 games = 2;
+    quint64 games = 2;
 #else
-    const quint64 games = 8;
+    quint64 games = 8;
 #endif
+    // TALLORN_GAMES=n plays only the first n seeds: a profile of one game
+    // (scripts/callgrind-background).
+    if (const int only = qEnvironmentVariableIntValue("TALLORN_GAMES"); only > 0 && quint64(only) < games)
+        games = quint64(only);
     for (quint64 seed = 1; seed <= games; ++seed) {
         SeededGame game(config, seed * 1000 + quint64(config.level * 100 + config.columns));
         game.play();

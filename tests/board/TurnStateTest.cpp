@@ -4,6 +4,8 @@
 #include "board/Pictures.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPushButton>
 
 namespace {
@@ -69,6 +71,35 @@ TEST_F(BoardTest, TheLocalLampCarriesTheTurnCountWhileTheIndicatorIsChecked)
     Module1::CurrentPlayer = 2;
     w->ShowCurrentPlayer();
     EXPECT_EQ(darkPixels(paintLamp(w, 4)), plain) << "no count on another seat's turn";
+}
+
+// The lamps show in the window's next paint with everything else a turn change touched:
+// neither the turn change nor the turn-count item paints them on its own.
+TEST_F(BoardTest, TheLampsAreScheduledForTheNextPaintNotPaintedAtOnce)
+{
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    for (qint64 k = 1; k <= 4; ++k)
+        w->Canvas3[k]->installEventFilter(&count);
+    QCoreApplication::processEvents();
+    count.paints = 0;
+
+    Module1::CurrentPlayer = 2;
+    w->ShowCurrentPlayer();
+    w->_mnuShowTurnIndicator_Action();
+    EXPECT_EQ(count.paints, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(count.paints, 4) << "each lamp once, in the window's next paint";
+    const QRgb lit = Module1::Transparent(TurnIndicator()).pixel(10, 10);
+    const QImage shown = w->Canvas3[2]->grab().toImage();
+    EXPECT_EQ(shown.pixel(10, 10), lit);
+    w->_mnuShowTurnIndicator_Action();
 }
 
 TEST_F(BoardTest, ThreePlayersHideTheThirdPanelAndAFinishedGameChangesNothing)

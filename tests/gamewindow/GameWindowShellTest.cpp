@@ -3,11 +3,13 @@
 #include "GameWindowFixture.h"
 #include "app/App.h"
 #include "app/iniClass.h"
+#include "framework/PaintCache.h"
 #include "infodialogs/frmGrowth.h"
 #include "support/LoopbackSeats.h"
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -190,6 +192,37 @@ TEST_F(ShellTest, ThemedBackgroundPixelsAtDesignSize)
     QImage untouched(776, 529, QImage::Format_RGB32);
     untouched.fill(Qt::magenta);
     EXPECT_EQ(hidden, untouched);
+}
+
+// The background is drawn once and blitted: a blit must give the pixels of the drawing made
+// in place, at the design size and after a resize, with the theme shown and hidden.
+TEST_F(ShellTest, TheKeptBackgroundGivesTheSamePixelsAsDrawingInPlace)
+{
+    auto shot = [&](bool keep) {
+        framework::PaintCache::setKeepsPictures(keep);
+        const QImage image = w->grab().toImage();
+        framework::PaintCache::setKeepsPictures(true);
+        return image;
+    };
+    const QColor edge(83, 135, 20);
+    for (bool hidden : {false, true}) {
+        App::setHideTheme(hidden);
+        for (QSize content : {QSize(776, 529), QSize(930, 640), QSize(776, 529)}) {
+            SCOPED_TRACE((hidden ? "theme hidden, "s : "theme shown, "s) + std::to_string(content.width()));
+            w->resize(content + QSize(0, w->menuBar()->height()));
+            QCoreApplication::processEvents();
+            ASSERT_EQ(w->Content->size(), content);
+            const QImage kept = shot(true);
+            EXPECT_EQ(kept, shot(false));
+            // A second paint at the same size blits what the first drew.
+            const int drawings = w->backgroundCache.drawings();
+            EXPECT_EQ(shot(true), kept);
+            EXPECT_EQ(w->backgroundCache.drawings(), drawings);
+            // The left panel's top edge sits 120 rows above the content's bottom.
+            const QPoint panel = w->Content->mapTo(w, QPoint(100, content.height() - 120));
+            EXPECT_EQ(kept.pixelColor(panel) == edge, !hidden);
+        }
+    }
 }
 
 TEST_F(ShellTest, MenuRefreshBySeat)

@@ -1,21 +1,42 @@
 // The theme's list rows and frames, read back from pictures: both row styles with their
 // bevels, rows painted by position (none below the last), the growth chart's top edge,
 // and the theme removed (frames and backgrounds gone, row gradients kept).
+#include "framework/PaintCache.h"
 #include "framework/PictureStore.h"
 #include "infodialogs/DialogTheme.h"
 #include "infodialogs/frmGrowth.h"
+#include "infodialogs/frmNewCompany.h"
 #include "infodialogs/frmStats.h"
+#include "stockdialogs/frmBuyStock.h"
 #include "support/DialogFixture.h"
 #include "gamewindow/CompanyRowGradient.h"
 #include "gamewindow/ControlKinds.h"
 
+#include <QDialog>
 #include <QPainter>
 #include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
 
-class ThemePaintingTest : public testsupport::DialogFixture {};
+class ThemePaintingTest : public testsupport::DialogFixture {
+protected:
+    void TearDown() override
+    {
+        framework::PaintCache::setKeepsPictures(true);
+        framework::restorePictures();
+        DialogFixture::TearDown();
+    }
+};
+
+// The widget as it shows, with its paints kept as pictures or made in place.
+QImage shot(QWidget *widget, bool keep)
+{
+    framework::PaintCache::setKeepsPictures(keep);
+    const QImage image = widget->grab().toImage();
+    framework::PaintCache::setKeepsPictures(true);
+    return image;
+}
 
 // One cell of width W and height 22 painted into a picture of its own.
 QImage paintedCell(int W, const QColor &top, const QColor &bottom, DialogTheme::RowStyle style)
@@ -114,4 +135,82 @@ TEST_F(ThemePaintingTest, TheGrowthChartHasOnlyItsTopEdgeAndTheThemeRemovedKeeps
             chart->PushButton1->click();
         });
     }
+}
+
+// Row cells are drawn once per size and pair of colours and blitted afterwards: each blit
+// must give the lines' own pixels, the row and column the lines reach past the cell included,
+// whatever cell was kept before it.
+TEST_F(ThemePaintingTest, AKeptRowCellGivesThePixelsOfItsLines)
+{
+    const QColor red(200, 40, 30), pale(240, 120, 110), blue(30, 60, 200), sky(110, 140, 250);
+    struct Cell {
+        QRect rect;
+        QColor base, light;
+        bool clipped;
+    };
+    const Cell cells[] = {
+        {QRect(0, 0, 120, 22), red, pale, false},
+        {QRect(7, 3, 120, 22), blue, sky, false}, // same size, other colours
+        {QRect(0, 0, 120, 22), blue, pale, false}, // only the bottom colour differs
+        {QRect(0, 0, 121, 22), red, pale, false}, // one wider
+        {QRect(2, 5, 120, 27), red, pale, true},  // taller, clipped as the dialogs' lists clip
+        {QRect(0, 0, 120, 22), red, pale, true},
+    };
+    for (const Cell &c : cells) {
+        SCOPED_TRACE(c.rect.width() * 100 + c.rect.height());
+        auto painted = [&](bool kept) {
+            QImage image(140, 40, QImage::Format_RGB32);
+            image.fill(Qt::magenta);
+            QPainter g(&image);
+            if (c.clipped)
+                g.setClipRect(c.rect);
+            if (kept)
+                CompanyRowGradient::paint(g, c.rect, c.base, c.light);
+            else
+                CompanyRowGradient::draw(g, c.rect, c.base, c.light);
+            return image;
+        };
+        EXPECT_EQ(painted(true), painted(false));
+    }
+}
+
+// The dialogs' themed paint is kept per dialog class and size: the kept picture gives the
+// pixels of the paint made in place (the frame, the dialog's own fill, its company rows) with
+// the theme shown and hidden, and a changed frame picture shows at the next opening.
+TEST_F(ThemePaintingTest, KeptDialogPaintsGiveTheSamePixelsAndFollowTheirPictures)
+{
+    for (qint64 k = 1; k <= 4; ++k) {
+        Module1::gCompanies[k]->isActive = true;
+        Module1::gCompanies[k]->AddSquare(k * 2);
+    }
+    Module1::CurrentPlayer = 4;
+    w->human->CurrentPhase = 2;
+    w->human->Cash = 6000;
+    for (bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "theme hidden" : "theme shown");
+        hideTheme(hidden);
+        openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+            EXPECT_EQ(shot(dialog, true), shot(dialog, false)) << "new company";
+            qobject_cast<QDialog *>(dialog)->done(0);
+        });
+        w->SetBuyStockButton();
+        w->btnBuyStcok_Action();
+        frmBuyStock *buy = frmBuyStock::current();
+        ASSERT_NE(buy, nullptr);
+        ASSERT_GT(buy->ListBox1->topLevelItemCount(), 0);
+        EXPECT_EQ(shot(buy, true), shot(buy, false)) << "buy stock";
+        delete buy;
+    }
+
+    hideTheme(false);
+    const QImage topPiece = framework::pictureNamed(QStringLiteral("bTopCenter"));
+    QImage plain(topPiece.size(), QImage::Format_ARGB32_Premultiplied);
+    plain.fill(QColor(200, 0, 0));
+    framework::replacePicture(QStringLiteral("bTopCenter"), plain);
+    openAndAnswer([] { frmNewCompany::ShowModal(); }, [&](QWidget *dialog) {
+        const QImage kept = shot(dialog, true);
+        EXPECT_EQ(kept.pixelColor(dialog->width() / 2, 1), QColor(200, 0, 0));
+        EXPECT_EQ(kept, shot(dialog, false));
+        qobject_cast<QDialog *>(dialog)->done(0);
+    });
 }
