@@ -1,6 +1,6 @@
-// What one tick of the game window's 1 ms Timer3 costs on the local player's turn: the
-// end-of-game test, the Buy Stock button's state and a look at the empty merger queue.
-// It runs a thousand times a second for the whole game, so it must stay in microseconds.
+// What the turn buttons' upkeep costs on the local player's turn: the end-of-game test and
+// the Buy Stock button's state. It runs each time the event loop goes idle (during a busy
+// stretch about every millisecond), so it must stay in microseconds.
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "setup/frmMain.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-void BM_Timer3TickOnTheLocalTurn(benchmark::State &state)
+void BM_TurnButtonUpkeepOnTheLocalTurn(benchmark::State &state)
 {
     Module1::sep = QStringLiteral("@");
     Module1::EOL = QStringLiteral("\r");
@@ -38,9 +38,9 @@ void BM_Timer3TickOnTheLocalTurn(benchmark::State &state)
     w->human->Tiles = {90, 91, 92};
     Module1::CurrentPlayer = 4;
     for (auto _ : state)
-        w->Timer3_Action();
+        w->UpdateTurnButtons();
     delete w;
 }
-BENCHMARK(BM_Timer3TickOnTheLocalTurn);
+BENCHMARK(BM_TurnButtonUpkeepOnTheLocalTurn);
 
 } // namespace
