@@ -1,7 +1,7 @@
-// What the game window costs. One tick of its 1 ms Timer3 on the local player's turn (the
-// end-of-game test, the Buy Stock button's state and a look at the empty merger queue): it
-// runs a thousand times a second for the whole game, so it must stay in microseconds. And a
-// whole repaint of the window, beside a bare window of the same size.
+// What the game window costs. The turn buttons' upkeep on the local player's turn (the
+// end-of-game test and the Buy Stock button's state): it runs each time the event loop goes
+// idle (during a busy stretch about every millisecond), so it must stay in microseconds. And
+// a whole repaint of the window, beside a bare window of the same size.
 #include "app/MenuBar1.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-void BM_Timer3TickOnTheLocalTurn(benchmark::State &state)
+void BM_TurnButtonUpkeepOnTheLocalTurn(benchmark::State &state)
 {
     Module1::sep = QStringLiteral("@");
     Module1::EOL = QStringLiteral("\r");
@@ -48,10 +48,10 @@ void BM_Timer3TickOnTheLocalTurn(benchmark::State &state)
     w->human->Tiles = {90, 91, 92};
     Module1::CurrentPlayer = 4;
     for (auto _ : state)
-        w->Timer3_Action();
+        w->UpdateTurnButtons();
     delete w;
 }
-BENCHMARK(BM_Timer3TickOnTheLocalTurn);
+BENCHMARK(BM_TurnButtonUpkeepOnTheLocalTurn);
 
 } // namespace
 

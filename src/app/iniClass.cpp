@@ -5,11 +5,11 @@
 #include "app/iniClass.h"
 #include "app/IniBytes.h"
 #include "framework/MessageBoxes.h"
+#include "framework/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QSet>
 
 Q_LOGGING_CATEGORY(lcSettings, "tallorn.settings")
@@ -133,22 +133,11 @@ void iniClass::SetPreference(const QString &section, const QString &key, const Q
     inibytes::store(doc, section, key, inibytes::encodeValue(value));
     const QByteArray text = inibytes::serialize(doc);
 
-    // Written beside the old file and renamed over it, so a crash or a full disk leaves
-    // the previous settings whole. Unbuffered, so a short write shows here: a failure found
-    // only at commit() would still put the cut-short file in place.
-    QSaveFile file(iniFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        storeFailed(iniFileName, file.errorString());
-        return;
-    }
-    if (file.write(text) != text.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        storeFailed(iniFileName, error);
-        return;
-    }
-    if (!file.commit())
-        storeFailed(iniFileName, file.errorString());
+    // Written whole or not at all, so a crash or a full disk leaves the previous settings
+    // whole.
+    const framework::SaveResult saved = framework::safeSave(iniFileName, text);
+    if (!saved.ok)
+        storeFailed(iniFileName, saved.error);
 }
 
 void iniClass::resetStoreFailureNoteForTests()

@@ -1,6 +1,7 @@
 // The Buy Stock button's state: whether the local player may open the Buy Stock dialog
-// now. Timer3 asks on every tick of the local player's turn, the turn flow, the trade
-// phase and the dialog itself after each change that can matter.
+// now. The button upkeep asks each time the event loop goes idle on the local player's
+// turn; the turn flow, the trade phase and the dialog itself ask after each change that
+// can matter.
 #include "flow/MergerWait.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"

@@ -63,10 +63,9 @@ void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
         return;
     if (!pipelineSettled()) {
         heldCall = {true, fromNetwork, fromMember};
-        // Timer3 beats every millisecond while a call is held (it may be on its slow beat,
-        // as on a client waiting for "StartPlay").
-        if (Timer3->isActive())
-            Timer3->start(1);
+        // Timer3 runs while a call is held and makes it once the pipeline has settled (on
+        // a client waiting for "StartPlay" nothing else would start it).
+        kickTimer3();
         return;
     }
     makeCall(fromNetwork, fromMember);

@@ -1,5 +1,5 @@
 // The merger queue: each merger a laid tile causes is appended as one record and executed
-// later by Timer3, one record per tick, only while no merger or trade phase runs
+// later by Timer3 (started here), one record per tick, only while no merger or trade phase runs
 // (NetThreadIsUp 1 or 2) and no remote stock decision is awaited (netFlag false). A game
 // that is over runs no record: its final score has seen the board as it is.
 #include "flow/MergerWait.h"
@@ -17,6 +17,8 @@ try {
     if (!PlacementRules::isValidMerger(Square, KeepCompany, DeadCompany, Module1::BoardColumnCount))
         return;
     Mergers.append(PlacementRules::mergerRecordText({Square, KeepCompany, DeadCompany, UID, FromNetwork}, Module1::sep));
+    // The record runs on Timer3's next tick, a millisecond from now.
+    kickTimer3();
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.QueueMerger"));
 }

@@ -70,6 +70,7 @@ Window1::Window1(QWidget *parent) : QMainWindow(parent)
         if (qobject_cast<QAbstractButton *>(child) || qobject_cast<QAbstractItemView *>(child))
             child->installEventFilter(this);
     EditField2->installEventFilter(this);
+    connectButtonUpkeep();
 }
 
 Window1::~Window1()
@@ -78,6 +79,7 @@ Window1::~Window1()
     // window sends included: it goes first, while the window is still whole.
     delete shiftWatch;
     shiftWatch = nullptr;
+    disconnect(buttonUpkeep);
     unbindControlHooks(this);
     // The menu refresh that Qt's own teardown (hiding the window) sets off must not reach
     // this half-destroyed window's enable step.
@@ -222,7 +224,7 @@ bool Window1::Event_KeyDown(const QString &key)
     const QString upper = key.toUpper();
     if (btnBuyStcok->isEnabled() && upper == QLatin1String("B")) {
         btnBuyStcok->click();
-        // Timer3 sets the button again at its next tick on the local player's turn.
+        // Grey until the event loop next goes idle, when the button upkeep sets it again.
         btnBuyStcok->setEnabled(false);
     }
     if (PushButton2->isEnabled() && upper == QLatin1String("P"))

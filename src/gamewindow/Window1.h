@@ -146,6 +146,19 @@ public:
     void Timer8_Action();
     // Arms the turn advance: Timer1 fires once, 1 ms later.
     void armTimer1();
+    // Starts Timer3 (1 ms, repeating) for a queued merger or a held call, unless it already
+    // runs or the game is finished. A running timer is never restarted: a restarted QTimer
+    // would fire inside a nested loop its own tick opened.
+    void kickTimer3();
+    // What still needs Timer3: a queued record, a merger not yet cleared back to state 0,
+    // or a held call. A tick stops the timer at its end once nothing does.
+    bool timer3Needed() const;
+
+    // ---- gamewindow/Window1_buttonupkeep.cpp: Call Game and Buy Stock follow the state ----
+    // On the local player's turn: Call Game on when the end test allows (never off; on a
+    // client only once the first player is known), then SetBuyStockButton. Run each time
+    // the event loop is about to sleep, so the buttons follow every handled change.
+    void UpdateTurnButtons();
 
     // ---- gamewindow/Window1_turnbuttons.cpp: Buy Stock, Call Game, End Turn ----
     void btnBuyStcok_Action();
@@ -397,6 +410,11 @@ protected:
 
 private:
     bool closed = false; // Event_Close has run
+    // The button upkeep's hook on the event dispatcher's aboutToBlock, and its re-entrance
+    // guard (a failure report it raises runs a nested loop).
+    QMetaObject::Connection buttonUpkeep;
+    bool inButtonUpkeep = false;
+    void connectButtonUpkeep();
     // A call of the game waiting for the pipeline to settle.
     struct HeldCall {
         bool held = false;

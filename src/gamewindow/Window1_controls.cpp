@@ -160,7 +160,8 @@ void Window1::_CreateControls0()
     StaticText6->hooks.MouseDown = [this](int x, int y) { return StaticText6_MouseDown(x, y); };
     Timer2 = timer(this, "Timer2", 1, 1, [this] { Timer2_Action(); });
     Canvas3[4] = lamp(this, 4, {744, 8, 20, 20}, R);
-    Timer3 = timer(this, "Timer3", 1, 2, [this] { Timer3_Action(); });
+    // Repeats once a queued merger or a held call starts it (kickTimer3).
+    Timer3 = timer(this, "Timer3", 1, 3, [this] { Timer3_Action(); });
 
     GroupBox5 = put(this, new QGroupBox(QStringLiteral("Cheats"), Content), "GroupBox5", {420, 403, 181, 119}, R | B);
     GroupBox5->setFont(px(12));

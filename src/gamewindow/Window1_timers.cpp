@@ -1,8 +1,10 @@
 // The game loop. Timer2, Timer7 and Timer8 fire once after the window opens (start the
-// game, mark the board window as up, re-apply the menu bar). Timer3 ticks until the game
-// is called: it keeps the local player's Call Game and Buy Stock buttons current, makes a
-// held call of the game once the merger pipeline has settled, and otherwise hands at most
-// one queued merger per tick to the queue reader. Timer1 is the turn advance: armed once at
+// game, mark the board window as up, re-apply the menu bar). Timer3 runs only while a
+// merger needs it: from the moment a record is queued (or a call is held) until a tick has
+// found the queue empty and put the pipeline back to 0. It makes a held call of the game
+// once the merger pipeline has settled, and otherwise hands at most one queued merger per
+// tick to the queue reader. (The turn buttons follow the state when the loop goes idle:
+// Window1_buttonupkeep.cpp.) Timer1 is the turn advance: armed once at
 // the end of each turn on the host, it waits (re-arming itself) until no merger is queued
 // or running, no remote answer is awaited and no call is held. The call stops them all.
 //
@@ -48,16 +50,19 @@ try {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer2"));
 }
 
+bool Window1::timer3Needed() const
+{
+    return !finished() && (!Mergers.isEmpty() || Module1::NetThreadIsUp != 0 || heldCall.held);
+}
+
+void Window1::kickTimer3()
+{
+    if (Timer3 && !Timer3->isActive() && !finished())
+        Timer3->start(1);
+}
+
 void Window1::Timer3_Action()
 try {
-    // Every tick of the local player's turn, also while a merger runs. The end test is
-    // only made while Call Game is off, and this never turns it off again. A client's
-    // seat is only a placeholder turn until the host has named the first player.
-    if (Module1::CurrentPlayer == 4) {
-        if (!PushButton3->isEnabled() && (Module1::isHost || firstPlayerKnown))
-            PushButton3->setEnabled(Check4GameEnd());
-        SetBuyStockButton();
-    }
     // The first tick that finds the pipeline settled makes a held call; the call stops
     // this timer.
     if (heldCall.held && pipelineSettled()) {
@@ -67,13 +72,11 @@ try {
         return;
     }
     RunNextQueuedMerger();
-    // Every millisecond only while a merger is queued or running or a call waits for them.
-    // Otherwise a slow beat keeps the buttons current (a tick costs well under a
-    // microsecond, but every wake-up of the event loop costs far more) without waking an
-    // idle window all the time.
-    const int period = Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && !heldCall.held ? 100 : 1;
-    if (Timer3->interval() != period)
-        Timer3->setInterval(period);
+    // Decided at the end of the tick: the timer runs on while a record waits, a merger is
+    // not yet back to state 0 (stopping at state 3 would leave Timer1 waiting for ever) or a
+    // call is held; otherwise it stops until the next record or call kicks it.
+    if (!timer3Needed())
+        Timer3->stop();
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.Timer3"));
 }

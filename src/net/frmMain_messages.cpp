@@ -550,9 +550,6 @@ void Receiver::DoMerger()
     f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
     w->Check4NewCompany(square, kept, gone, true);
     w->QueueMerger(square, kept, gone, seat(4).UID, true);
-    // The merger timer may be on its slow beat: it runs the queued merger at once.
-    if (w->Timer3->isActive())
-        w->Timer3->start(1);
 }
 
 void Receiver::TradeDone()

@@ -1,20 +1,21 @@
 // The export button: the final board as a PNG picture, or the game log as plain text or
 // as an HTML page, each written to a file the player picks. A cancelled dialog writes
 // nothing; a file that cannot be written is reported and any file already there is left
-// as it was (every file is written whole to a temporary and then renamed into place).
+// as it was (every file is written whole or not at all, framework::safeSave).
 #include "score/frmFinalScore.h"
 #include "app/FileTypes.h"
 #include "framework/BevelButton.h"
+#include "framework/SafeFile.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "score/FinalScoreRules.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
-#include <QSaveFile>
 
 std::function<QString()> frmFinalScore::shortDateNow = [] {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -71,8 +72,10 @@ void frmFinalScore::savePicture()
     } else {
         picture = pNamed;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "PNG") || !file.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "PNG") || !framework::safeSave(path, png).ok)
         reportUnsaved(path);
 }
 
@@ -97,8 +100,6 @@ void frmFinalScore::saveLog(bool html)
         text = logCopy;
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     }
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!framework::safeSave(path, text.toUtf8()).ok)
         reportUnsaved(path);
 }

@@ -6,13 +6,12 @@
 #include "app/FileTypes.h"
 #include "framework/MessageBoxes.h"
 #include "framework/Random.h"
+#include "framework/SafeFile.h"
 #include "model/Module1.h"
 #include "setup/StartupFile.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QSlider>
 #include <vector>
 
@@ -74,15 +73,8 @@ void frmMain::SaveGameStartupPostions()
     const std::vector<qint64> seats = s.computerPlayers == 0 ? std::vector<qint64>{1, 2, 4}
                                                              : std::vector<qint64>{1, 2, 3, 4};
     s.firstPlayer = seats[size_t(Module1::r->InRange(0, qint64(seats.size()) - 1))];
-    // Written beside the old file and renamed over it at the end, so a failed save leaves a
-    // file that was there whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Module1::ShowMessageBox(QStringLiteral("Error saving file."), 2);
-        return;
-    }
-    const QByteArray bytes = startupfile::encode(s);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // Written whole or not at all: a failed save leaves a file that was there as it was.
+    if (!framework::safeSave(path, startupfile::encode(s)).ok)
         Module1::ShowMessageBox(QStringLiteral("Error saving file."), 2);
 }
 
@@ -92,14 +84,15 @@ void frmMain::OpenGameStartupPositions(const QString &given)
     const QString path = given.isEmpty() ? askForFile(this, QFileDialog::AcceptOpen) : given;
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Only a regular file is read: a named pipe or a device given on the command line or
+    // in the dialog is refused at once instead of waiting for ever. One byte past the limit
+    // is enough to know the file is too large.
+    const std::optional<QByteArray> bytes = framework::readRegularFile(path, startupfile::kMaxFileBytes + 1);
+    if (!bytes) {
         Module1::ShowMessageBox(QStringLiteral("Error opening file."), 2);
         return;
     }
-    // One byte past the limit is enough to know the file is too large.
-    const QByteArray bytes = file.read(startupfile::kMaxFileBytes + 1);
-    const std::optional<startupfile::Settings> s = startupfile::decode(bytes);
+    const std::optional<startupfile::Settings> s = startupfile::decode(*bytes);
     if (!s) {
         framework::plainMessageBox(QStringLiteral("Unknown error opening file."));
         return;

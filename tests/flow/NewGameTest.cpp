@@ -277,10 +277,10 @@ TEST_F(NewGameTest, AClientOnlyResetsAndKeepsCallGameDarkUntilTheFirstPlayerIsKn
     EXPECT_EQ(Module1::CurrentPlayer, 4);
     // An empty rack on the local seat's turn would satisfy the end test; it must not light
     // Call Game before the host has dealt and named the first player.
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_FALSE(w->PushButton3->isEnabled());
     w->firstPlayerKnown = true;
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_TRUE(w->PushButton3->isEnabled());
 }
 

@@ -33,6 +33,9 @@ protected:
 TEST_F(TilePlay, ALegalPlayIsLoggedLaidSentAndTakenOffTheRack)
 {
     remoteSeats13();
+    // A rack before the seats connect: the turn buttons follow the state while the event
+    // loop runs, and an empty rack on the local turn lets the game be called.
+    rack({"1A", "3H", "12D"});
     testsupport::LoopbackSeats seats({1, 3});
     ASSERT_TRUE(seats.allConnected());
     struct Case {

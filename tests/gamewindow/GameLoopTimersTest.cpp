@@ -123,40 +123,40 @@ TEST_F(GameWindowTest, FailedMergerIsReportedAndTheTurnStillPasses)
     EXPECT_EQ(Module1::CurrentPlayer, 3);
 }
 
-TEST_F(GameWindowTest, Timer3TurnsCallGameOnButNeverOff)
+TEST_F(GameWindowTest, TheButtonUpkeepTurnsCallGameOnButNeverOff)
 {
     Module1::CurrentPlayer = 4;
     rack({"1H", "3H"}); // an empty rack would let the game be called at once
     ASSERT_FALSE(w->PushButton3->isEnabled());
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_FALSE(w->PushButton3->isEnabled());
     // One company larger than three times the column count: the game may be called.
     Company &big = *Module1::gCompanies[1];
     big.isActive = true;
     for (qint64 s = 1; s <= 37; ++s)
         big.AddSquare(s);
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_TRUE(w->PushButton3->isEnabled());
     big.RemoveAllSquares();
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_TRUE(w->PushButton3->isEnabled());
 }
 
-TEST_F(GameWindowTest, Timer3KeepsBuyStockCurrentOnTheLocalTurnOnly)
+TEST_F(GameWindowTest, TheButtonUpkeepKeepsBuyStockCurrentOnTheLocalTurnOnly)
 {
     own(1, {"1A", "2A"});
     w->human->Cash = 6000;
     w->human->CurrentPhase = 2;
     Module1::CurrentPlayer = 4;
     w->btnBuyStcok->setEnabled(false);
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_TRUE(w->btnBuyStcok->isEnabled());
     w->StockBoughtThisTurn = 3;
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_FALSE(w->btnBuyStcok->isEnabled());
     w->StockBoughtThisTurn = 0;
     Module1::CurrentPlayer = 2;
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     EXPECT_FALSE(w->btnBuyStcok->isEnabled()) << "left alone on another seat's turn";
 }
 
@@ -179,25 +179,60 @@ TEST(GameWindowStart, GameStartsShortlyAfterTheWindowOpens)
     EXPECT_EQ(w->ListBox1->count(), 6);
     EXPECT_EQ(w->StaticText7[5]->text(), w->ListBox1->item(5)->text());
     EXPECT_EQ(w->human->Cash, 6000);
-    EXPECT_TRUE(w->Timer3->isActive());
+    EXPECT_FALSE(w->Timer3->isActive()) << "no merger: Timer3 rests";
     EXPECT_FALSE(w->Timer2->isActive());
     delete w;
 }
 
-TEST_F(GameWindowTest, Timer3BeatsEveryMillisecondOnlyWhileAMergerIsQueuedOrRunning)
+// Mended: Timer3 beat every 100 ms for the whole game, also while the game waited for a
+// person, and only a received "DoMerger" hurried it, so a local merger waited up to 100 ms.
+TEST_F(GameWindowTest, Timer3RunsFromAQueuedMergerUntilThePipelineIsBackAtRest)
 {
+    noComputers();
+    own(1, {"1A", "2A", "3A"});
+    own(2, {"5A", "6A"});
+    own(3, {"4B", "4C"});
+    w->BuiltSquares.append(sq("4A"));
     Module1::CurrentPlayer = 1;
+    ASSERT_FALSE(w->Timer3->isActive());
+    w->QueueMerger(sq("4A"), 1, 2, 4, false);
+    w->QueueMerger(sq("4A"), 1, 3, 4, false);
+    EXPECT_TRUE(w->Timer3->isActive()) << "queuing a record starts it";
+    EXPECT_EQ(w->Timer3->interval(), 1);
+    EXPECT_FALSE(w->Timer3->isSingleShot());
+
+    w->Timer3_Action(); // the first merger: its trade phase is over, state 3
+    w->Timer3_Action(); // the second
+    ASSERT_TRUE(w->Mergers.isEmpty());
+    ASSERT_EQ(Module1::NetThreadIsUp, 3);
+    EXPECT_TRUE(w->Timer3->isActive()) << "stopped at state 3, Timer1 would wait for ever";
     w->Timer3_Action();
-    EXPECT_EQ(w->Timer3->interval(), 100) << "idle: a slow beat";
+    EXPECT_EQ(Module1::NetThreadIsUp, 0);
+    EXPECT_FALSE(w->Timer3->isActive()) << "the queue is empty and the pipeline at rest";
+    w->Timer1_Action();
+    EXPECT_EQ(Module1::CurrentPlayer, 2);
+
+    // A held call keeps it running until the call is made.
+    Module1::NetThreadIsUp = 1; // a merger still running
+    w->callGameWhenSettled();
+    EXPECT_TRUE(w->Timer3->isActive()) << "a held call starts it";
+    w->Timer3_Action();
+    EXPECT_TRUE(w->Timer3->isActive());
+    EXPECT_FALSE(Module1::GameOver);
+}
+
+// The real event loop, no tick fired by the test: a merger a local play queues is run by
+// Timer3 and the timer rests again afterwards.
+TEST_F(GameWindowTest, ALocalMergerRunsOnTheEventLoopAndTimer3RestsAfterIt)
+{
+    noComputers();
     own(1, {"1A", "2A", "3A"});
     own(2, {"5A", "6A"});
     w->BuiltSquares.append(sq("4A"));
+    Module1::CurrentPlayer = 1;
     w->QueueMerger(sq("4A"), 1, 2, 4, false);
-    Module1::NetThreadIsUp = 1;
-    w->Timer3_Action();
-    EXPECT_EQ(w->Timer3->interval(), 1) << "a merger waits its turn";
-    Module1::NetThreadIsUp = 0;
-    w->Mergers.clear();
-    w->Timer3_Action();
-    EXPECT_EQ(w->Timer3->interval(), 100);
+    ASSERT_TRUE(testsupport::waitUntil([this] { return !w->Timer3->isActive(); }));
+    EXPECT_FALSE(Module1::gCompanies[2]->isActive);
+    EXPECT_TRUE(w->Mergers.isEmpty());
+    EXPECT_EQ(Module1::NetThreadIsUp, 0);
 }

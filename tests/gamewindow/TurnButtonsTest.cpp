@@ -134,8 +134,8 @@ TEST_F(EndTurnTest, ClientAsksTheHostForTilesAndTheNextTurn)
 TEST_F(EndTurnTest, ClientCanNeitherBuyNorPlayAfterEndTurnUntilTheHostPassesTheTurn)
 {
     // Guards the fault where, between End Turn and the host's "NextTurn", the client's
-    // Timer3 re-enabled Buy Stock (phase still 2, count reset to 0) and the player could
-    // buy three more shares in the same turn.
+    // button upkeep re-enabled Buy Stock (phase still 2, count reset to 0) and the player
+    // could buy three more shares in the same turn.
     testsupport::LoopbackSeats host({1});
     ASSERT_TRUE(host.allConnected());
     Module1::isHost = false;
@@ -143,12 +143,12 @@ TEST_F(EndTurnTest, ClientCanNeitherBuyNorPlayAfterEndTurnUntilTheHostPassesTheT
     Module1::gCompanies[1]->RemainingStock = 20;
     w->human->Cash = 6000;
     rack({"12H", "3H", "4H", "5H", "6H", "7H"});
-    w->Timer3_Action();
+    w->UpdateTurnButtons();
     ASSERT_TRUE(w->btnBuyStcok->isEnabled()) << "buying is open before End Turn";
 
     w->PushButton2_Action();
-    for (int tick = 0; tick < 3; ++tick)
-        w->Timer3_Action();
+    for (int idle = 0; idle < 3; ++idle)
+        w->UpdateTurnButtons();
     EXPECT_FALSE(w->btnBuyStcok->isEnabled());
     w->SetGetTileButton();
     EXPECT_FALSE(w->PushButton2->isEnabled());

@@ -212,7 +212,8 @@ TEST(GameWindowTimers, StartInTheirDesignModes)
         bool once;
     };
     const Expect table[] = {
-        {w->Timer1, 1, false, true}, {w->Timer2, 1, true, true},  {w->Timer3, 1, true, false},
+        // Timer3 rests until a merger is queued or a call of the game is held.
+        {w->Timer1, 1, false, true}, {w->Timer2, 1, true, true},  {w->Timer3, 1, false, false},
         // Timer5 rests until an explosion starts it.
         {w->Timer5, 33, false, false}, {w->Timer7, 1, true, true},
         {w->Timer8, 10, true, true},

@@ -61,11 +61,14 @@ protected:
     // Runs the merger timer until the queue is empty and the pipeline idle again.
     void runMergers()
     {
+        w->Timer3->blockSignals(false);
         for (int i = 0; i < 50 && (!w->Mergers.isEmpty() || Module1::NetThreadIsUp != 0); ++i)
             w->Timer3_Action();
     }
+    // The queued record waits for runMergers: the timer it starts does not run it.
     void clientPlaysTheMerger()
     {
+        w->Timer3->blockSignals(true);
         client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rSetSquare2Company@7@6@\rSetSquare2Company@7@7@\r"
                      "Ask4Merger@101@7@7@2\r");
         ASSERT_TRUE(waitUntil([&] { return !w->Mergers.isEmpty(); }));
@@ -210,8 +213,7 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
     });
     steps.start(1);
     client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rAsk4Merger@101@7@7@2\rAsk4Merger@101@7@7@3\r");
-    ASSERT_TRUE(waitUntil([&] { return w->Mergers.size() == 2; }));
-    w->Timer3->start();
+    // The first record starts Timer3; the second is queued while its phase waits.
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
     steps.stop();
 

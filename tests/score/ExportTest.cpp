@@ -3,6 +3,7 @@
 #include "ScoreFixture.h"
 #include "app/iniClass.h"
 #include "board/Pictures.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -145,6 +146,56 @@ TEST_F(ExportTest, ACancelWritesNothingAndAFailedWriteSaysSo)
     });
     score->btnExport->click();
     EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The file \"game.txt\" could not be saved.")});
+}
+
+// Mended: the files were written buffered, so on a full disk (or past a file-size limit) a
+// short log's write failed only inside commit(), which did not report it: the old file was
+// replaced by an empty or cut-short one and nothing was said. Each export runs in a child
+// process of its own.
+TEST_F(ExportTest, AnExportThatRunsOutOfSpaceKeepsTheOldFileAndSaysSo)
+{
+    handWorkedTable();
+    frmFinalScore *score = callGame();
+    score->PushButton2->click(); // the log view: Export Log
+    const QByteArray old("the export saved last time\n");
+    struct Case {
+        const char *what;
+        const char *name;
+        bool html;
+        bool picture;
+    };
+    for (const Case &c : {Case{"text", "game.txt", false, false}, Case{"HTML", "game.html", true, false},
+                          Case{"picture", "board.png", false, true}}) {
+        for (testsupport::FullDisk way : {testsupport::FullDisk::Tmpfs, testsupport::FullDisk::SizeLimit}) {
+            // A folder of its own for each export and way.
+            const QString disk = folder.filePath(QStringLiteral("%1-%2").arg(QLatin1String(c.what)).arg(int(way)));
+            ASSERT_TRUE(QDir().mkpath(disk));
+            const QString path = disk + QLatin1Char('/') + QLatin1String(c.name);
+            const testsupport::ChildOutcome outcome = testsupport::runInChild([&] {
+                testsupport::makeFull(way, disk, path, old);
+                Module1::SaveLogsAsHTML = c.html;
+                if (c.picture)
+                    score->PushButton3->click(); // the game view: Save Picture
+                testsupport::MessageBoxRecorder boxes;
+                testsupport::answerNextModal([path](QWidget *modal) {
+                    auto *dialog = qobject_cast<QFileDialog *>(modal);
+                    dialog->selectFile(path);
+                    // Saved over the old file, its replacement confirmed.
+                    static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+                });
+                score->btnExport->click();
+                QStringList problems;
+                if (const QString kept = testsupport::keptWhole(disk, path, old); !kept.isEmpty())
+                    problems.append(kept);
+                const QString said = QStringLiteral("The file \"%1\" could not be saved.").arg(QLatin1String(c.name));
+                if (boxes.texts() != QStringList{said})
+                    problems.append(QStringLiteral("messages: ") + boxes.texts().join(QStringLiteral(" | ")));
+                return problems.join(QStringLiteral("; "));
+            });
+            EXPECT_EQ(outcome.describe(), QStringLiteral("ok"))
+                << c.what << (way == testsupport::FullDisk::Tmpfs ? ", full tmpfs" : ", size limit");
+        }
+    }
 }
 
 // Mended: once a received call had closed the game window, Save Picture had no board.

@@ -4,6 +4,7 @@
 
 #include "app/MenuBar1.h"
 #include "setup/StartupFile.h"
+#include "support/ChildProcess.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -14,6 +15,9 @@
 #include <QSet>
 #include <QSlider>
 #include <QTest>
+
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -318,4 +322,67 @@ TEST_F(SetupWindow, AFileThatCannotBeWrittenIsSaidSo)
     w.SaveGameStartupPostions();
     EXPECT_EQ(boxes.texts(), QStringList{"Error saving file."});
     EXPECT_EQ(readAll(blocker), "keep");
+}
+
+// Mended: the save was buffered, so on a full disk (or past a file-size limit) the write
+// failed only inside commit(), which did not report it: the old file was replaced by an
+// empty or cut-short one and nothing was said. Each way runs in a child process of its own.
+TEST_F(SetupWindow, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysSo)
+{
+    frmMain &w = window();
+    const QString disk = folder.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/mine.tallss";
+    const QByteArray old = startupfile::encode(sample());
+    for (testsupport::FullDisk way : {testsupport::FullDisk::Tmpfs, testsupport::FullDisk::SizeLimit}) {
+        const testsupport::ChildOutcome outcome = testsupport::runInChild([&] {
+            const testsupport::FullDisk used = testsupport::makeFull(way, disk, path, old);
+            testsupport::MessageBoxRecorder boxes;
+            answerFileDialog(path, true);
+            w.SaveGameStartupPostions();
+            QStringList problems;
+            if (const QString kept = testsupport::keptWhole(disk, path, old); !kept.isEmpty())
+                problems.append(kept);
+            if (boxes.texts() != QStringList{"Error saving file."})
+                problems.append("messages: " + boxes.texts().join(" | "));
+            if (used != way)
+                std::fprintf(stderr, "no tmpfs could be mounted here: a file-size limit stood in\n");
+            return problems.join("; ");
+        });
+        EXPECT_EQ(outcome.describe().toStdString(), "ok") << (way == testsupport::FullDisk::Tmpfs ? "full tmpfs" : "size limit");
+    }
+}
+
+// Mended: a named pipe given as a saved setup (on the command line or in the Open dialog)
+// blocked the program in open() for ever, unpainted; a device was read as if a file.
+TEST_F(SetupWindow, ANamedPipeOrADeviceIsRefusedAtOnce)
+{
+    frmMain &w = window();
+    const QString pipe = folder.filePath("pipe.tallss");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        const char *what;
+        QString path;
+        bool throughDialog;
+    };
+    for (const Case &c : {Case{"a pipe on the command line", pipe, false}, Case{"a pipe in the dialog", pipe, true},
+                          Case{"a device", "/dev/zero", false}}) {
+        w.Slider2->setValue(1);
+        Module1::gSavedFirstPlayer = 2;
+        const testsupport::ChildOutcome outcome = testsupport::runInChild(
+            [&] {
+                testsupport::MessageBoxRecorder boxes;
+                if (c.throughDialog)
+                    answerFileDialog(c.path, false);
+                w.OpenGameStartupPositions(c.throughDialog ? QString() : c.path);
+                QStringList problems;
+                if (boxes.texts() != QStringList{"Error opening file."})
+                    problems.append("messages: " + boxes.texts().join(" | "));
+                if (Module1::gSavedFirstPlayer != -1 || w.Slider2->value() != 1)
+                    problems.append("the file was applied");
+                return problems.join("; ");
+            },
+            10);
+        EXPECT_EQ(outcome.describe().toStdString(), "ok") << c.what;
+    }
 }
