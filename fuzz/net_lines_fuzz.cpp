@@ -381,6 +381,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 for (int i = 0; i < 4 && (!w->Mergers.isEmpty() || Module1::NetThreadIsUp != 0); ++i)
                     w->Timer3_Action();
         }
+        // What the lines posted for later (layout requests, queued calls) is delivered now,
+        // as the event loop would: left waiting, it would pile up from input to input and
+        // reach the next input's game.
+        QCoreApplication::sendPostedEvents();
         checkInvariants();
     } catch (framework::RuntimeException &) {
         std::abort();

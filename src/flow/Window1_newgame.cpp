@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 
 namespace GameReset {
 
@@ -67,7 +68,9 @@ void resetGame(Window1 &w)
 
     w.ListBox1->clear();
     w.MatchTileList();
-    w.EditField2->clear();
+    // Clearing an empty log area would still rebuild its whole document.
+    if (!w.EditField2->document()->isEmpty())
+        w.EditField2->clear();
     w.GameLog.clear();
     for (qint64 seat = 1; seat <= 3; ++seat)
         gOtherPlayers[seat]->myTiles.clear();
