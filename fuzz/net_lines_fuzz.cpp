@@ -1,29 +1,47 @@
 // libFuzzer target for the network parser: any bytes from a peer, cut into lines by the
 // line framing, go to frmMain::ExtractIt of one running game (the host's with built with
-// TALLORN_FUZZ_HOST=1, a client's with 0). The game is set up afresh before every input;
-// every modal dialog a line opens is closed at once. No input may crash, trip a sanitizer
-// or raise a failure into the error report.
+// TALLORN_FUZZ_HOST=1, a client's with 0). Every modal dialog a line opens is closed at once.
+// No input may crash, trip a sanitizer or raise a failure into the error report.
+//
+// One game window serves every input: before each, the program is set up as a network
+// game's start leaves it and the window's game goes back to its start through the game's
+// own reset (the one a new game runs), then to the same game in its middle. Only an input
+// that ended the game, closed its window or left a call held gets a new window. The state
+// each input starts from is compared with the first input's, so a finding reproduces when
+// its input runs alone.
+//
+// TALLORN_INVARIANTS checks the game's invariants after each input, once the merger queue
+// has run empty, while the game is not over: "abort" (or "1") makes a broken one a finding,
+// "report" prints each rule the first time it breaks and goes on.
 //
 // Input: on the host the first byte picks the member the bytes come from (1 to 3); the rest
 // is the stream.
 #include "app/App.h"
 #include "app/iniClass.h"
+#include "flow/GameReset.h"
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "framework/LineFraming.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "setup/frmMain.h"
+#include "support/GameInvariants.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #ifndef TALLORN_FUZZ_HOST
 #define TALLORN_FUZZ_HOST 1
@@ -31,31 +49,57 @@
 
 namespace {
 
-// Closes every dialog as soon as it shows, so a line that opens one returns at once.
+// Some window other than the game window has been shown since the last look: only then
+// are the program's windows gone through (which visits every widget there is).
+bool windowShown = true;
+
+// Closes every dialog as soon as it shows, so a line that opens one returns at once, and
+// notes every window that shows.
 class DialogCloser : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto *dialog = qobject_cast<QDialog *>(watched))
-                QTimer::singleShot(0, dialog, [dialog] { dialog->done(0); });
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *dialog = qobject_cast<QDialog *>(watched))
+            QTimer::singleShot(0, dialog, [dialog] { dialog->done(0); });
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->isWindow())
+            windowShown = true;
         return false;
     }
 };
 
-Window1 *game = nullptr;
+QPointer<Window1> game;
+QList<QPointer<QTimer>> gameTimers;
 
-void closeExtraWindows()
+// Deletes the dialogs, final-score windows and other windows a line opened, and every game
+// window but the running one when that can no longer be reset (the game over, its window
+// closed or a call held). A new game window is made where needed.
+void ensureGameWindow()
 {
+    const bool reusable = game && game == Window1::current() && !game->finished() && !game->callHeld();
+    if (reusable && !windowShown)
+        return;
     QList<QPointer<QWidget>> windows;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (qobject_cast<QDialog *>(top) || top->objectName() == QLatin1String("frmFinalScore") ||
-            top->objectName() == QLatin1String("AboutBox") || top->objectName().endsWith(QLatin1String("Dropped")))
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        const QString name = top->objectName();
+        if (name == QLatin1String("Window1") ? !reusable || top != game
+                                             : qobject_cast<QDialog *>(top) || name == QLatin1String("frmFinalScore") ||
+                                                   name == QLatin1String("AboutBox") ||
+                                                   name.endsWith(QLatin1String("Dropped")))
             windows.append(top);
+    }
     for (const QPointer<QWidget> &top : windows)
         if (top)
             top->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!reusable || !game) {
+        game = Window1::create();
+        gameTimers.clear();
+        for (QTimer *t : game->findChildren<QTimer *>())
+            gameTimers.append(t);
+    }
+    windowShown = false;
 }
 
 void own(qint64 k, std::initializer_list<qint64> squares)
@@ -70,36 +114,27 @@ void own(qint64 k, std::initializer_list<qint64> squares)
 }
 
 // A game in its middle: companies 2 (4A-6A) and 7 (8A-11A) either side of the laid tile
-// 7A, company 5 (1C-2C); every seat with identities, cash and shares; a rack of six.
+// 7A, company 5 (1C-2C); every seat with identities, cash and shares (the banks hold the
+// rest); a rack of six for the local player and for the computer seat on the host.
 void setUpGame()
 {
     using namespace Module1;
-    closeExtraWindows();
-    // Every game window there is (a line may have ended the game and kept its window).
-    QList<QPointer<QWidget>> games;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->objectName() == QLatin1String("Window1"))
-            games.append(top);
-    for (const QPointer<QWidget> &g : games)
-        if (g)
-            g->deleteLater();
-    game = nullptr;
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     frmMain &f = frmMain::get();
+    // The program as a network game's start leaves it (lines may have moved the set-up
+    // window's sliders or seats while no game ran).
     f.ReEnableForm();
     f.resetNetworkForStart();
+    f.versionAwaited = false;
+    f.Slider4->setValue(10);
+    f.Slider5->setValue(12);
+    f.Slider6->setValue(6000);
     framework::Random::seedAllGenerators(777);
-    UsedTiles.clear();
     BoardColumnCount = 12;
     gZoningLimit = 10;
     NumberOfPlayers = 4;
     GameType = 2;
-    NetThreadIsUp = 0;
-    GameOver = false;
+    AboutBoxTab = 0;
     isHost = TALLORN_FUZZ_HOST != 0;
-    netFlag = true;
-    StopPlay = false;
-    ShowFinalScoreFlag = false;
     WriteLogFlag = false;
     CreateCompanies();
     for (qint64 s = 1; s <= 4; ++s) {
@@ -107,17 +142,21 @@ void setUpGame()
         p->Type = s == 4 ? 4 : 2;
         p->UID = 100 + s;
         p->Name = QStringLiteral("Seat %1").arg(s);
-        p->Cash = 6000;
         gOtherPlayers[s] = p;
     }
     if (isHost)
         gOtherPlayers[2]->Type = 1;
     f.isJoin = !isHost;
-    game = Window1::create();
-    for (QTimer *t : game->findChildren<QTimer *>())
-        t->stop();
-    for (qint64 k = 1; k <= 10; ++k)
-        gCompanies[k]->RemainingStock = 25;
+    ensureGameWindow();
+    // Nothing is shown: a visible window's lamps and buttons repaint themselves at once at
+    // every change, which costs more than the lines themselves.
+    game->hide();
+    f.hide();
+    for (const QPointer<QTimer> &t : gameTimers)
+        if (t)
+            t->stop();
+    GameReset::resetGame(*game);
+
     own(2, {4, 5, 6});
     own(7, {8, 9, 10, 11});
     own(5, {25, 26});
@@ -125,12 +164,178 @@ void setUpGame()
     UsedTiles.append(7);
     for (qint64 t : {40, 41, 50, 60, 70, 80})
         game->addToRack(t);
-    game->human->Cash = 6000;
+    if (isHost)
+        for (qint64 t : {30, 31, 32, 33, 34, 35}) {
+            UsedTiles.append(t);
+            gOtherPlayers[2]->AddTile(t);
+        }
     game->human->StockOwned[2] = 3;
     game->human->StockOwned[7] = 2;
     gOtherPlayers[1]->StockOwned[2] = 4;
     gOtherPlayers[3]->StockOwned[7] = 5;
+    gCompanies[2]->RemainingStock = 25 - 3 - 4;
+    gCompanies[7]->RemainingStock = 25 - 2 - 5;
     CurrentPlayer = 1;
+}
+
+// What an input starts from, handed to a sink piece by piece: equal for every input, or an
+// earlier input leaked into this one. Each input compares numbers (texts by their hash); the
+// readable form is written only when they differ.
+template <typename Sink>
+void describeStartingState(Sink &out)
+{
+    using namespace Module1;
+    out.number("columns", BoardColumnCount);
+    out.number("zoning", gZoningLimit);
+    out.number("players", NumberOfPlayers);
+    out.number("current", CurrentPlayer);
+    out.number("net", NetThreadIsUp);
+    out.number("stockBought", StockBought);
+    out.number("flags", GameOver | netFlag << 1 | StopPlay << 2 | ShowFinalScoreFlag << 3 | HumanHoldStock << 4 |
+                            gSavedIsSavedStartupGame << 5);
+    out.text("renewal", UrbanRenewal);
+    out.list("used", UsedTiles);
+    for (qint64 k = 1; k <= 10; ++k) {
+        const Company &c = *gCompanies[k];
+        out.number("company", k);
+        out.number("active", c.isActive);
+        out.number("bank", c.RemainingStock);
+        out.number("oldSize", c.OldSize);
+        out.number("floor", c.sizeFloor);
+        out.list("squares", c.mySquares);
+    }
+    for (qint64 s = 1; s <= 4; ++s) {
+        const OtherPlayers &p = *gOtherPlayers[s];
+        out.number("seat", s);
+        out.number("type", p.Type);
+        out.number("uid", p.UID);
+        out.number("cash", p.Cash);
+        out.text("name", p.Name);
+        out.list("stock", p.StockOwned);
+        out.list("tiles", p.myTiles);
+    }
+    const cHuman &h = *game->human;
+    out.number("humanCash", h.Cash);
+    out.number("phase", h.CurrentPhase);
+    out.number("humanTurns", h.TurnCount);
+    out.number("allBad", h.AllTilesBad);
+    out.list("humanStock", h.StockOwned);
+    out.list("humanTiles", h.Tiles);
+    out.list("built", game->BuiltSquares);
+    out.text("mergers", game->Mergers.join(u'|'));
+    out.text("desolve", game->Desolve);
+    out.number("bought", game->StockBoughtThisTurn);
+    out.number("turns", game->TurnCount);
+    out.number("serial", game->turnSerial);
+    out.number("known", game->firstPlayerKnown);
+    out.text("log", game->GameLog.join(u'|'));
+    out.number("rackList", game->ListBox1->count());
+    out.number("buttons", game->btnBuyStcok->isEnabled() | game->PushButton2->isEnabled() << 1 |
+                              game->PushButton3->isEnabled() << 2);
+    const frmMain &f = frmMain::get();
+    out.number("awaited", f.awaitedSeat);
+    out.number("drawAnswered", f.drawAnsweredTurn);
+    out.number("away", f.seatAway[1] | f.seatAway[2] << 1 | f.seatAway[3] << 2);
+    out.number("isJoin", f.isJoin);
+    out.number("slider4", f.Slider4->value());
+    out.number("slider5", f.Slider5->value());
+    out.number("slider6", f.Slider6->value());
+}
+
+struct NumberSink {
+    std::vector<qint64> values;
+    void number(const char *, qint64 v) { values.push_back(v); }
+    void text(const char *, const QString &t) { values.push_back(qint64(qHash(t))); }
+    template <typename List>
+    void list(const char *, const List &l)
+    {
+        values.push_back(qint64(l.size()));
+        values.insert(values.end(), l.begin(), l.end());
+    }
+};
+
+struct TextSink {
+    QString out;
+    void number(const char *name, qint64 v) { out += QLatin1String(name) + u'=' + QString::number(v) + u' '; }
+    void text(const char *name, const QString &t) { out += QLatin1String(name) + QStringLiteral("=\"") + t + QStringLiteral("\" "); }
+    template <typename List>
+    void list(const char *name, const List &l)
+    {
+        out += QLatin1String(name) + u'=';
+        for (qint64 v : l)
+            out += QString::number(v) + u',';
+        out += u' ';
+    }
+};
+
+void checkStartingState()
+{
+    static NumberSink first;
+    static QString firstText;
+    static bool haveFirst = false;
+    static NumberSink now;
+    if (!haveFirst) {
+        describeStartingState(first);
+        TextSink text;
+        describeStartingState(text);
+        firstText = text.out;
+        haveFirst = true;
+        return;
+    }
+    now.values.clear();
+    describeStartingState(now);
+    if (now.values == first.values)
+        return;
+    TextSink text;
+    describeStartingState(text);
+    std::fprintf(stderr, "An earlier input leaked into this one's starting state.\nfirst: %s\nnow:   %s\n",
+                 qPrintable(firstText), qPrintable(text.out));
+    std::abort();
+}
+
+enum class InvariantMode { Off, Abort, Report };
+
+InvariantMode invariantMode()
+{
+    const QByteArray v = qgetenv("TALLORN_INVARIANTS");
+    if (v == "abort" || v == "1")
+        return InvariantMode::Abort;
+    if (v == "report")
+        return InvariantMode::Report;
+    return InvariantMode::Off;
+}
+
+void checkInvariants()
+{
+    static const InvariantMode mode = invariantMode();
+    if (mode == InvariantMode::Off)
+        return;
+    Window1 *w = Window1::current();
+    if (!w || w->finished() || Module1::GameOver)
+        return;
+    // The host is held to every rule once its pipeline has settled; a client once its
+    // merger queue has run.
+    const bool settled = TALLORN_FUZZ_HOST ? w->pipelineSettled()
+                                           : w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 &&
+                                                 Module1::NetThreadIsUp != 2;
+    if (!settled)
+        return;
+    const QStringList broken = testsupport::brokenInvariants(
+        *w, TALLORN_FUZZ_HOST ? testsupport::InvariantSide::Host : testsupport::InvariantSide::Client);
+    if (broken.isEmpty())
+        return;
+    if (mode == InvariantMode::Abort) {
+        std::fprintf(stderr, "Broken invariants:\n  %s\n", qPrintable(broken.join(QStringLiteral("\n  "))));
+        std::abort();
+    }
+    static QSet<QString> reported;
+    for (const QString &line : broken) {
+        const QString rule = testsupport::invariantRule(line);
+        if (reported.contains(rule))
+            continue;
+        reported.insert(rule);
+        std::fprintf(stderr, "INVARIANT BROKEN (%s): %s\n", qPrintable(rule), qPrintable(line));
+    }
 }
 
 } // namespace
@@ -162,6 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size < 1)
         return 0;
     setUpGame();
+    checkStartingState();
     const qint64 member = TALLORN_FUZZ_HOST ? 1 + data[0] % 3 : 1;
     framework::LineFramer framer;
     const QStringList lines =
@@ -175,10 +381,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 for (int i = 0; i < 4 && (!w->Mergers.isEmpty() || Module1::NetThreadIsUp != 0); ++i)
                     w->Timer3_Action();
         }
+        // What the lines posted for later (layout requests, queued calls) is delivered now,
+        // as the event loop would: left waiting, it would pile up from input to input and
+        // reach the next input's game.
+        QCoreApplication::sendPostedEvents();
+        checkInvariants();
     } catch (framework::RuntimeException &) {
         std::abort();
     }
     return 0;
+}
+
+// Frees wait in a smaller quarantine than the default 256 MB: a game window's lines free
+// little at a time, and the default would have the memory grow for minutes before it
+// settles. ASAN_OPTIONS set outside still wins.
+extern "C" const char *__asan_default_options()
+{
+    return "quarantine_size_mb=32";
 }
 
 // The system's font and event libraries keep caches for the whole run; they are not ours.

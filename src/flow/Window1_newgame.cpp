@@ -6,12 +6,14 @@
 // stored order to the same racks every time.
 #include "app/iniClass.h"
 #include "flow/MergerWait.h"
+#include "flow/GameReset.h"
 #include "flow/TurnRules.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/frmCoinFlip.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/Referee.h"
 #include "net/Referee_stock.h"
 #include "score/frmLogFloat.h"
 #include "setup/frmMain.h"
@@ -23,14 +25,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTextDocument>
 
-void Window1::NewGame()
-try {
+namespace GameReset {
+
+void resetGame(Window1 &w)
+{
     using namespace Module1;
-    GlobalErrorLocation = QStringLiteral("Window1_NewGame");
-    TIIndex = -1;
+    w.TIIndex = -1;
     UrbanRenewal.clear();
-    lastSelectedSquare = -1;
+    w.lastSelectedSquare = -1;
     ShowFinalScoreFlag = false;
     GameOver = false;
     netFlag = true;
@@ -41,6 +45,16 @@ try {
     HumanHoldStock = false;
     MergerWait::clear();
     StockReferee::newGame();
+    referee::newGame();
+    // What a window that has played holds of its game: a fresh window's values.
+    w.Mergers.clear();
+    w.Desolve.clear();
+    w.StockBoughtThisTurn = 0;
+    w.TurnCount = 1;
+    w.firstPlayerKnown = false;
+    w.turnSerial = 0;
+    w.human->AllTilesBad = false;
+    w.human->TurnCount = 1;
 
     for (qint64 k = 1; k <= 10; ++k) {
         Company &c = *gCompanies[k];
@@ -49,7 +63,7 @@ try {
         c.OldSize = 0;
         c.RemainingStock = 25;
     }
-    ShowCurrentPlayer();
+    w.ShowCurrentPlayer();
     // The companies above the zoning limit are blocked for the whole game: active, with no
     // square and no share with the bank, so nobody can found them or buy into them.
     if (gZoningLimit != 10)
@@ -58,20 +72,54 @@ try {
             gCompanies[k]->RemainingStock = 0;
         }
 
-    ListBox1->clear();
-    MatchTileList();
-    EditField2->clear();
-    GameLog.clear();
+    w.ListBox1->clear();
+    w.MatchTileList();
+    // Clearing an empty log area would still rebuild its whole document.
+    if (!w.EditField2->document()->isEmpty())
+        w.EditField2->clear();
+    w.GameLog.clear();
     for (qint64 seat = 1; seat <= 3; ++seat)
         gOtherPlayers[seat]->myTiles.clear();
     UsedTiles.clear();
-    BuiltSquares.clear();
-    human->Tiles.clear();
+    w.BuiltSquares.clear();
+    w.human->Tiles.clear();
     for (qint64 s = 1; s <= 8 * BoardColumnCount; ++s)
-        DefunctScore[s] = 0;
-    btnBuyStcok->setEnabled(false);
-    PushButton2->setEnabled(false);
-    PushButton3->setEnabled(false);
+        w.DefunctScore[s] = 0;
+    w.btnBuyStcok->setEnabled(false);
+    w.PushButton2->setEnabled(false);
+    w.PushButton3->setEnabled(false);
+
+    for (qint64 k = 1; k <= 10; ++k)
+        w.human->StockOwned[k] = 0;
+    for (qint64 seat = 1; seat <= 3; ++seat)
+        for (qint64 k = 1; k <= 10; ++k)
+            gOtherPlayers[seat]->StockOwned[k] = 0;
+    CurrentPlayer = 4;
+    w.human->CurrentPhase = 1;
+    const qint64 cash = frmMain::get().Slider6->value();
+    w.human->Cash = cash;
+    for (qint64 seat = 1; seat <= 4; ++seat)
+        gOtherPlayers[seat]->Cash = cash;
+    w.ShowHumanStock();
+    w.ShowOtherStock();
+
+    for (qint64 i = 1; i <= 3; ++i) {
+        w.StaticText1[i]->hide();
+        w.StaticText2[i]->hide();
+    }
+    for (qint64 i = 1; i <= qMin<qint64>(3, NumberOfPlayers - 1); ++i) {
+        w.StaticText1[i]->show();
+        w.StaticText2[i]->show();
+    }
+}
+
+} // namespace GameReset
+
+void Window1::NewGame()
+try {
+    using namespace Module1;
+    GlobalErrorLocation = QStringLiteral("Window1_NewGame");
+    GameReset::resetGame(*this);
 
     if (isHost) {
         for (int n = 0; n < 6; ++n) {
@@ -94,30 +142,6 @@ try {
                 GameMessages::sendToSeat(seat, QStringLiteral("DrawTile") + sep + QString::number(t) + sep + EOL);
             }
         }
-    }
-
-    for (qint64 k = 1; k <= 10; ++k)
-        human->StockOwned[k] = 0;
-    ShowHumanStock();
-    for (qint64 seat = 1; seat <= 3; ++seat)
-        for (qint64 k = 1; k <= 10; ++k)
-            gOtherPlayers[seat]->StockOwned[k] = 0;
-    CurrentPlayer = 4;
-    human->CurrentPhase = 1;
-    const qint64 cash = frmMain::get().Slider6->value();
-    human->Cash = cash;
-    for (qint64 seat = 1; seat <= 4; ++seat)
-        gOtherPlayers[seat]->Cash = cash;
-    ShowHumanStock();
-    ShowOtherStock();
-
-    for (qint64 i = 1; i <= 3; ++i) {
-        StaticText1[i]->hide();
-        StaticText2[i]->hide();
-    }
-    for (qint64 i = 1; i <= qMin<qint64>(3, NumberOfPlayers - 1); ++i) {
-        StaticText1[i]->show();
-        StaticText2[i]->show();
     }
 
     // Urban renewals, in a single-player game only: "@17@40@", every square enclosed by the

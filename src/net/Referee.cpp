@@ -242,6 +242,12 @@ void tilesRequested(Window1 &w, qint64 s, qint64 count)
     deal(w, s, count);
 }
 
+void newGame()
+{
+    tile = TileRecord{};
+    held = HeldRequest{};
+}
+
 void dealHeldTiles(Window1 &w)
 {
     if (held.window != &w)

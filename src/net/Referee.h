@@ -32,6 +32,8 @@ void turnEnds(Window1 &w);
 void tilesRequested(Window1 &w, qint64 seat, qint64 count);
 // Before the turn passes on (the pipeline has settled): a waiting request is answered.
 void dealHeldTiles(Window1 &w);
+// A new game in a window: no tile of an earlier game is remembered, no request waits.
+void newGame();
 
 // ---- a client ----
 // The laid tile joins two or more companies on this board (a founding or growth line about

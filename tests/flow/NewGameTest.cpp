@@ -1,6 +1,7 @@
 // A new game: the reset, the deal in its fixed order, urban renewals, the first player and
 // its announcement, the one-time tutorial offer, and a client's wait for the host.
 #include "app/iniClass.h"
+#include "flow/GameReset.h"
 #include "framework/Paths.h"
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
@@ -319,4 +320,61 @@ TEST_F(NewGameTest, DrawingTheFirstPlayerShiftsNoTileDraw)
         return Module1::r->InRange(1, 1000000000);
     };
     EXPECT_EQ(nextTileDrawAfter(true), nextTileDrawAfter(false));
+}
+
+TEST_F(NewGameTest, TheResetTakesAWindowThatHasPlayedBackToTheStartOfAGame)
+{
+    // The network fuzz targets reuse one window for every input through this reset: what a
+    // played window holds of its game must not reach the next one.
+    own(2, {"4A", "5A", "6A"});
+    Module1::gCompanies[2]->OldSize = 5;
+    rack({"7A", "9C"});
+    Module1::gOtherPlayers[2]->AddTile(sq("1H"));
+    w->human->StockOwned[2] = 3;
+    Module1::gOtherPlayers[1]->StockOwned[2] = 4;
+    Module1::gCompanies[2]->RemainingStock = 18;
+    w->human->Cash = 123;
+    Module1::gOtherPlayers[3]->Cash = 0;
+    w->Add2List(QStringLiteral("Ann played 7A"), -1);
+    w->Mergers.append(QStringLiteral("7@2@7@101@0"));
+    w->Desolve = QStringLiteral("7");
+    w->StockBoughtThisTurn = 2;
+    w->TurnCount = 9;
+    w->turnSerial = 4;
+    w->firstPlayerKnown = true;
+    Module1::CurrentPlayer = 2;
+    Module1::StopPlay = true;
+    Module1::NetThreadIsUp = 2;
+
+    GameReset::resetGame(*w);
+
+    for (qint64 k = 1; k <= 10; ++k) {
+        EXPECT_FALSE(Module1::gCompanies[k]->isActive) << k;
+        EXPECT_TRUE(Module1::gCompanies[k]->mySquares.isEmpty()) << k;
+        EXPECT_EQ(Module1::gCompanies[k]->OldSize, 0) << k;
+        EXPECT_EQ(Module1::gCompanies[k]->RemainingStock, 25) << k;
+        EXPECT_EQ(w->human->StockOwned[k], 0) << k;
+        for (qint64 s = 1; s <= 3; ++s)
+            EXPECT_EQ(Module1::gOtherPlayers[s]->StockOwned[k], 0) << k;
+    }
+    EXPECT_EQ(w->human->Cash, 6000);
+    for (qint64 s = 1; s <= 4; ++s)
+        EXPECT_EQ(Module1::gOtherPlayers[s]->Cash, 6000) << s;
+    EXPECT_TRUE(w->human->Tiles.isEmpty());
+    EXPECT_EQ(w->ListBox1->count(), 0);
+    EXPECT_TRUE(Module1::gOtherPlayers[2]->myTiles.isEmpty());
+    EXPECT_TRUE(Module1::UsedTiles.isEmpty());
+    EXPECT_TRUE(w->BuiltSquares.isEmpty());
+    EXPECT_TRUE(w->GameLog.isEmpty());
+    EXPECT_TRUE(w->Mergers.isEmpty());
+    EXPECT_TRUE(w->Desolve.isEmpty());
+    EXPECT_EQ(w->StockBoughtThisTurn, 0);
+    EXPECT_EQ(w->TurnCount, 1);
+    EXPECT_EQ(w->turnSerial, 0);
+    EXPECT_FALSE(w->firstPlayerKnown);
+    EXPECT_EQ(Module1::CurrentPlayer, 4);
+    EXPECT_EQ(w->human->CurrentPhase, 1);
+    EXPECT_FALSE(Module1::StopPlay);
+    EXPECT_EQ(Module1::NetThreadIsUp, 0);
+    EXPECT_FALSE(w->PushButton2->isEnabled());
 }
