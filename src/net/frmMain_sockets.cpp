@@ -4,9 +4,9 @@
 // Host: member k serves network seat k and listens on BasePort + k until a machine
 // connects. Its first connection gets the handshake; once every network seat is connected
 // the gate names the seats to each other and opens the game window. A seat lost during the
-// game hides the game window behind frmClientDropped and listens again; its next
-// connection is its return (nothing is re-sent), and the window comes back once every seat
-// is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
+// game hides the game window behind frmClientDropped and listens again; what the host writes
+// to it meanwhile is kept, and its next connection is its return (catchUpSeat: the kept
+// lines first), and the window comes back once every seat is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
 // through the three ports after each failure); a lost host shows frmHostDropped until a
 // connection is made again. A first connection whose host sends no "Version" within 10 s
 // (HandshakeTimer) is given up.
@@ -88,10 +88,15 @@ void frmMain::AcceptSeat(qint64 index)
         return;
     framework::LineSocket *old = sockets[size_t(index)];
     old->disconnect(this);
+    const bool keeping = old->keepsWhileAway();
+    const QByteArray kept = old->takeKept();
     old->Close();
     old->deleteLater();
     sockets[size_t(index)] = new framework::LineSocket(first, this);
+    sockets[size_t(index)]->keepWhileAway(keeping);
     WireSocket(index);
+    if (seatAway[size_t(index)] && !Module1::GameOver)
+        catchUpSeat(index, kept);
     TCPSocket1_Connected(index);
 }
 
@@ -157,16 +162,24 @@ void frmMain::stopNetwork()
     versionAwaited = false;
     seatAway = {};
     awaitedSeat = 0;
+    for (qint64 k = 1; k <= 3; ++k)
+        if (sockets[size_t(k)])
+            sockets[size_t(k)]->keepWhileAway(false);
     ++netEpoch;
 }
 
 void frmMain::resetNetworkForStart()
 {
-    for (qint64 k = 1; k <= 3; ++k)
+    for (qint64 k = 1; k <= 3; ++k) {
         TCPSocket1(k).clearPending();
+        TCPSocket1(k).keepWhileAway(false);
+    }
     seatAway = {};
     awaitedSeat = 0;
+    awaitedDoMerger.clear();
     drawAnsweredTurn = -1;
+    textOutTurn = {};
+    textOutLines = {};
 }
 
 void frmMain::Timer3_Action()
@@ -231,7 +244,7 @@ void frmMain::TCPSocket1_Connected(qint64 k)
 {
     using namespace Module1;
     // A member lost during the running game is back: the window returns once nobody is
-    // away any more. Nothing is sent either way.
+    // away any more. (The host has already caught the seat up; a client sends nothing.)
     if (seatAway[size_t(k)] && !GameOver) {
         seatAway[size_t(k)] = false;
         if (anySeatAway())
@@ -284,6 +297,8 @@ try {
     for (qint64 i = 1; i <= 3; ++i) {
         if (gOtherPlayers[i]->Type != 2)
             continue;
+        // From now on a seat that is lost misses nothing: its lines wait for its return.
+        TCPSocket1(i).keepWhileAway(true);
         for (qint64 m = 1; m <= 4; ++m)
             if (m != i)
                 TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(gOtherPlayers[m]->UID) + sep +
@@ -337,6 +352,7 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     }
     if (NetworkGameHadConnection) {
         seatAway[size_t(i)] = true;
+        TCPSocket1(i).keepWhileAway(true);
         if (Window1 *w = Window1::current())
             w->hide();
         frmClientDropped::get()->raise();
