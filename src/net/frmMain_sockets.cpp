@@ -49,9 +49,17 @@ void frmMain::WireSocket(qint64 index)
             [this, index] { framework::guarded([&] { TCPSocket1_DataAvailable(index); }); });
     connect(s, &framework::LineSocket::connected, this,
             [this, index] { framework::guarded([&] { TCPSocket1_Connected(index); }); });
-    // A flood of lines is a broken peer: dropped like a lost connection, the game goes on.
-    connect(s, &framework::LineSocket::protocolError, this,
-            [this, index] { framework::guarded([&] { TCPSocket1_Error(index, 102); }); });
+    // A flood, or a peer that stops reading, is a broken peer: dropped like a lost
+    // connection, the game goes on. Its seat is listened for again only after a pause, so a
+    // peer that floods and connects again at once cannot have the host hide and show the
+    // game window at the speed of loopback (an honest client tries again every 5 s).
+    connect(s, &framework::LineSocket::protocolError, this, [this, index] {
+        framework::guarded([&] {
+            listenAfterPause = true;
+            TCPSocket1_Error(index, 102);
+            listenAfterPause = false;
+        });
+    });
 }
 
 bool frmMain::ListenForSeat(qint64 index)
@@ -356,7 +364,17 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
         if (Window1 *w = Window1::current())
             w->hide();
         frmClientDropped::get()->raise();
-        ListenForSeat(i);
+        if (listenAfterPause) {
+            const qint64 epoch = netEpoch;
+            QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
+                framework::guarded([&] {
+                    if (netEpoch == epoch && seatAway[size_t(i)] && !Module1::GameOver)
+                        ListenForSeat(i);
+                });
+            });
+        } else {
+            ListenForSeat(i);
+        }
     } else {
         gOtherPlayers[i]->Type = 1;
         if (Window1 *w = Window1::current()) {

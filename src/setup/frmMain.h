@@ -224,6 +224,10 @@ public:
     // else, the lines kept while it was away, then whatever of its turn or trade decision
     // it may have missed as its connection broke.
     void catchUpSeat(qint64 index, const QByteArray &kept);
+    // Host: a seat dropped for sending or leaving unread more than its member may hold is
+    // listened for again this long after (set while that drop is handled).
+    static constexpr int kListenPauseMs = 1000;
+    bool listenAfterPause = false;
     // Host: the "TextOut" lines each seat has added to the game log in the turn
     // (Window1::turnSerial) named beside them.
     std::array<qint64, 4> textOutTurn{};

@@ -120,8 +120,8 @@ protected:
 } // namespace
 
 // Guards the fault where a seat that stopped reading grew the host without bound: the seat
-// is dropped as lost once its unread lines pass the cap, the other seat plays on, and what
-// follows is kept for the dropped seat's return.
+// is dropped as lost once its unread lines pass the cap (and listened for again only after
+// a pause), the other seat plays on, and what follows is kept for the dropped seat's return.
 TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndCaughtUpOnItsReturn)
 {
     // Seat 1's machine reads nothing more.
@@ -142,6 +142,9 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndCaughtUpOnItsReturn)
 
     w->Add2List(QStringLiteral("while away"), -1);
     EXPECT_EQ(third->lines(8).value(7), QStringLiteral("TextOut@while away@"));
+    // The seat is listened for again after a pause, not at once: fired here directly.
+    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
+    ASSERT_TRUE(frmMain::get().ListenForSeat(1));
     RawPeer back;
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
