@@ -284,8 +284,8 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     if (k == 1 && isJoin) {
         Timer2->stop();
         // A host whose game is still running takes this connection for the return of a seat
-        // it lost (a program closed during that game and started again) and sends nothing:
-        // without a time-out both sides would wait for ever.
+        // it lost (a program closed during that game and started again) and sends no
+        // handshake: without a time-out both sides would wait for ever.
         versionAwaited = true;
         HandshakeTimer->start();
         s.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
