@@ -46,10 +46,10 @@ constexpr double kMaxUID = 1999999;
 // kept, shown or relayed, whatever a peer sends.
 constexpr qsizetype kMaxTextChars = 1024;
 // The "TextOut" lines one seat may add to the host's game log in one turn (a trade phase's
-// lines count to the turn it runs in). An honest turn writes a few: a tile, a founding, a
-// merger's bonus and trade lines, three purchases; a three-company merger laid by a client
-// with every seat holding shares stays well under 50. The bound is twice that, and keeps a
-// flooding seat's log lines to about 100 kB a turn.
+// lines count to the turn it runs in). An honest turn writes a handful: its tile, a
+// founding, the merger lines and each holder's decision lines, up to three purchases; even
+// a three-company merger with every seat trading stays a few dozen. 100 leaves a wide
+// margin and keeps a flooding seat's log lines to about 100 kB a turn.
 constexpr qint64 kMaxTextOutPerTurn = 100;
 
 // A receiver's fields: the number rule, the text rule and the advance past the next "@".
