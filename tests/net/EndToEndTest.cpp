@@ -172,18 +172,15 @@ TEST(EndToEnd, AClientLostWhileTheComputerPlaysIsCaughtUpAndTheGameFinishesAlike
 }
 
 // Guards the fault where the trade phase went on without a seat that was lost while it
-// decided, so that machine never applied the merger: Ann's connection is lost while her
-// Stock Trade dialog is open; her "TradeDone" goes nowhere, and on her return the host asks
+// decided, so that machine never applied the merger: Ann's connection is lost while the host
+// waits for her decision; her "TradeDone" may go nowhere, and on her return the host asks
 // again, which she answers without applying the merger twice.
 TEST(EndToEnd, AClientLostWhileItsTradeDecisionIsAwaitedIsAskedAgainAndTheGameFinishesAlike)
 {
-    QTemporaryDir dir;
-    const QString file = writeThreeCompanyStartup(dir);
     Game game;
     ASSERT_TRUE(play(game,
-                     {QStringLiteral("1"), QStringLiteral("8"), QStringLiteral("--startup"), file,
-                      QStringLiteral("--drop-seat"), QStringLiteral("1"), QStringLiteral("--drop-when"),
-                      QStringLiteral("trade-wait")},
+                     {QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--drop-seat"), QStringLiteral("1"),
+                      QStringLiteral("--drop-when"), QStringLiteral("trade-wait")},
                      {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
         << "no free base port";
     EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
