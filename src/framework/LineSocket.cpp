@@ -2,8 +2,12 @@
 #include "framework/Guard.h"
 
 #include <QHostAddress>
+#include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcLineSocket, "tallorn.net.socket")
 
 namespace framework {
 
@@ -22,6 +26,8 @@ LineSocket::~LineSocket() = default;
 
 void LineSocket::attach()
 {
+    // Qt reads no further ahead of us than this, so a flood waits in the kernel, not here.
+    sock->setReadBufferSize(256 * 1024);
     connect(sock, &QTcpSocket::readyRead, this, [this] { guarded([this] { readAvailable(); }); });
     connect(sock, &QTcpSocket::connected, this, [this] {
         if (connectTimer)
@@ -81,15 +87,75 @@ bool LineSocket::IsConnected() const
 
 void LineSocket::Write(const QString &text)
 {
-    if (!IsConnected())
+    if (!IsConnected() && !keeping)
         return;
-    sock->write(encodeLine(text));
+    writeBytes(encodeLine(text));
+}
+
+void LineSocket::writeBytes(const QByteArray &bytes)
+{
+    if (!IsConnected()) {
+        if (!keeping || keptFull)
+            return;
+        if (kept.size() + bytes.size() > kMaxPendingBytes) {
+            if (!keptFull)
+                qCWarning(lcLineSocket).noquote()
+                    << objectName() << ": more than" << kMaxPendingBytes << "bytes kept for the peer's return; it gets what was kept before";
+            keptFull = true;
+            return;
+        }
+        kept += bytes;
+        return;
+    }
+    if (sock->bytesToWrite() + bytes.size() > kMaxPendingBytes) {
+        qCWarning(lcLineSocket).noquote() << objectName() << ": the peer has left" << sock->bytesToWrite()
+                                          << "bytes unread; dropped";
+        overflow(true);
+        return;
+    }
+    sock->write(bytes);
+}
+
+qsizetype LineSocket::pendingBytes() const
+{
+    return IsConnected() ? qsizetype(sock->bytesToWrite()) : kept.size();
+}
+
+void LineSocket::keepWhileAway(bool on)
+{
+    keeping = on;
+    if (!on) {
+        kept.clear();
+        keptFull = false;
+    }
+}
+
+QByteArray LineSocket::takeKept()
+{
+    keptFull = false;
+    return std::exchange(kept, QByteArray());
 }
 
 void LineSocket::clearPending()
 {
     lines.clear();
+    queuedBytes = 0;
     framer.reset();
+}
+
+void LineSocket::overflow(bool queued)
+{
+    lines.clear();
+    queuedBytes = 0;
+    framer.reset();
+    sock->abort();
+    // A write comes from inside the game's own work (a receiver, a relay to every seat):
+    // the seat's loss is handled once that has finished, and what it still writes is kept
+    // for the seat's return like any line written while it is away.
+    if (queued)
+        QMetaObject::invokeMethod(this, [this] { emit protocolError(); }, Qt::QueuedConnection);
+    else
+        emit protocolError();
 }
 
 void LineSocket::readAvailable()
@@ -100,17 +166,22 @@ void LineSocket::readAvailable()
         for (int i = 0; i < got.tooLong; ++i)
             emit lineTooLong();
         for (const QString &line : got.lines) {
-            if (lines.size() >= kMaxQueuedLines) {
+            if (lines.size() >= kMaxQueuedLines || queuedBytes + line.size() > kMaxQueuedBytes) {
                 // Far more than any game sends ahead of being read: a flood. The peer is
                 // dropped; its seat is handled as a lost connection.
-                lines.clear();
-                framer.reset();
-                sock->abort();
-                emit protocolError();
+                qCWarning(lcLineSocket).noquote()
+                    << objectName() << ":" << lines.size() << "lines," << queuedBytes << "bytes waiting; dropped";
+                overflow(false);
                 return;
             }
             lines.enqueue(line);
+            queuedBytes += line.size();
             any = true;
+        }
+        if (queuedLineBytes() > kMaxQueuedBytes) {
+            qCWarning(lcLineSocket).noquote() << objectName() << ":" << queuedLineBytes() << "bytes waiting; dropped";
+            overflow(false);
+            return;
         }
     }
     if (any)

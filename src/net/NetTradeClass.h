@@ -25,7 +25,8 @@ public:
 
     // A remote player's turn in the phase (whatever the host records of his holdings):
     // his machine is sent "DoMerger" and decides; the phase waits (a nested event loop)
-    // for its "TradeDone", its loss or the network's reset.
+    // for its "TradeDone" (also while the seat is away), the game's end or the network's
+    // reset.
     void remoteSeatDecides(qint64 seat);
 
 private:

@@ -50,6 +50,15 @@ using PlacementRules::seat;
 
 constexpr double kMaxAmount = 1000000;
 constexpr double kMaxUID = 1999999;
+// A received text (a log line, a name) is cut to this many characters: nothing longer is
+// kept, shown or relayed, whatever a peer sends.
+constexpr qsizetype kMaxTextChars = 1024;
+// The "TextOut" lines one seat may add to the host's game log in one turn (a trade phase's
+// lines count to the turn it runs in). An honest turn writes a handful: its tile, a
+// founding, the merger lines and each holder's decision lines, up to three purchases; even
+// a three-company merger with every seat trading stays a few dozen. 100 leaves a wide
+// margin and keeps a flooding seat's log lines to about 100 kB a turn.
+constexpr qint64 kMaxTextOutPerTurn = 100;
 
 // A receiver's fields: the number rule, the text rule and the advance past the next "@".
 struct Fields {
@@ -160,6 +169,17 @@ public:
         qCInfo(lcNetMessages).noquote() << "Skipped from member" << k << ":" << line.left(200) << "-" << why;
     }
 
+    // The next text field, cut to kMaxTextChars; the cut is logged, the line still applied.
+    QString cutText() const
+    {
+        const QString t = in.text();
+        if (t.size() <= kMaxTextChars)
+            return t;
+        qCInfo(lcNetMessages).noquote() << "Cut from member" << k << ":" << line.left(200) << "- a text of" << t.size()
+                                        << "characters to" << kMaxTextChars;
+        return t.left(kMaxTextChars);
+    }
+
     // The host's share of a move: the sender is the remote player whose turn it is.
     bool fromCurrentSeat() const
     {
@@ -221,7 +241,7 @@ void Receiver::Name()
         if (!StockReferee::firstNameOn(f.TCPSocket1(k)))
             return skip("this connection has named its player already");
         OtherPlayers &p = seat(k);
-        p.Name = in.text();
+        p.Name = cutText();
         for (qint64 i = 1; i <= 3; ++i)
             if (i != k && f.TCPSocket1(i).IsConnected())
                 f.TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(p.UID) + sep +
@@ -230,7 +250,7 @@ void Receiver::Name()
         const qint64 s = heldSeat(in.next());
         if (s < 1 || s > 3)
             return skip("no opponent holds that identity");
-        seat(s).Name = in.text();
+        seat(s).Name = cutText();
     }
     if (Window1 *window = Window1::current())
         window->ShowOtherStock();
@@ -243,7 +263,7 @@ void Receiver::SetName()
         return skip("no such seat");
     if (Module1::isHost && !speaksFor(qint64(s)))
         return skip("not the sender's seat");
-    seat(qint64(s)).Name = in.text();
+    seat(qint64(s)).Name = cutText();
     if (Window1 *window = Window1::current())
         window->ShowOtherStock();
 }
@@ -302,6 +322,9 @@ void Receiver::NextTurn()
     const qint64 s = heldSeat(in.number());
     if (s == 0 || seat(s).Type == 3)
         return skip("no playing seat holds that identity");
+    // The host names a returning seat's turn again: a turn that runs already goes on.
+    if (s == 4 && CurrentPlayer == 4 && (w->human->CurrentPhase == 1 || w->human->CurrentPhase == 2))
+        return skip("this seat's turn runs already");
     CurrentPlayer = s;
     w->NextPlayer(true);
 }
@@ -494,7 +517,16 @@ void Receiver::TextOut()
 {
     if (!fromRemoteSeat())
         return skip("not a remote seat");
-    w->Add2List(in.text(), k);
+    if (Module1::isHost) {
+        if (f.textOutTurn[size_t(k)] != w->turnSerial) {
+            f.textOutTurn[size_t(k)] = w->turnSerial;
+            f.textOutLines[size_t(k)] = 0;
+        }
+        if (f.textOutLines[size_t(k)] >= kMaxTextOutPerTurn)
+            return skip("more log lines than a turn writes");
+        ++f.textOutLines[size_t(k)];
+    }
+    w->Add2List(cutText(), k);
 }
 
 void Receiver::Ask4Merger()
@@ -532,6 +564,12 @@ void Receiver::DoMerger()
     const qint64 square = qint64(sq);
     const qint64 kept = qint64(keep);
     const qint64 gone = qint64(dead);
+    // The host asks a returning seat again for a decision it may have missed; a merger
+    // this machine has applied already is answered and changes nothing.
+    if (w->IsPlayedSquare(square) && company(kept).isActive && !company(gone).isActive) {
+        f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
+        return skip("the merger is applied already");
+    }
     if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square))
         return skip("no such merger on this board");
     company(kept).OldCost = qint64(keepPrice);

@@ -4,9 +4,9 @@
 // Host: member k serves network seat k and listens on BasePort + k until a machine
 // connects. Its first connection gets the handshake; once every network seat is connected
 // the gate names the seats to each other and opens the game window. A seat lost during the
-// game hides the game window behind frmClientDropped and listens again; its next
-// connection is its return (nothing is re-sent), and the window comes back once every seat
-// is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
+// game hides the game window behind frmClientDropped and listens again; what the host writes
+// to it meanwhile is kept, and its next connection is its return (catchUpSeat: the kept
+// lines first), and the window comes back once every seat is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
 // through the three ports after each failure); a lost host shows frmHostDropped until a
 // connection is made again. A first connection whose host sends no "Version" within 10 s
 // (HandshakeTimer) is given up.
@@ -49,9 +49,17 @@ void frmMain::WireSocket(qint64 index)
             [this, index] { framework::guarded([&] { TCPSocket1_DataAvailable(index); }); });
     connect(s, &framework::LineSocket::connected, this,
             [this, index] { framework::guarded([&] { TCPSocket1_Connected(index); }); });
-    // A flood of lines is a broken peer: dropped like a lost connection, the game goes on.
-    connect(s, &framework::LineSocket::protocolError, this,
-            [this, index] { framework::guarded([&] { TCPSocket1_Error(index, 102); }); });
+    // A flood, or a peer that stops reading, is a broken peer: dropped like a lost
+    // connection, the game goes on. Its seat is listened for again only after a pause, so a
+    // peer that floods and connects again at once cannot have the host hide and show the
+    // game window at the speed of loopback (an honest client tries again every 5 s).
+    connect(s, &framework::LineSocket::protocolError, this, [this, index] {
+        framework::guarded([&] {
+            listenAfterPause = true;
+            TCPSocket1_Error(index, 102);
+            listenAfterPause = false;
+        });
+    });
 }
 
 bool frmMain::ListenForSeat(qint64 index)
@@ -88,10 +96,15 @@ void frmMain::AcceptSeat(qint64 index)
         return;
     framework::LineSocket *old = sockets[size_t(index)];
     old->disconnect(this);
+    const bool keeping = old->keepsWhileAway();
+    const QByteArray kept = old->takeKept();
     old->Close();
     old->deleteLater();
     sockets[size_t(index)] = new framework::LineSocket(first, this);
+    sockets[size_t(index)]->keepWhileAway(keeping);
     WireSocket(index);
+    if (seatAway[size_t(index)] && !Module1::GameOver)
+        catchUpSeat(index, kept);
     TCPSocket1_Connected(index);
 }
 
@@ -157,16 +170,24 @@ void frmMain::stopNetwork()
     versionAwaited = false;
     seatAway = {};
     awaitedSeat = 0;
+    for (qint64 k = 1; k <= 3; ++k)
+        if (sockets[size_t(k)])
+            sockets[size_t(k)]->keepWhileAway(false);
     ++netEpoch;
 }
 
 void frmMain::resetNetworkForStart()
 {
-    for (qint64 k = 1; k <= 3; ++k)
+    for (qint64 k = 1; k <= 3; ++k) {
         TCPSocket1(k).clearPending();
+        TCPSocket1(k).keepWhileAway(false);
+    }
     seatAway = {};
     awaitedSeat = 0;
+    awaitedDoMerger.clear();
     drawAnsweredTurn = -1;
+    textOutTurn = {};
+    textOutLines = {};
 }
 
 void frmMain::Timer3_Action()
@@ -231,7 +252,7 @@ void frmMain::TCPSocket1_Connected(qint64 k)
 {
     using namespace Module1;
     // A member lost during the running game is back: the window returns once nobody is
-    // away any more. Nothing is sent either way.
+    // away any more. (The host has already caught the seat up; a client sends nothing.)
     if (seatAway[size_t(k)] && !GameOver) {
         seatAway[size_t(k)] = false;
         if (anySeatAway())
@@ -263,8 +284,8 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     if (k == 1 && isJoin) {
         Timer2->stop();
         // A host whose game is still running takes this connection for the return of a seat
-        // it lost (a program closed during that game and started again) and sends nothing:
-        // without a time-out both sides would wait for ever.
+        // it lost (a program closed during that game and started again) and sends no
+        // handshake: without a time-out both sides would wait for ever.
         versionAwaited = true;
         HandshakeTimer->start();
         s.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
@@ -284,6 +305,8 @@ try {
     for (qint64 i = 1; i <= 3; ++i) {
         if (gOtherPlayers[i]->Type != 2)
             continue;
+        // From now on a seat that is lost misses nothing: its lines wait for its return.
+        TCPSocket1(i).keepWhileAway(true);
         for (qint64 m = 1; m <= 4; ++m)
             if (m != i)
                 TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(gOtherPlayers[m]->UID) + sep +
@@ -337,10 +360,21 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     }
     if (NetworkGameHadConnection) {
         seatAway[size_t(i)] = true;
+        TCPSocket1(i).keepWhileAway(true);
         if (Window1 *w = Window1::current())
             w->hide();
         frmClientDropped::get()->raise();
-        ListenForSeat(i);
+        if (listenAfterPause) {
+            const qint64 epoch = netEpoch;
+            QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
+                framework::guarded([&] {
+                    if (netEpoch == epoch && seatAway[size_t(i)] && !Module1::GameOver)
+                        ListenForSeat(i);
+                });
+            });
+        } else {
+            ListenForSeat(i);
+        }
     } else {
         gOtherPlayers[i]->Type = 1;
         if (Window1 *w = Window1::current()) {

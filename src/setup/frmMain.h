@@ -216,8 +216,22 @@ public:
     bool versionAwaited = false;
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
-    // The seat whose "TradeDone" the host's trade phase awaits (0 none).
+    // The seat whose "TradeDone" the host's trade phase awaits (0 none), and the
+    // "DoMerger" line it was sent.
     qint64 awaitedSeat = 0;
+    QString awaitedDoMerger;
+    // Host: a lost seat's machine is back during the game. It is written, before anything
+    // else, the lines kept while it was away, then whatever of its turn or trade decision
+    // it may have missed as its connection broke.
+    void catchUpSeat(qint64 index, const QByteArray &kept);
+    // Host: a seat dropped for sending or leaving unread more than its member may hold is
+    // listened for again this long after (set while that drop is handled).
+    static constexpr int kListenPauseMs = 1000;
+    bool listenAfterPause = false;
+    // Host: the "TextOut" lines each seat has added to the game log in the turn
+    // (Window1::turnSerial) named beside them.
+    std::array<qint64, 4> textOutTurn{};
+    std::array<qint64, 4> textOutLines{};
     // The pump is switched on by starting Timer3 (the network starts do) and off by
     // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
     // once every queue is empty, and a line queued later starts it again (kickPump).

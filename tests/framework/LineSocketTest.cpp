@@ -3,6 +3,7 @@
 #include "framework/LineSocket.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -137,4 +138,48 @@ TEST_F(LineSocketLoopback, AReconnectionDropsThePartialLineOfTheLastConnection)
     second->write("Name@Ann@\r");
     second->flush();
     EXPECT_EQ(receive(1), QStringList{"Name@Ann@"});
+}
+
+// Guards the fault where a peer that stopped reading had everything written to it pile up
+// without bound: once more than the cap waits to be sent, the peer is dropped.
+TEST_F(LineSocketLoopback, APeerThatStopsReadingIsDroppedOnceTheCapWaits)
+{
+    int protocolErrors = 0;
+    QObject::connect(&client, &framework::LineSocket::protocolError, [&] { ++protocolErrors; });
+    // The peer reads nothing; the kernel's buffers fill first, then the socket's own.
+    const QString line = QStringLiteral("TextOut@") + QString(1024, u'y') + QStringLiteral("@\r");
+    qint64 written = 0;
+    while (protocolErrors == 0 && written < 256 * 1024 * 1024) {
+        for (int i = 0; i < 256 && client.IsConnected(); ++i) {
+            client.Write(line);
+            written += line.size();
+            ASSERT_LE(client.pendingBytes(), framework::LineSocket::kMaxPendingBytes);
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(protocolErrors, 1);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+// A member that keeps lines while away keeps them in order, up to the cap, and hands them
+// over once; without keeping, lines written while away are dropped. Past the cap nothing
+// more is kept: the stream stays whole up to a point, with no gap inside it.
+TEST(LineSocket, LinesWrittenWhileAwayAreKeptInOrderUpToTheCap)
+{
+    framework::LineSocket member;
+    member.Write(QStringLiteral("dropped\r"));
+    member.keepWhileAway(true);
+    member.Write(QStringLiteral("one\r"));
+    member.Write(QStringView(u"caf\u00E9\r").toString());
+    EXPECT_EQ(member.takeKept(), QByteArray("one\rcaf\xE9\r"));
+    EXPECT_TRUE(member.takeKept().isEmpty());
+
+    const QByteArray big(framework::LineSocket::kMaxPendingBytes - 4, 'z');
+    member.writeBytes(big);
+    member.Write(QStringLiteral("over\r")); // would pass the cap: dropped, and all after it
+    member.Write(QStringLiteral("ok\r"));
+    EXPECT_EQ(member.takeKept(), big);
+    member.keepWhileAway(false);
+    member.Write(QStringLiteral("gone\r"));
+    EXPECT_TRUE(member.takeKept().isEmpty());
 }

@@ -1,8 +1,9 @@
 // Connections over loopback with raw peers, byte for byte: the host's handshake on each
 // member that a machine connects to, the start gate's names, deal and first player, a
 // client set up by a real handshake, and lost connections on both sides (the drop windows,
-// listening again, port cycling, reconnection with nothing sent either way, End Game).
+// listening again, port cycling, a returning seat caught up by the host, End Game).
 #include "infodialogs/frmCoinFlip.h"
+#include "model/GameMessages.h"
 #include "net/NetFixture.h"
 #include "net/frmDropped.h"
 #include "score/frmFinalScore.h"
@@ -165,37 +166,64 @@ TEST_F(HostConnections, TheGateWaitsForEverySeatThenNamesThemDealsAndNamesTheFir
     EXPECT_EQ(toThird.value(17), starting);
 }
 
-TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndNothingIsResent)
+// Guards the fault where nothing written to a seat while it was away ever reached it, so a
+// turn that came to it meanwhile left host and seat waiting for each other.
+TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndCatchesUpOnItsReturn)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
     RawPeer *first = game.first.get(), *third = game.third.get();
     Window1 *w = game.w;
     w->show();
+    Module1::CurrentPlayer = 3;
 
     first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
     EXPECT_TRUE(w->isHidden());
     EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
+    // The host's game goes on meanwhile: what it writes to a seat away waits for its return.
+    const QString longLine = QStringLiteral("Ann laid 5C beside ") + QString(300, u'x');
+    w->Add2List(QStringLiteral("while one is away"), -1);
     third->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[3]; }));
-
-    // The host's game goes on meanwhile: a line written to a seat away is dropped.
-    w->Add2List(QStringLiteral("while away"), -1);
+    w->Add2List(longLine, -1);
+    GameMessages::sendToRemoteSeats(QStringLiteral("NextTurn@1003\r"));
 
     RawPeer back1;
     ASSERT_TRUE(back1.connectTo(quint16(frmMain::BasePort + 1)));
     ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }));
     EXPECT_NE(frmClientDropped::current(), nullptr); // seat 3 is still away
     EXPECT_TRUE(w->isHidden());
+    // A line written once the seat is back follows what was kept.
+    w->Add2List(QStringLiteral("after the return"), -1);
     RawPeer back3;
     ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(back1.settled().isEmpty());
-    EXPECT_TRUE(back3.settled().isEmpty());
-    EXPECT_EQ(w->GameLog, QStringList{"while away"});
+    EXPECT_EQ(back1.settled(), (QStringList{"TextOut@while one is away@", "TextOut@" + longLine + "@", "NextTurn@1003",
+                                            "TextOut@after the return@"}));
+    // Seat 3's turn, named while it was away: the kept line names it, no second one.
+    EXPECT_EQ(back3.settled(),
+              (QStringList{"TextOut@" + longLine + "@", "NextTurn@1003", "TextOut@after the return@"}));
     EXPECT_EQ(seat(1).Type, 2);
+}
+
+// A seat lost just as its turn was named (the line went down with the connection) is named
+// it again on its return; a seat whose turn it is not is sent nothing.
+TEST_F(HostConnections, ASeatWhoseTurnItIsHearsOfItAgainOnItsReturn)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    Module1::CurrentPlayer = 1;
+    game.first->sock->abort();
+    game.third->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1] && frmMain::get().seatAway[3]; }));
+    RawPeer back1, back3;
+    ASSERT_TRUE(back1.connectTo(quint16(frmMain::BasePort + 1)));
+    ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+    EXPECT_EQ(back1.settled(), QStringList{"NextTurn@1001"});
+    EXPECT_TRUE(back3.settled().isEmpty());
 }
 
 TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)

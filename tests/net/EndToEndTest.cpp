@@ -3,6 +3,8 @@
 // on the board, on every seat's cash and holdings (by identity) and on the bank. One game
 // is seeded and played to its end; one is dealt from a saved start-up file so that its first
 // merger joins three companies, and the host chooses End Game while its trade phase waits.
+// Two more lose a client's connection and bring it back: while the computer plays (the turn
+// reaches the client while it is away), and while the host waits for its trade decision.
 #include "net/NetFixture.h"
 #include "setup/StartupFile.h"
 
@@ -186,23 +188,64 @@ TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
     expectAgreement(game);
 }
 
-// The host's End Game while its phase waits for Ann, whose Stock Trade dialog stays open a
-// while, with the second dissolved company's merger still queued: the call waits for both
-// mergers, and every machine scores the same board and bank.
-TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEverywhere)
+namespace {
+
+// A start-up file dealing the game whose first merger joins three companies on 4D.
+QString writeThreeCompanyStartup(QTemporaryDir &dir)
 {
     startupfile::Settings settings;
     settings.computerPlayers = 1;
     settings.firstPlayer = 1;
     settings.preDraw = threeCompanyMergerOrder();
-    ASSERT_TRUE(startupfile::isValid(settings));
-    QTemporaryDir dir;
+    EXPECT_TRUE(startupfile::isValid(settings));
     const QString file = dir.filePath(QStringLiteral("merger.tallss"));
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(startupfile::encode(settings));
-    }
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(startupfile::encode(settings));
+    return file;
+}
+
+} // namespace
+
+// Guards the fault where a seat whose turn came while its connection was down never heard of
+// it, and host and seat waited for each other for ever: Ann's connection is lost as the
+// computer plays, and the host's own turn passes before she is back.
+TEST(EndToEnd, AClientLostWhileTheComputerPlaysIsCaughtUpAndTheGameFinishesAlike)
+{
+    Game game;
+    ASSERT_TRUE(play(game,
+                     {QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--drop-seat"), QStringLiteral("1"),
+                      QStringLiteral("--drop-when"), QStringLiteral("computer-turn")}))
+        << "no free base port";
+    EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
+    EXPECT_TRUE(game.host.contains("seat 1 back\n")) << game.host.toStdString();
+    expectAgreement(game);
+}
+
+// Guards the fault where the trade phase went on without a seat that was lost while it
+// decided, so that machine never applied the merger: Ann's connection is lost while the host
+// waits for her decision; her "TradeDone" may go nowhere, and on her return the host asks
+// again, which she answers without applying the merger twice.
+TEST(EndToEnd, AClientLostWhileItsTradeDecisionIsAwaitedIsAskedAgainAndTheGameFinishesAlike)
+{
+    Game game;
+    ASSERT_TRUE(play(game,
+                     {QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--drop-seat"), QStringLiteral("1"),
+                      QStringLiteral("--drop-when"), QStringLiteral("trade-wait")},
+                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
+        << "no free base port";
+    EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
+    EXPECT_TRUE(game.host.contains("seat 1 back\n")) << game.host.toStdString();
+    expectAgreement(game);
+}
+
+// The host's End Game while its phase waits for Ann, whose Stock Trade dialog stays open a
+// while, with the second dissolved company's merger still queued: the call waits for both
+// mergers, and every machine scores the same board and bank.
+TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEverywhere)
+{
+    QTemporaryDir dir;
+    const QString file = writeThreeCompanyStartup(dir);
     Game game;
     ASSERT_TRUE(play(game,
                      {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file,

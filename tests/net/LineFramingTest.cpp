@@ -76,3 +76,30 @@ TEST(LineSocketQueue, APeerFloodingLinesIsDroppedAsAProtocolError)
     EXPECT_FALSE(member.IsConnected());
     EXPECT_EQ(member.pendingLines(), 0);
 }
+
+// Guards the fault where only the count of waiting lines was capped, so lines just under the
+// length cap could pile up some 260 MB per member: the waiting bytes are capped too.
+TEST(LineSocketQueue, APeerFloodingLongLinesIsDroppedOnceTheirBytesPassTheCap)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    framework::LineSocket member;
+    int protocolErrors = 0;
+    QObject::connect(&member, &framework::LineSocket::protocolError, [&] { ++protocolErrors; });
+    member.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return member.IsConnected() && server.hasPendingConnections(); }));
+    QTcpSocket *peer = server.nextPendingConnection();
+    // Lines of the longest length kept, as many as fit under the byte cap with one to spare:
+    // they wait.
+    const QByteArray line = "TextOut@" + QByteArray(framework::LineSocket::kMaxLineBytes - 10, 'x') + "@\r";
+    const qsizetype fit = framework::LineSocket::kMaxQueuedBytes / (line.size() - 1) - 1;
+    peer->write(line.repeated(fit));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return member.pendingLines() == fit; }));
+    EXPECT_EQ(member.queuedLineBytes(), fit * (line.size() - 1));
+    EXPECT_TRUE(member.IsConnected());
+    EXPECT_EQ(protocolErrors, 0);
+    peer->write(line.repeated(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return protocolErrors == 1; }));
+    EXPECT_FALSE(member.IsConnected());
+    EXPECT_EQ(member.pendingLines(), 0);
+}

@@ -20,6 +20,13 @@
 // the computer's rule (sell, trade, keep) and buys up to three shares each turn through the
 // Buy Stock dialog, at the first moment its button lights; such a client prints what it
 // did ("played ...") as the game ends.
+// A host's --drop-seat <k> --drop-when computer-turn|trade-wait loses seat k's connection once,
+// as a network would (the connection closed, the loss handled at once): when the computer's
+// first log line is written, or when the trade phase first waits for seat k. It prints
+// "dropped seat k" and, once the seat is back, "seat k back".
+// Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
+// appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
+// End Game (the drop window's, when one is up) that many seconds after the game window opens.
 #include "ai/ComputerRules.h"
 #include "app/App.h"
 #include "app/iniClass.h"
@@ -30,6 +37,7 @@
 #include "infodialogs/frmCoinFlip.h"
 #include "infodialogs/frmNewCompany.h"
 #include "model/Module1.h"
+#include "net/frmDropped.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
 #include "stockdialogs/frmCompanyPicker.h"
@@ -41,6 +49,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMap>
 #include <QLineEdit>
@@ -355,6 +364,42 @@ int main(int argc, char **argv)
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [tradeDelayMs] { answerModal(tradeDelayMs); });
     answerer.start(5);
+    // The event loop's lateness, every 100 ms.
+    const QByteArray lagFile = option(argc, argv, "--lag-probe");
+    QFile lagOut(QString::fromLocal8Bit(lagFile));
+    QTimer lagProbe;
+    QElapsedTimer lagClock;
+    if (!lagFile.isEmpty() && lagOut.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        lagProbe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&lagProbe, &QTimer::timeout, [&] {
+            const qint64 late = std::max<qint64>(0, lagClock.restart() - 100);
+            lagOut.write(QByteArray::number(late) + '\n');
+            lagOut.flush();
+        });
+        lagClock.start();
+        lagProbe.start(100);
+    }
+    const int endGameAfter = option(argc, argv, "--end-game-after", "0").toInt();
+    QElapsedTimer sinceGameWindow;
+    bool endGameAfterDone = false;
+
+    // A seat's connection lost once, as a network would lose it.
+    const qint64 dropSeat = option(argc, argv, "--drop-seat", "0").toLongLong();
+    const QByteArray dropWhen = option(argc, argv, "--drop-when");
+    bool dropped = false;
+    bool backReported = false;
+    auto dropNow = [&] {
+        if (dropped || dropSeat < 1 || dropSeat > 3)
+            return;
+        dropped = true;
+        // Everything written so far goes first (a close, not an abort); from here on the
+        // host handles the seat as lost.
+        f.TCPSocket1(dropSeat).Close();
+        f.TCPSocket1_Error(dropSeat, 102);
+        std::printf("dropped seat %lld\n", dropSeat);
+        std::fflush(stdout);
+    };
+
     QTimer autopilot;
     bool reported = false;
     bool hooked = false;
@@ -389,11 +434,33 @@ int main(int argc, char **argv)
         // afterwards by design.
         if (w && !hooked) {
             hooked = true;
-            QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [w, &atCall] {
+            sinceGameWindow.start();
+            QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [w, &atCall, &dropWhen, &dropNow] {
                 if (atCall.isEmpty() && w->GameLog.size() > 0 &&
                     w->GameLog.last().startsWith(QLatin1String("The game has been called.")))
                     atCall = stateText(QStringLiteral("called "));
+                // Inside the computer's turn, which runs whole in one go.
+                if (dropWhen == "computer-turn" && !GameOver && w->GameLog.size() > 0 &&
+                    w->GameLog.last().contains(gOtherPlayers[3]->Name))
+                    dropNow();
             });
+        }
+        if (dropped && !backReported && !f.seatAway[size_t(dropSeat)]) {
+            backReported = true;
+            std::printf("seat %lld back\n", dropSeat);
+            std::fflush(stdout);
+        }
+        if (dropWhen == "trade-wait" && w && !GameOver && f.awaitedSeat == dropSeat)
+            dropNow();
+        if (endGameAfter > 0 && !endGameAfterDone && w && !GameOver && sinceGameWindow.elapsed() >= endGameAfter * 1000) {
+            endGameAfterDone = true;
+            std::printf("end game chosen\n");
+            std::fflush(stdout);
+            if (frmClientDropped *d = frmClientDropped::current())
+                d->PushButton1->click();
+            else
+                w->mnuEndGame()->trigger();
+            return;
         }
         if (anyGame && GameOver && !reported) {
             reported = true;

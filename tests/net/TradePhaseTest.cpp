@@ -1,9 +1,11 @@
 // The trade phase of a network game over loopback: the host executes a client's merger
 // (paying as for its own tile), stops play, asks each remote seat in turn with "DoMerger"
-// and waits for its "TradeDone" (or its loss, or the end of the game), then starts play.
+// and waits for its "TradeDone" (also while it is away, until its return, the end of the
+// game or the drop window's End Game), then starts play.
 // A client answers through the real Stock Trade dialog.
 #include "flow/BonusRules.h"
 #include "net/NetFixture.h"
+#include "net/frmDropped.h"
 #include "stockdialogs/frmStockTrade.h"
 
 #include <QApplication>
@@ -126,20 +128,55 @@ TEST_F(HostTrade, AClientsMergerGivesTheSurvivorTheUnlistedLaidSquareBesideTheTi
     EXPECT_TRUE(company(7).ContainsSquare(sq("7B")));
 }
 
-TEST_F(HostTrade, TheWaitEndsWhenTheAwaitedSeatIsLostAndItKeepsItsShares)
+// The awaited seat's machine is lost as its "DoMerger" arrives. Guards the fault where the
+// phase went on without it, so that machine never applied the merger: the phase waits for
+// the seat as for one that is there. On its return it is asked again and decides; the drop
+// window's End Game (never held) ends the wait instead.
+class HostTradeAway : public HostTrade, public ::testing::WithParamInterface<bool> {
+protected:
+    bool returns() const { return GetParam(); }
+};
+
+TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
 {
     clientPlaysTheMerger();
-    QObject::connect(client->sock.get(), &QTcpSocket::readyRead, client->sock.get(), [this] {
-        if (frmMain::get().awaitedSeat == 1)
-            client->sock->abort();
+    std::unique_ptr<RawPeer> back;
+    QObject::connect(client->sock.get(), &QTcpSocket::readyRead, client->sock.get(), [this, &back] {
+        if (frmMain::get().awaitedSeat != 1 || !client->sock->isOpen())
+            return;
+        client->sock->abort();
+        // Later, from inside the phase's wait: the seat comes back, or the host gives up.
+        QTimer::singleShot(300, [this, &back] {
+            if (returns()) {
+                back = std::make_unique<RawPeer>();
+                back->answerDoMerger = true;
+                back->connectTo(quint16(frmMain::BasePort + 1));
+            } else if (frmClientDropped *d = frmClientDropped::current()) {
+                d->PushButton1->click();
+            }
+        });
     });
     runMergers();
-    EXPECT_EQ(seat(1).StockOwned[2], 2);
     EXPECT_FALSE(Module1::StopPlay);
     EXPECT_TRUE(Module1::netFlag);
     EXPECT_EQ(frmMain::get().awaitedSeat, 0);
-    EXPECT_FALSE(company(2).isActive);
+    if (returns()) {
+        ASSERT_TRUE(back);
+        EXPECT_EQ(seat(1).StockOwned[2], 2);
+        EXPECT_FALSE(company(2).isActive);
+        const QString doMerger =
+            QStringLiteral("DoMerger@7@7@2@%1@%2@").arg(company(7).TotalCost()).arg(company(2).OldCost);
+        // Its own turn runs on (the merger is its tile), then the decision it missed.
+        EXPECT_EQ(back->settled(), (QStringList{"NextTurn@101", doMerger, "StartPlay@"}));
+        EXPECT_FALSE(Module1::GameOver);
+    } else {
+        EXPECT_EQ(back, nullptr);
+        EXPECT_TRUE(Module1::GameOver);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Away, HostTradeAway, ::testing::Values(true, false),
+                         [](const auto &info) { return info.param ? "SeatReturns" : "EndGame"; });
 
 namespace {
 

@@ -1,0 +1,193 @@
+// What a peer can make the host hold and show, and a seat's return: received texts cut to
+// their longest, a bound on the log lines a seat adds in a turn, a seat that stops reading
+// dropped as lost and caught up on its return, and the client's answers to what a return
+// names again.
+#include "model/GameMessages.h"
+#include "net/NetFixture.h"
+#include "net/frmDropped.h"
+
+#include <QPushButton>
+#include <QTcpSocket>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+
+const qsizetype kLongest = 1024;
+
+QString letters(qsizetype n, char16_t c)
+{
+    return QString(n, QChar(c));
+}
+
+} // namespace
+
+// Guards the fault where a 65,000-character log line or name was kept, shown and relayed
+// whole: each text field is cut to its longest on receipt, and the line still applies and
+// is relayed as cut.
+TEST_F(HostNet, LongTextsAreCutOnReceiptAndRelayedAsCut)
+{
+    const QString text = letters(5000, u't');
+    frmMain::get().ExtractIt(QStringLiteral("TextOut@") + text + QStringLiteral("@"), 1);
+    ASSERT_FALSE(w->GameLog.isEmpty());
+    EXPECT_EQ(w->GameLog.last(), text.left(kLongest));
+
+    const QString name = letters(3000, u'n');
+    frmMain::get().ExtractIt(QStringLiteral("Name@") + name + QStringLiteral("@"), 1);
+    EXPECT_EQ(seat(1).Name, name.left(kLongest));
+    frmMain::get().ExtractIt(QStringLiteral("SetName@1@") + letters(2000, u's') + QStringLiteral("@"), 1);
+    EXPECT_EQ(seat(1).Name, letters(kLongest, u's'));
+
+    EXPECT_EQ(seats->lines(3), (QStringList{QStringLiteral("TextOut@") + text.left(kLongest) + QStringLiteral("@"),
+                                            QStringLiteral("Name@101@") + name.left(kLongest) + QStringLiteral("@")}));
+}
+
+TEST_F(ClientNet, ANameFromTheHostIsCutToo)
+{
+    extract(qPrintable(QStringLiteral("Name@303@") + letters(1500, u'c') + QStringLiteral("@")));
+    EXPECT_EQ(seat(3).Name, letters(kLongest, u'c'));
+}
+
+// Guards the fault where a seat's log lines, one per pump tick, grew the host's log (and
+// every client's) without end: a seat adds at most 100 lines a turn; the next turn it may
+// add as many again.
+TEST_F(HostNet, ASeatAddsABoundedNumberOfLogLinesATurn)
+{
+    Module1::CurrentPlayer = 1;
+    const QString line = QStringLiteral("TextOut@") + letters(kLongest, u'l') + QStringLiteral("@");
+    for (int i = 0; i < 150; ++i) {
+        frmMain::get().ExtractIt(line, 1);
+        frmMain::get().ExtractIt(QStringLiteral("TextOut@from Cy@"), 3); // another seat's count is its own
+    }
+    EXPECT_EQ(w->GameLog.count(line.mid(8).chopped(1)), 100);
+    EXPECT_EQ(w->GameLog.count(QStringLiteral("from Cy")), 100);
+    EXPECT_EQ(seats->lines(3).size(), 100);
+    ++w->turnSerial;
+    frmMain::get().ExtractIt(line, 1);
+    EXPECT_EQ(w->GameLog.count(line.mid(8).chopped(1)), 101);
+}
+
+namespace {
+
+// The host with seats 1 and 3 real machines on loopback that had their handshakes, in a
+// running game whose window the test drives.
+class HostSeats : public ::testing::Test {
+protected:
+    std::unique_ptr<RawPeer> first, third;
+    Window1 *w = nullptr;
+
+    void SetUp() override
+    {
+        startProgram();
+        frmMain &f = frmMain::get();
+        Module1::isHost = true;
+        Module1::GameType = 2;
+        Module1::GameOver = true;
+        Module1::NumberOfPlayers = 4;
+        for (qint64 s = 1; s <= 4; ++s)
+            seat(s).UID = 1000 + s;
+        f.isJoin = false;
+        f.NetworkGameHadConnection = false;
+        f.resetNetworkForStart();
+        frmMain::BasePort = freeBasePort();
+        for (qint64 k : {1, 3}) {
+            seat(k).Type = 2;
+            ASSERT_TRUE(f.ListenForSeat(k));
+        }
+        first = std::make_unique<RawPeer>();
+        third = std::make_unique<RawPeer>();
+        ASSERT_TRUE(first->connectTo(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(third->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_EQ(first->lines(7).size(), 7);
+        ASSERT_EQ(third->lines(7).size(), 7);
+        Module1::GameOver = false;
+        w = Window1::create();
+        w->Timer2->stop();
+        Module1::CurrentPlayer = 4;
+    }
+    void TearDown() override
+    {
+        frmMain::get().ReEnableForm();
+        Window1 *game = Window1::current();
+        closeFinalScores(game);
+        if (game)
+            game->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+} // namespace
+
+// Guards the fault where a seat that stopped reading grew the host without bound: the seat
+// is dropped as lost once its unread lines pass the cap (and listened for again only after
+// a pause), the other seat plays on, and what follows is kept for the dropped seat's return.
+TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndCaughtUpOnItsReturn)
+{
+    // Seat 1's machine reads nothing more.
+    QObject::disconnect(first->sock.get(), &QTcpSocket::readyRead, nullptr, nullptr);
+    first->sock->setReadBufferSize(1);
+    const QString text = letters(kLongest, u'r');
+    int sent = 0;
+    while (!frmMain::get().seatAway[1] && sent < 100000) {
+        GameMessages::sendToSeat(1, QStringLiteral("TextOut@") + text + QStringLiteral("@\r"));
+        ++sent;
+        ASSERT_LE(frmMain::get().TCPSocket1(1).pendingBytes(), framework::LineSocket::kMaxPendingBytes);
+        if (sent % 64 == 0)
+            QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(frmMain::get().seatAway[1]) << sent << " lines written";
+    EXPECT_NE(frmClientDropped::current(), nullptr);
+    EXPECT_FALSE(frmMain::get().seatAway[3]);
+
+    w->Add2List(QStringLiteral("while away"), -1);
+    EXPECT_EQ(third->lines(8).value(7), QStringLiteral("TextOut@while away@"));
+    // The seat is listened for again after a pause, not at once: fired here directly.
+    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
+    ASSERT_TRUE(frmMain::get().ListenForSeat(1));
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+    EXPECT_EQ(back.settled().value(0), QStringLiteral("TextOut@while away@"));
+}
+
+// What a returning seat may be named again changes nothing on a client that has it: its
+// own turn while that turn runs (phases 1 and 2), a merger it has applied (answered, so the
+// host's phase goes on). A turn that has ended (phase 0) starts when the host names it.
+TEST_F(ClientNet, ATurnThatRunsIsNotStartedAgain)
+{
+    rack({"1A", "3C", "5E", "7G", "9B", "11D"});
+    for (qint64 phase : {1, 2, 0}) {
+        Module1::CurrentPlayer = 4;
+        w->human->CurrentPhase = phase;
+        w->PushButton2->setEnabled(phase == 2);
+        const QStringList log = w->GameLog;
+        extract("NextTurn@404");
+        EXPECT_EQ(w->human->CurrentPhase, phase == 0 ? 1 : phase) << phase;
+        EXPECT_EQ(w->PushButton2->isEnabled(), phase == 2) << phase;
+        EXPECT_EQ(w->GameLog, log) << phase;
+    }
+    EXPECT_TRUE(host->lines(1).isEmpty());
+}
+
+TEST_F(ClientNet, ADoMergerAlreadyAppliedIsAnsweredAndChangesNothing)
+{
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A"});
+    lay({"7A"});
+    extract("DoMerger@7@7@2@800@300@");
+    for (int i = 0; i < 10 && !w->Mergers.isEmpty(); ++i)
+        w->RunNextQueuedMerger();
+    ASSERT_FALSE(company(2).isActive);
+    const qint64 cash = w->human->Cash;
+    const QStringList log = w->GameLog;
+    const QList<qint64> squares = company(7).mySquares;
+
+    extract("DoMerger@7@7@2@900@350@");
+    EXPECT_EQ(host->lines(1), (QStringList{"TradeDone@", "TradeDone@"}));
+    EXPECT_TRUE(w->Mergers.isEmpty());
+    EXPECT_EQ(company(7).OldCost, 800);
+    EXPECT_EQ(w->human->Cash, cash);
+    EXPECT_EQ(w->GameLog, log);
+    EXPECT_EQ(company(7).mySquares, squares);
+}
