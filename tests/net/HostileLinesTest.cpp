@@ -108,13 +108,11 @@ protected:
 
 } // namespace
 
-// The host cannot yet referee a client's tile, rack, purchase or trade, so hostile lines
-// still break these rules; the test runs once it does (or with TALLORN_INVARIANTS set, to
-// list what breaks today).
-TEST_F(HostileHost, RandomHostileLinesFromTheRemoteSeatsKeepTheHostsInvariants)
+// Each seed is a different stream of lies; the rules hold after every line of each.
+class HostileHostSeeds : public HostileHost, public ::testing::WithParamInterface<quint32> {};
+
+TEST_P(HostileHostSeeds, RandomHostileLinesFromTheRemoteSeatsKeepTheHostsInvariants)
 {
-    if (!qEnvironmentVariableIsSet("TALLORN_INVARIANTS"))
-        GTEST_SKIP() << "the host does not referee its clients' moves yet";
     ASSERT_TRUE(brokenInvariants(*w, InvariantSide::Host).isEmpty())
         << brokenInvariants(*w, InvariantSide::Host).join(u'\n').toStdString();
     // Whatever window a line opens (a trade of the local player's dissolved shares) is answered.
@@ -124,7 +122,7 @@ TEST_F(HostileHost, RandomHostileLinesFromTheRemoteSeatsKeepTheHostsInvariants)
                      [&choices] { answerGameModal([&choices](int n) { return int(choices() % unsigned(n)); }); });
     answerer.start(5);
 
-    HostileLines lines(20261212);
+    HostileLines lines(GetParam());
     std::mt19937 senders(3);
     QStringList sent;
     for (int i = 0; i < 3000 && !Module1::GameOver; ++i) {
@@ -145,3 +143,5 @@ TEST_F(HostileHost, RandomHostileLinesFromTheRemoteSeatsKeepTheHostsInvariants)
                                       << "\nbroken:\n" << broken.join(u'\n').toStdString();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Streams, HostileHostSeeds, ::testing::Values(20261212u, 7u, 42u, 1999u, 31337u));
