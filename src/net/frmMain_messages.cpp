@@ -278,9 +278,13 @@ void Receiver::PlaySquare()
     // A client can only lay a tile the host dealt.
     if (Module1::isHost && !Module1::UsedTiles.contains(qint64(sq)))
         return skip("a tile nobody was dealt");
-    if (Module1::isHost)
+    if (Module1::isHost) {
         if (const char *why = referee::admitPlay(*w, k, qint64(sq)))
             return skip(why);
+    } else if (w->human->Tiles.contains(qint64(sq))) {
+        // This player holds that tile: an honest host never says another seat laid it.
+        return skip("a tile of this player's rack");
+    }
     relay();
     w->PlaySquare(qint64(sq));
 }

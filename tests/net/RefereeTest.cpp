@@ -327,6 +327,20 @@ TEST_F(ClientNet, AFoundingLineForATileThatMergesOnThisBoardIsSkippedAndLogged)
     EXPECT_TRUE(w->Mergers.isEmpty());
 }
 
+// Only this player holds the tiles of its rack: a host that says another seat laid one lies,
+// and the rack would be left holding a laid square.
+TEST_F(ClientNet, APlayOfATileOfThisPlayersRackIsSkippedAndLogged)
+{
+    rack({"7A", "12E"});
+    Module1::CurrentPlayer = 1;
+    SkipLog log;
+    extract("PlaySquare@7@");
+    EXPECT_TRUE(SkipLog::has(QStringLiteral("PlaySquare@7@")));
+    EXPECT_FALSE(w->IsPlayedSquare(sq("7A")));
+    extract("PlaySquare@12@");
+    EXPECT_TRUE(w->IsPlayedSquare(sq("12A")));
+}
+
 // The seat threw away, at its End Turn, the tiles its board rated 20 once its merger had run:
 // a request that arrives while the host's merger still runs waits for the settled board,
 // and is answered before the turn passes on.
