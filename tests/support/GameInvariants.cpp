@@ -51,7 +51,8 @@ QStringList brokenInvariants(const Window1 &w, InvariantSide side)
             if (s < 1 || s > squares)
                 broken << QStringLiteral("one owner: company %1 lists square %2, off the board").arg(k).arg(s);
 
-    // Shares: within 0 to 25 everywhere, and on the host exactly 25 of each company.
+    // Shares: within 0 to 25 (a client's holdings at most 25), and on the host exactly 25 of
+    // each company.
     for (qint64 k = 1; k <= qMin<qint64>(10, gZoningLimit); ++k) {
         const qint64 bank = gCompanies[k]->RemainingStock;
         qint64 total = bank;
@@ -60,7 +61,9 @@ QStringList brokenInvariants(const Window1 &w, InvariantSide side)
         for (qint64 seat = 1; seat <= 4; ++seat) {
             const qint64 n = holding(w, seat, k);
             total += n;
-            if (n < 0 || n > 25)
+            // A client shows the "has negative stock" box when a host's sale takes a holding
+            // below nothing, and keeps the holding: below 0 is the host's lie, told to the player.
+            if ((host && n < 0) || n > 25)
                 broken << QStringLiteral("share range: seat %1 holds %2 of company %3").arg(seat).arg(n).arg(k);
         }
         if (host && total != 25)
