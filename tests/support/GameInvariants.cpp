@@ -34,14 +34,18 @@ QStringList brokenInvariants(const Window1 &w, InvariantSide side)
     const bool host = side == InvariantSide::Host;
     QStringList broken;
 
-    // Squares: one owner each; on the host only laid squares are listed.
+    // Squares: one owner each and only laid squares listed, on the host.
     const qint64 squares = 8 * BoardColumnCount;
     for (qint64 s = 1; s <= squares; ++s) {
         QList<qint64> owners;
         for (qint64 k = 1; k <= 10; ++k)
             if (gCompanies[k]->mySquares.contains(s))
                 owners << k;
-        if (owners.size() > 1)
+        // A client takes its host's word on which company a square goes to: a lying host's
+        // merger or replay ("DoMerger" of a company away from the tile, "SetSquare2Company"
+        // lines sent only in part) can leave a square listed twice there. An honest host's
+        // replay moves squares before its "DoMerger", so a client cannot tell the lie.
+        if (owners.size() > 1 && host)
             broken << QStringLiteral("one owner: square %1 listed by companies %2").arg(s).arg(squareList(owners));
         if (host && !owners.isEmpty() && !w.IsPlayedSquare(s))
             broken << QStringLiteral("laid: square %1 listed by company %2 but not laid").arg(s).arg(owners.first());

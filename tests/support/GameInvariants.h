@@ -14,8 +14,9 @@ enum class InvariantSide {
     // blocked by the zoning limit, the bank plus all holdings is 25, each in 0 to 25; no
     // seat's cash below 0; no rack over six tiles or holding a laid square.
     Host,
-    // What a client can be held to whatever its host sends: the bank and holding ranges,
-    // the racks and one owner per square.
+    // What a client can be held to whatever its host sends: the bank within 0 to 25, no
+    // holding over 25 (one below 0 is shown by its box), the racks. A square listed twice
+    // after a lying host's merger or replay is the accepted exception.
     Client,
 };
 
