@@ -26,27 +26,6 @@
 
 namespace {
 
-Window1 *fullWindow(qint64 columns)
-{
-    Module1::sep = QStringLiteral("@");
-    Module1::EOL = QStringLiteral("\r");
-    Module1::r = framework::makeRef<framework::Random>();
-    Module1::CreateCompanies();
-    frmMain::get().Slider1->setValue(40);
-    Module1::BoardColumnCount = columns;
-    Module1::gZoningLimit = 10;
-    Module1::isHost = true;
-    Module1::GameOver = false;
-    for (int seat = 1; seat <= 4; ++seat)
-        Module1::gOtherPlayers[seat] = framework::makeRef<OtherPlayers>();
-    Window1 *w = Window1::create();
-    for (QTimer *t : w->findChildren<QTimer *>())
-        t->stop();
-    testsupport::fillFullBoard(*w, 40);
-    MenuBar1::get().mnuShowPlays->setChecked(true);
-    return w;
-}
-
 double seconds(std::chrono::steady_clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
@@ -56,7 +35,7 @@ enum class Change { Unchanged, Hover, Laid, Full };
 
 void drawBoardInto(benchmark::State &state, qint64 columns, Change change)
 {
-    Window1 *w = fullWindow(columns);
+    Window1 *w = testsupport::fullBoardWindow(columns);
     const QSize size(601, 401);
     QImage canvas(size, QImage::Format_RGB32);
     QImage picture(size, QImage::Format_RGB32);

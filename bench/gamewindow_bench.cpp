@@ -66,24 +66,9 @@ namespace {
 
 Window1 *busyWindow(qint64 columns)
 {
-    Module1::sep = QStringLiteral("@");
-    Module1::EOL = QStringLiteral("\r");
-    Module1::r = framework::makeRef<framework::Random>();
-    Module1::CreateCompanies();
-    frmMain::get().Slider1->setValue(40);
-    Module1::BoardColumnCount = columns;
-    Module1::gZoningLimit = 10;
-    Module1::isHost = true;
-    Module1::GameOver = false;
     Module1::GameType = 0;
     Module1::NumberOfPlayers = 4;
-    for (int seat = 1; seat <= 4; ++seat)
-        Module1::gOtherPlayers[seat] = framework::makeRef<OtherPlayers>();
-    Window1 *w = Window1::create();
-    for (QTimer *t : w->findChildren<QTimer *>())
-        t->stop();
-    testsupport::fillFullBoard(*w, 40);
-    MenuBar1::get().mnuShowPlays->setChecked(true);
+    Window1 *w = testsupport::fullBoardWindow(columns);
     Module1::CurrentPlayer = 4;
     w->ShowCurrentPlayer();
     QCoreApplication::processEvents();

@@ -4,10 +4,15 @@
 // played (all ten companies active, it would found an eleventh), hovered.
 #pragma once
 
+#include "app/MenuBar1.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "setup/frmMain.h"
 
+#include <QAction>
 #include <QListWidget>
+#include <QSlider>
+#include <QTimer>
 
 namespace testsupport {
 
@@ -73,6 +78,29 @@ inline void fillFullBoard(Window1 &w, qint64 gardens)
     Module1::CurrentPlayer = 4;
     w.human->CurrentPhase = 1;
     w.SelectedSquare = rack[2];
+}
+
+// A game window of the given width on the full board (40 gardens, Show All Plays on), its
+// timers stopped: what the benchmarks paint. Seats and companies are made afresh.
+inline Window1 *fullBoardWindow(qint64 columns)
+{
+    Module1::sep = QStringLiteral("@");
+    Module1::EOL = QStringLiteral("\r");
+    Module1::r = framework::makeRef<framework::Random>();
+    Module1::CreateCompanies();
+    frmMain::get().Slider1->setValue(40);
+    Module1::BoardColumnCount = columns;
+    Module1::gZoningLimit = 10;
+    Module1::isHost = true;
+    Module1::GameOver = false;
+    for (int seat = 1; seat <= 4; ++seat)
+        Module1::gOtherPlayers[seat] = framework::makeRef<OtherPlayers>();
+    Window1 *w = Window1::create();
+    for (QTimer *t : w->findChildren<QTimer *>())
+        t->stop();
+    fillFullBoard(*w, 40);
+    MenuBar1::get().mnuShowPlays->setChecked(true);
+    return w;
 }
 
 } // namespace testsupport
