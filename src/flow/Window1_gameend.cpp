@@ -82,6 +82,7 @@ void Window1::makeCall(bool fromNetwork, qint64 fromMember)
 
 void Window1::stopTimers()
 {
+    turnPassWaiting = false;
     for (QTimer *t : {Timer1, Timer2, Timer3, Timer5, Timer7, Timer8})
         if (t)
             t->stop();

@@ -146,6 +146,13 @@ public:
     void Timer8_Action();
     // Arms the turn advance: Timer1 fires once, 1 ms later.
     void armTimer1();
+    // A turn advance that found mergers, a trade phase or a held call still running waits
+    // for them: it is armed again when the event loop next goes idle with the pipeline
+    // settled (`resumeTurnPass`), with a 1 s look as a safety net, never on a 1 ms beat that
+    // would wake the machine a thousand times a second while a person decides a trade.
+    bool turnPassWaiting = false;
+    bool turnPassSettled() const;
+    void resumeTurnPass();
     // Starts Timer3 (1 ms, repeating) for a queued merger or a held call, unless it already
     // runs or the game is finished. A running timer is never restarted: a restarted QTimer
     // would fire inside a nested loop its own tick opened.

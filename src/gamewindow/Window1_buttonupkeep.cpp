@@ -4,6 +4,7 @@
 // trade phase, a merger, a turn advance, a received line, a key, a dialog closing) is
 // therefore on the buttons before the program waits again, and an idle game wakes for
 // nothing. The dispatcher also signals inside the nested loops of dialogs, as a beat did.
+// A turn advance that waited for the pipeline is armed again here once it has settled.
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -35,5 +36,8 @@ void Window1::connectButtonUpkeep()
         return;
     if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
         buttonUpkeep = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                               [this] { UpdateTurnButtons(); });
+                               [this] {
+                                   UpdateTurnButtons();
+                                   resumeTurnPass();
+                               });
 }

@@ -27,12 +27,28 @@ void Window1::armTimer1()
     Timer1->start(1);
 }
 
+bool Window1::turnPassSettled() const
+{
+    return Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag && !heldCall.held;
+}
+
+void Window1::resumeTurnPass()
+{
+    if (!turnPassWaiting || finished() || !turnPassSettled())
+        return;
+    turnPassWaiting = false;
+    armTimer1();
+}
+
 void Window1::Timer1_Action()
 try {
-    if (!Mergers.isEmpty() || Module1::NetThreadIsUp > 0 || !Module1::netFlag || heldCall.held) {
-        armTimer1();
+    if (!turnPassSettled()) {
+        turnPassWaiting = true;
+        Timer1->setSingleShot(true);
+        Timer1->start(1000);
         return;
     }
+    turnPassWaiting = false;
     // A remote seat's tile request that came while a merger ran is answered now.
     referee::dealHeldTiles(*this);
     NextPlayer(false);

@@ -164,3 +164,31 @@ TEST_F(ButtonUpkeepTest, NothingIsTouchedInAFinishedGameOrOnAnotherSeatsTurn)
     goIdle();
     EXPECT_TRUE(w->btnBuyStcok->isEnabled());
 }
+
+// The host's turn advance while a trade phase waits for a person (the Stock Trade dialog of
+// a computer's merger, or a remote seat's decision): it must not beat every millisecond,
+// which woke the machine a thousand times a second, and it must follow at once when the
+// pipeline has settled and the loop goes idle.
+TEST_F(ButtonUpkeepTest, ATurnAdvanceWaitsForThePipelineWithoutABeatAndFollowsWhenItSettles)
+{
+    auto idleOnce = [] {
+        QEventLoop loop;
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &loop,
+                         [&loop] { loop.quit(); });
+        loop.exec();
+    };
+    Module1::CurrentPlayer = 2;
+    Module1::NetThreadIsUp = 2;
+    w->Timer1_Action();
+    EXPECT_TRUE(w->turnPassWaiting);
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_GE(w->Timer1->interval(), 1000) << "a safety look, not a beat";
+    idleOnce();
+    EXPECT_GE(w->Timer1->interval(), 1000) << "nothing settled, nothing armed";
+    Module1::NetThreadIsUp = 0;
+    idleOnce();
+    EXPECT_FALSE(w->turnPassWaiting);
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(w->Timer1->interval(), 1);
+    w->Timer1->stop();
+}
