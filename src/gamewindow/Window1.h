@@ -144,7 +144,8 @@ public:
     void Timer3_Action();
     void Timer7_Action();
     void Timer8_Action();
-    // Arms the turn advance: Timer1 fires once, 1 ms later.
+    // Arms the turn advance: Timer1 fires once, as soon as the event loop has handled what
+    // is pending (0 ms): the computers' turns follow each other with no idle wait.
     void armTimer1();
     // A turn advance that found mergers, a trade phase or a held call still running waits
     // for them: it is armed again when the event loop next goes idle with the pipeline

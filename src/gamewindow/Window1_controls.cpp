@@ -155,7 +155,7 @@ void Window1::_CreateControls0()
     StaticText5 = label(this, "StaticText5", -1, {646, 10, 78, 17}, R, QStringLiteral("$0"), 12);
     StaticText5->hooks.MouseEnter = [this] { StaticText5_MouseEnter(); };
     StaticText5->hooks.MouseExit = [this] { StaticText5_MouseExit(); };
-    Timer1 = timer(this, "Timer1", 1, 0, [this] { Timer1_Action(); });
+    Timer1 = timer(this, "Timer1", 0, 0, [this] { Timer1_Action(); });
     StaticText6 = label(this, "StaticText6", -1, {613, 279, 62, 20}, R, QStringLiteral("Property:"), 12);
     StaticText6->hooks.MouseDown = [this](int x, int y) { return StaticText6_MouseDown(x, y); };
     Timer2 = timer(this, "Timer2", 1, 1, [this] { Timer2_Action(); });

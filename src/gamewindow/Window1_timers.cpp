@@ -24,7 +24,7 @@
 void Window1::armTimer1()
 {
     Timer1->setSingleShot(true);
-    Timer1->start(1);
+    Timer1->start(0);
 }
 
 bool Window1::turnPassSettled() const

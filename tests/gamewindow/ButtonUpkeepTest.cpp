@@ -183,12 +183,17 @@ TEST_F(ButtonUpkeepTest, ATurnAdvanceWaitsForThePipelineWithoutABeatAndFollowsWh
     EXPECT_TRUE(w->turnPassWaiting);
     EXPECT_TRUE(w->Timer1->isActive());
     EXPECT_GE(w->Timer1->interval(), 1000) << "a safety look, not a beat";
+    // From here the advance is counted, not made (the computer's turn is not this test's).
+    int advances = 0;
+    QObject::disconnect(w->Timer1, &QTimer::timeout, nullptr, nullptr);
+    QObject::connect(w->Timer1, &QTimer::timeout, w, [&advances] { ++advances; });
     idleOnce();
     EXPECT_GE(w->Timer1->interval(), 1000) << "nothing settled, nothing armed";
+    EXPECT_EQ(advances, 0);
     Module1::NetThreadIsUp = 0;
     idleOnce();
     EXPECT_FALSE(w->turnPassWaiting);
-    EXPECT_TRUE(w->Timer1->isActive());
-    EXPECT_EQ(w->Timer1->interval(), 1);
-    w->Timer1->stop();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(advances, 1);
+    EXPECT_FALSE(w->Timer1->isActive());
 }

@@ -212,8 +212,9 @@ TEST(GameWindowTimers, StartInTheirDesignModes)
         bool once;
     };
     const Expect table[] = {
-        // Timer3 rests until a merger is queued or a call of the game is held.
-        {w->Timer1, 1, false, true}, {w->Timer2, 1, true, true},  {w->Timer3, 1, false, false},
+        // Timer3 rests until a merger is queued or a call of the game is held; Timer1 (the turn
+        // advance) fires as soon as the loop has handled what is pending.
+        {w->Timer1, 0, false, true}, {w->Timer2, 1, true, true},  {w->Timer3, 1, false, false},
         // Timer5 rests until an explosion starts it.
         {w->Timer5, 33, false, false}, {w->Timer7, 1, true, true},
         {w->Timer8, 10, true, true},

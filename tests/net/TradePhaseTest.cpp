@@ -120,6 +120,8 @@ TEST_F(HostTrade, AClientsMergerGivesTheSurvivorTheUnlistedLaidSquareBesideTheTi
 {
     lay({"7B"});
     client->answerDoMerger = true;
+    // The queued record waits for runMergers: the timer it starts does not run it.
+    w->Timer3->blockSignals(true);
     client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rAsk4Merger@101@7@7@2\r");
     ASSERT_TRUE(waitUntil([&] { return !w->Mergers.isEmpty(); }));
     runMergers();
