@@ -16,7 +16,9 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace testsupport {
 
@@ -66,6 +68,31 @@ inline void networkStarted()
 
 // The program as it starts (menus, settings, the set-up window), for tests whose game
 // window starts a real game; the first-run tutorial offer is taken as already made.
+// The host of a running network game (seat s's UID 101 × s) listening for the given remote
+// seats, each named, on a free base port: raw peers then connect to BasePort + seat.
+inline bool hostListensFor(std::initializer_list<std::pair<qint64, const char *>> remote)
+{
+    frmMain &f = frmMain::get();
+    Module1::isHost = true;
+    Module1::GameType = 2;
+    Module1::GameOver = false;
+    Module1::netFlag = true;
+    for (qint64 s = 1; s <= 4; ++s)
+        seat(s).UID = 101 * s;
+    for (const auto &[s, name] : remote) {
+        seat(s).Type = 2;
+        seat(s).Name = QString::fromLatin1(name);
+    }
+    f.isJoin = false;
+    networkStarted();
+    f.resetNetworkForStart();
+    frmMain::BasePort = freeBasePort();
+    for (const auto &[s, name] : remote)
+        if (!f.ListenForSeat(s))
+            return false;
+    return true;
+}
+
 inline void startProgram()
 {
     resetModule1();

@@ -66,23 +66,7 @@ protected:
     {
         GameBoard::SetUp();
         log = std::make_unique<SkipLog>();
-        frmMain &f = frmMain::get();
-        Module1::isHost = true;
-        Module1::GameType = 2;
-        Module1::GameOver = false;
-        Module1::netFlag = true;
-        for (qint64 s = 1; s <= 4; ++s)
-            seat(s).UID = 101 * s;
-        seat(1).Type = 2;
-        seat(1).Name = QStringLiteral("Ann");
-        seat(3).Type = 2;
-        seat(3).Name = QStringLiteral("Cy");
-        f.isJoin = false;
-        networkStarted();
-        f.resetNetworkForStart();
-        frmMain::BasePort = freeBasePort();
-        ASSERT_TRUE(f.ListenForSeat(1));
-        ASSERT_TRUE(f.ListenForSeat(3));
+        ASSERT_TRUE(hostListensFor({{1, "Ann"}, {3, "Cy"}}));
         hostile = std::make_unique<RawPeer>();
         honest = std::make_unique<RawPeer>();
         ASSERT_TRUE(hostile->connectTo(quint16(frmMain::BasePort + 1)));
@@ -105,7 +89,7 @@ protected:
         rack({"12E"});
         outOfThePool();
         Module1::CurrentPlayer = 1;
-        f.Timer3->start();
+        frmMain::get().Timer3->start();
         w->Timer3->start();
     }
     void TearDown() override

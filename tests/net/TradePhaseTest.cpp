@@ -28,19 +28,7 @@ protected:
     {
         GameBoard::SetUp();
         frmMain &f = frmMain::get();
-        Module1::isHost = true;
-        Module1::GameType = 2;
-        Module1::GameOver = false;
-        Module1::netFlag = true;
-        for (qint64 s = 1; s <= 4; ++s)
-            seat(s).UID = 101 * s;
-        seat(1).Type = 2;
-        seat(1).Name = QStringLiteral("Ann");
-        f.isJoin = false;
-        networkStarted();
-        f.resetNetworkForStart();
-        frmMain::BasePort = freeBasePort();
-        ASSERT_TRUE(f.ListenForSeat(1));
+        ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
         client = std::make_unique<RawPeer>();
         ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
         ASSERT_EQ(client->lines(7).size(), 7);
