@@ -14,6 +14,14 @@ using namespace testsupport;
 
 namespace {
 
+// How long the receiving pump may take over `lines`: it handles one line a tick, 10 ms apart
+// on an idle machine, and a busy machine stretches each tick several times over (a flood of
+// 200 lines took over 5 s at a load average of 45).
+int pumpDeadline(const QByteArray &lines)
+{
+    return 10000 + 250 * int(lines.count('\r'));
+}
+
 // The network receivers' refusals, as they are logged.
 class Refusals {
 public:
@@ -61,7 +69,7 @@ protected:
     {
         const QString mark = QStringLiteral("Ann waits %1").arg(++marks);
         seats->send(1, lines + "TextOut@" + mark.toLatin1() + "@\r");
-        ASSERT_TRUE(waitUntil([&] { return w->GameLog.contains(mark); }));
+        ASSERT_TRUE(waitUntil([&] { return w->GameLog.contains(mark); }, pumpDeadline(lines)));
     }
     qint64 price5() const { return company(5).TotalCost(); }
     int marks = 0;
@@ -194,7 +202,7 @@ protected:
     {
         const QString mark = QStringLiteral("Hal waits %1").arg(++marks);
         host->send(1, lines + "TextOut@" + mark.toLatin1() + "@\r");
-        ASSERT_TRUE(waitUntil([&] { return w->GameLog.contains(mark); }));
+        ASSERT_TRUE(waitUntil([&] { return w->GameLog.contains(mark); }, pumpDeadline(lines)));
     }
     int marks = 0;
 };

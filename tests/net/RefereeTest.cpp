@@ -277,9 +277,17 @@ TEST_F(HostReferee, TheRackIsRefilledToSixAtMostAndLosesTheTilesThatCanNeverBePl
     outOfThePool();
     ASSERT_EQ(w->CheckValidPlay(Module1::ANtoSquare(QStringLiteral("1D"))), 20);
     auto dealt = [&] { return int(hostile->bytes().count("\rDrawTile@")); };
+    // The tiles are dealt before the turn passes on, on the same connection: once seat 1 has
+    // heard that the host's player is next, it has every tile it was dealt.
+    auto hostsTurns = [&] { return int(hostile->bytes().count("\rNextTurn@404\r")); };
+    const int hostsTurnsBefore = hostsTurns();
+    auto heardTheHostsTurn = [&](int times) {
+        return waitUntil([&] { return hostsTurns() >= hostsTurnsBefore + times; }, 10000);
+    };
 
     hostile->send("PlaySquare@96@\rDrawTile@2@\rNextTurn@\r");
     ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    ASSERT_TRUE(heardTheHostsTurn(1));
     EXPECT_EQ(dealt(), 2);
     EXPECT_EQ(seat(1).myTiles.size(), 6);
     EXPECT_FALSE(seat(1).myTiles.contains(Module1::ANtoSquare(QStringLiteral("1D"))));
@@ -289,6 +297,7 @@ TEST_F(HostReferee, TheRackIsRefilledToSixAtMostAndLosesTheTilesThatCanNeverBePl
     ASSERT_TRUE(waitUntil([] { return Module1::CurrentPlayer == 1; }, 10000));
     hostile->send("PlaySquare@94@\rDrawTile@6@\rNextTurn@\r");
     ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    ASSERT_TRUE(heardTheHostsTurn(2));
     EXPECT_EQ(dealt(), 3);
     EXPECT_EQ(seat(1).myTiles.size(), 6);
     expectWholeGame();
