@@ -365,7 +365,7 @@ TEST_F(SetupWindow, ASetupFromANewerVersionIsRefusedAndOneOfThisVersionOrNoneOpe
             game->close();
             delete game;
         } else {
-            EXPECT_EQ(boxes.texts(), QStringList{c.message});
+            EXPECT_EQ(boxes.texts().join(" | ").toStdString(), c.message.toStdString());
             EXPECT_EQ(game, nullptr) << "no game starts";
             EXPECT_EQ(w.Slider2->value(), 1) << "no control changed";
             EXPECT_EQ(w.PopupMenu5->currentIndex(), 0);
