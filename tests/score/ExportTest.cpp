@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 class ExportTest : public ScoreTest {
@@ -151,7 +154,7 @@ TEST_F(ExportTest, ACancelWritesNothingAndAFailedWriteSaysSo)
 // Mended: the files were written buffered, so on a full disk (or past a file-size limit) a
 // short log's write failed only inside commit(), which did not report it: the old file was
 // replaced by an empty or cut-short one and nothing was said. Each export runs in a child
-// process of its own.
+// process of its own, whose folder is full before it starts.
 TEST_F(ExportTest, AnExportThatRunsOutOfSpaceKeepsTheOldFileAndSaysSo)
 {
     handWorkedTable();
@@ -164,37 +167,47 @@ TEST_F(ExportTest, AnExportThatRunsOutOfSpaceKeepsTheOldFileAndSaysSo)
         bool html;
         bool picture;
     };
-    for (const Case &c : {Case{"text", "game.txt", false, false}, Case{"HTML", "game.html", true, false},
-                          Case{"picture", "board.png", false, true}}) {
-        for (testsupport::FullDisk way : {testsupport::FullDisk::Tmpfs, testsupport::FullDisk::SizeLimit}) {
-            // A folder of its own for each export and way.
+    const Case cases[] = {{"text", "game.txt", false, false},
+                          {"HTML", "game.html", true, false},
+                          {"picture", "board.png", false, true}};
+    const testsupport::ChildFolder ways[] = {testsupport::ChildFolder::Tmpfs, testsupport::ChildFolder::SizeLimit};
+
+    if (const QString job = testsupport::childJob(); !job.isEmpty()) {
+        const Case *c = std::find_if(std::begin(cases), std::end(cases),
+                                     [&](const Case &k) { return job.startsWith(QLatin1String(k.what) + QLatin1Char(',')); });
+        ASSERT_NE(c, std::end(cases)) << job.toStdString();
+        const QString disk = testsupport::childFolder();
+        const QString path = disk + QLatin1Char('/') + QLatin1String(c->name);
+        Module1::SaveLogsAsHTML = c->html;
+        if (c->picture)
+            score->PushButton3->click(); // the game view: Save Picture
+        testsupport::MessageBoxRecorder boxes;
+        testsupport::answerNextModal([path](QWidget *modal) {
+            auto *dialog = qobject_cast<QFileDialog *>(modal);
+            dialog->selectFile(path);
+            // Saved over the old file, its replacement confirmed.
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+        });
+        score->btnExport->click();
+        EXPECT_EQ(testsupport::keptWhole(disk, path, old), QString());
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The file \"%1\" could not be saved.").arg(QLatin1String(c->name))});
+        return;
+    }
+
+    QList<testsupport::ChildJob> jobs;
+    for (const Case &c : cases)
+        for (testsupport::ChildFolder way : ways) {
+            // A folder of its own for each export and way, holding the old file.
             const QString disk = folder.filePath(QStringLiteral("%1-%2").arg(QLatin1String(c.what)).arg(int(way)));
             ASSERT_TRUE(QDir().mkpath(disk));
-            const QString path = disk + QLatin1Char('/') + QLatin1String(c.name);
-            const testsupport::ChildOutcome outcome = testsupport::runInChild([&] {
-                testsupport::makeFull(way, disk, path, old);
-                Module1::SaveLogsAsHTML = c.html;
-                if (c.picture)
-                    score->PushButton3->click(); // the game view: Save Picture
-                testsupport::MessageBoxRecorder boxes;
-                testsupport::answerNextModal([path](QWidget *modal) {
-                    auto *dialog = qobject_cast<QFileDialog *>(modal);
-                    dialog->selectFile(path);
-                    // Saved over the old file, its replacement confirmed.
-                    static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
-                });
-                score->btnExport->click();
-                QStringList problems;
-                if (const QString kept = testsupport::keptWhole(disk, path, old); !kept.isEmpty())
-                    problems.append(kept);
-                const QString said = QStringLiteral("The file \"%1\" could not be saved.").arg(QLatin1String(c.name));
-                if (boxes.texts() != QStringList{said})
-                    problems.append(QStringLiteral("messages: ") + boxes.texts().join(QStringLiteral(" | ")));
-                return problems.join(QStringLiteral("; "));
-            });
-            EXPECT_EQ(outcome.describe(), QStringLiteral("ok"))
-                << c.what << (way == testsupport::FullDisk::Tmpfs ? ", full tmpfs" : ", size limit");
+            QFile f(disk + QLatin1Char('/') + QLatin1String(c.name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(old);
+            jobs.append({QStringLiteral("%1, %2").arg(QLatin1String(c.what), testsupport::describe(way)), disk, way});
         }
+    for (const testsupport::ChildOutcome &outcome : testsupport::runChildren(jobs)) {
+        std::printf("%s: the disk was %s\n", qPrintable(outcome.name), qPrintable(testsupport::describe(outcome.used)));
+        EXPECT_EQ(outcome.describe(), QStringLiteral("ok")) << outcome.name.toStdString();
     }
 }
 

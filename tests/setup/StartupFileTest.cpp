@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -392,63 +393,70 @@ TEST_F(SetupWindow, AFileThatCannotBeWrittenIsSaidSo)
 
 // Mended: the save was buffered, so on a full disk (or past a file-size limit) the write
 // failed only inside commit(), which did not report it: the old file was replaced by an
-// empty or cut-short one and nothing was said. Each way runs in a child process of its own.
+// empty or cut-short one and nothing was said. Each way runs in a child process of its own,
+// whose folder is full before it starts.
 TEST_F(SetupWindow, ASaveThatRunsOutOfSpaceKeepsTheOldFileAndSaysSo)
 {
     frmMain &w = window();
-    const QString disk = folder.filePath("disk");
-    ASSERT_TRUE(QDir().mkpath(disk));
-    const QString path = disk + "/mine.tallss";
     const QByteArray old = startupfile::encode(sample());
-    for (testsupport::FullDisk way : {testsupport::FullDisk::Tmpfs, testsupport::FullDisk::SizeLimit}) {
-        const testsupport::ChildOutcome outcome = testsupport::runInChild([&] {
-            const testsupport::FullDisk used = testsupport::makeFull(way, disk, path, old);
-            testsupport::MessageBoxRecorder boxes;
-            answerFileDialog(path, true);
-            w.SaveGameStartupPostions();
-            QStringList problems;
-            if (const QString kept = testsupport::keptWhole(disk, path, old); !kept.isEmpty())
-                problems.append(kept);
-            if (boxes.texts() != QStringList{"Error saving file."})
-                problems.append("messages: " + boxes.texts().join(" | "));
-            if (used != way)
-                std::fprintf(stderr, "no tmpfs could be mounted here: a file-size limit stood in\n");
-            return problems.join("; ");
-        });
-        EXPECT_EQ(outcome.describe().toStdString(), "ok") << (way == testsupport::FullDisk::Tmpfs ? "full tmpfs" : "size limit");
+    if (!testsupport::childJob().isEmpty()) {
+        const QString disk = testsupport::childFolder();
+        const QString path = disk + "/mine.tallss";
+        testsupport::MessageBoxRecorder boxes;
+        answerFileDialog(path, true);
+        w.SaveGameStartupPostions();
+        EXPECT_EQ(testsupport::keptWhole(disk, path, old), QString());
+        EXPECT_EQ(boxes.texts(), QStringList{"Error saving file."});
+        return;
+    }
+    QList<testsupport::ChildJob> jobs;
+    for (testsupport::ChildFolder way : {testsupport::ChildFolder::Tmpfs, testsupport::ChildFolder::SizeLimit}) {
+        const QString disk = folder.filePath(QString::number(int(way)));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        QFile f(disk + "/mine.tallss");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+        jobs.append({testsupport::describe(way), disk, way});
+    }
+    for (const testsupport::ChildOutcome &outcome : testsupport::runChildren(jobs)) {
+        std::printf("%s: the disk was %s\n", qPrintable(outcome.name), qPrintable(testsupport::describe(outcome.used)));
+        EXPECT_EQ(outcome.describe().toStdString(), "ok") << outcome.name.toStdString();
     }
 }
 
 // Mended: a named pipe given as a saved setup (on the command line or in the Open dialog)
-// blocked the program in open() for ever, unpainted; a device was read as if a file.
+// blocked the program in open() for ever, unpainted; a device was read as if a file. Each case
+// runs in a child process of its own, so a regression fails the test instead of hanging it.
 TEST_F(SetupWindow, ANamedPipeOrADeviceIsRefusedAtOnce)
 {
     frmMain &w = window();
-    const QString pipe = folder.filePath("pipe.tallss");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         const char *what;
-        QString path;
+        QString path; // in the test's folder when relative
         bool throughDialog;
     };
-    for (const Case &c : {Case{"a pipe on the command line", pipe, false}, Case{"a pipe in the dialog", pipe, true},
-                          Case{"a device", "/dev/zero", false}}) {
+    const Case cases[] = {{"a pipe on the command line", "pipe.tallss", false},
+                          {"a pipe in the dialog", "pipe.tallss", true},
+                          {"a device", "/dev/zero", false}};
+    if (const QString job = testsupport::childJob(); !job.isEmpty()) {
+        const Case *c = std::find_if(std::begin(cases), std::end(cases), [&](const Case &k) { return job == k.what; });
+        ASSERT_NE(c, std::end(cases)) << job.toStdString();
+        const QString path = QDir(testsupport::childFolder()).filePath(c->path);
         w.Slider2->setValue(1);
         Module1::gSavedFirstPlayer = 2;
-        const testsupport::ChildOutcome outcome = testsupport::runInChild(
-            [&] {
-                testsupport::MessageBoxRecorder boxes;
-                if (c.throughDialog)
-                    answerFileDialog(c.path, false);
-                w.OpenGameStartupPositions(c.throughDialog ? QString() : c.path);
-                QStringList problems;
-                if (boxes.texts() != QStringList{"Error opening file."})
-                    problems.append("messages: " + boxes.texts().join(" | "));
-                if (Module1::gSavedFirstPlayer != -1 || w.Slider2->value() != 1)
-                    problems.append("the file was applied");
-                return problems.join("; ");
-            },
-            10);
-        EXPECT_EQ(outcome.describe().toStdString(), "ok") << c.what;
+        testsupport::MessageBoxRecorder boxes;
+        if (c->throughDialog)
+            answerFileDialog(path, false);
+        w.OpenGameStartupPositions(c->throughDialog ? QString() : path);
+        EXPECT_EQ(boxes.texts(), QStringList{"Error opening file."});
+        EXPECT_EQ(Module1::gSavedFirstPlayer, -1) << "the file was applied";
+        EXPECT_EQ(w.Slider2->value(), 1) << "the file was applied";
+        return;
     }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath("pipe.tallss")).constData(), 0600), 0);
+    QList<testsupport::ChildJob> jobs;
+    for (const Case &c : cases)
+        jobs.append({c.what, folder.path()});
+    for (const testsupport::ChildOutcome &outcome : testsupport::runChildren(jobs))
+        EXPECT_EQ(outcome.describe().toStdString(), "ok") << outcome.name.toStdString();
 }

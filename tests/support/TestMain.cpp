@@ -2,6 +2,7 @@
 // data folders, and the real unhandled-error report.
 #include "app/App.h"
 #include "framework/GameFont.h"
+#include "support/ChildProcess.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -9,6 +10,9 @@
 
 int main(int argc, char **argv)
 {
+    // A test's child process sets its folder up (a mount, a file-size limit) while it still
+    // has one thread: nothing below has started one yet.
+    testsupport::setUpChildBeforeThreads();
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Tests never read or write the player's own settings.
