@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, only those missing) and builds Tallorn
-# into build/. Used by scripts/play and scripts/test.
+# into build/: the targets named as arguments, or every target (the tests and benchmarks
+# too) when none is named. TALLORN_JOBS sets the parallel jobs (6 by default). Used by
+# scripts/play and scripts/test.
+#   scripts/setup.sh                        everything
+#   scripts/setup.sh tallorn tallorn_audio  the program and its audio module only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +26,8 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "${TALLORN_JOBS:-6}"
+targets=()
+for t in "$@"; do
+  targets+=(--target "$t")
+done
+cmake --build build -j "${TALLORN_JOBS:-6}" "${targets[@]}"

@@ -5,6 +5,7 @@
 #include "app/SettingsFolder.h"
 #include "app/iniClass.h"
 #include "framework/Paths.h"
+#include "framework/SafeFile.h"
 #include "model/Module1.h"
 
 #include <QDir>
@@ -113,9 +114,9 @@ void CheckINILocation(const QString &name)
 void App::CheckINILocation()
 {
     const QString folder = framework::appDataFolder();
-    if (!QDir().mkpath(folder)) {
-        qCWarning(lcSettings).noquote() << "settings folder" << folder
-                                        << ": cannot be created; settings will not be kept";
+    if (const QString error = framework::makeFolder(folder); !error.isEmpty()) {
+        qCWarning(lcSettings).noquote() << "settings folder" << folder << ": cannot be created (" + error +
+                                               "); settings will not be kept";
         return;
     }
     if (!QFileInfo(folder).isWritable())

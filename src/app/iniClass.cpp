@@ -133,6 +133,16 @@ void iniClass::SetPreference(const QString &section, const QString &key, const Q
     inibytes::store(doc, section, key, inibytes::encodeValue(value));
     const QByteArray text = inibytes::serialize(doc);
 
+    // A settings folder that could not be made would only show as a missing file: its own
+    // reason is the one to give.
+    const QString folder = QFileInfo(iniFileName).path();
+    if (!QFileInfo(folder).isDir()) {
+        const QString folderError = framework::makeFolder(folder);
+        if (!folderError.isEmpty()) {
+            storeFailed(iniFileName, folderError);
+            return;
+        }
+    }
     // Written whole or not at all, so a crash or a full disk leaves the previous settings
     // whole.
     const framework::SaveResult saved = framework::safeSave(iniFileName, text);

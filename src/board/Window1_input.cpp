@@ -3,6 +3,7 @@
 // player's turn while it may still lay one (phase 1).
 #include "board/BoardRender.h"
 #include "board/BoardSounds.h"
+#include "framework/PlainText.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
@@ -113,7 +114,8 @@ void Window1::Canvas1_MouseMove(int x, int y)
     if (c != 0) {
         DrawExpandedLegend(c);
         const Company &company = *Module1::gCompanies[c];
-        Canvas1->setToolTip(company.Name + QStringLiteral(" - Size: ") + QString::number(company.SquareCount()));
+        Canvas1->setToolTip(
+            framework::plainToolTip(company.Name + QStringLiteral(" - Size: ") + QString::number(company.SquareCount())));
     } else {
         EraseExpandedLegend();
         Canvas1->setToolTip(QString());

@@ -10,6 +10,7 @@ void plainMessageBox(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("plainMessageBox"));
+    box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }
@@ -31,6 +32,7 @@ void closeMessageBox(const QString &text, AlertIcon icon)
         break;
     }
     box.addButton(QStringLiteral("Close Message"), QMessageBox::AcceptRole);
+    box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();

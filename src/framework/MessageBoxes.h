@@ -1,5 +1,6 @@
 // The two kinds of message box the game shows. Both are application-modal and return
-// only when the player has closed them.
+// only when the player has closed them. Their text is shown as written: a name in it may
+// hold "<" or "&", and is never read as markup.
 #pragma once
 
 #include <QString>

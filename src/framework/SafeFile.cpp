@@ -1,7 +1,12 @@
 #include "framework/SafeFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
+
+#include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,6 +38,29 @@ SaveResult safeSave(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return {false, file.errorString()};
     return {true, QString()};
+}
+
+QString makeFolder(const QString &folder)
+{
+    // The missing folders, innermost first, up to the first one that is there.
+    QStringList missing;
+    QString at = QDir::cleanPath(QDir(folder).absolutePath());
+    struct stat info {};
+    while (::stat(QFile::encodeName(at).constData(), &info) != 0) {
+        if (errno != ENOENT)
+            return qt_error_string(errno);
+        missing.prepend(at);
+        const QString up = QFileInfo(at).path();
+        if (up == at)
+            break;
+        at = up;
+    }
+    if (missing.isEmpty() && !S_ISDIR(info.st_mode))
+        return qt_error_string(ENOTDIR);
+    for (const QString &path : missing)
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+            return qt_error_string(errno);
+    return QString();
 }
 
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)

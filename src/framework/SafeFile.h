@@ -19,6 +19,11 @@ struct SaveResult {
 // the temporary is removed and a file already at `path` is left exactly as it was.
 SaveResult safeSave(const QString &path, const QByteArray &bytes);
 
+// Makes `folder` and every missing folder above it. Empty when it is a folder now, else the
+// system's reason ("Read-only file system", "Permission denied", ...) for the first one that
+// could not be made.
+QString makeFolder(const QString &folder);
+
 // The first `maxBytes` bytes of a regular file (fewer when it is shorter), or nothing when
 // `path` cannot be opened or is no regular file. A named pipe, a device or a folder is
 // refused at once: it is opened without blocking and checked before anything is read.

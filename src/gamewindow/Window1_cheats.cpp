@@ -59,6 +59,12 @@ void Window1::PushButton6_Action()
 
 void Window1::PushButton4_Action()
 {
+    // A client's tiles are dealt and refereed by its host: a square laid here was never on
+    // this seat's rack there, so the host would refuse it and this board alone would hold it.
+    if (Module1::GameType == 2 && !Module1::isHost) {
+        framework::plainMessageBox(QStringLiteral("Play Tile works only in a game this machine hosts or plays alone."));
+        return;
+    }
     FakeTile(EditField1->text());
     EditField1->clear();
 }

@@ -45,6 +45,8 @@ DesignLabel *label(Window1 *w, const char *name, qint64 index, QRect r, int edge
                    Qt::Alignment align = Qt::AlignLeft, QWidget *container = nullptr, bool bold = false)
 {
     auto *l = put(w, new DesignLabel(container ? container : w->Content, index), name, r, edges, container);
+    // Players' names are shown as typed, markup or not.
+    l->setTextFormat(Qt::PlainText);
     l->setText(text);
     l->setFont(px(size, bold));
     l->setAlignment(align | Qt::AlignVCenter);

@@ -48,6 +48,8 @@ QLabel *ChoiceDialog::makeLabel(const char *name, const QRect &place, const QStr
     label->setFont(font);
     label->setAlignment(align | Qt::AlignVCenter);
     label->setWordWrap(false);
+    // Company names are shown as typed, markup or not.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);

@@ -95,6 +95,8 @@ void frmCoinFlip::_CreateControls0()
     palette.setColor(QPalette::WindowText, Qt::black);
     StaticText1->setPalette(palette);
     StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
+    // The message names the first player as typed, markup or not.
+    StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->hide();
 
     // Both timers count from the window's making.

@@ -5,6 +5,7 @@
 #include "board/Pictures.h"
 #include "framework/Guard.h"
 #include "framework/Money.h"
+#include "framework/PlainText.h"
 #include "gamewindow/ControlKinds.h"
 #include "gamewindow/Window1.h"
 #include "infodialogs/DialogTheme.h"
@@ -59,7 +60,7 @@ try {
         DialogTheme::setBackColor(this, DialogTheme::backColor, false);
     // Every company is offered, whether on the board, dissolved or beyond the zoning limit.
     for (qint64 c = 1; c <= 10; ++c)
-        BevelButton1Menu->addAction(gCompanies[c]->Name);
+        BevelButton1Menu->addAction(framework::menuCaption(gCompanies[c]->Name));
     Window1 *window = Window1::current();
     if (!window)
         framework::raiseNilObject("Window1");

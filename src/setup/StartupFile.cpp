@@ -92,8 +92,10 @@ bool isValid(const Settings &s)
     return isWholeBoard(s.preDraw, 8 * s.columns);
 }
 
-std::optional<Settings> decode(const QByteArray &fileBytes)
+std::optional<Settings> decode(const QByteArray &fileBytes, Refusal *why)
 {
+    if (why)
+        *why = Refusal::NotOurs;
     if (fileBytes.size() > kMaxFileBytes)
         return std::nullopt;
     QByteArray encoded = fileBytes;
@@ -102,6 +104,12 @@ std::optional<Settings> decode(const QByteArray &fileBytes)
     if (!decoded)
         return std::nullopt;
     const QString doc = QString::fromLatin1(*decoded);
+    // A later version may give a known element another meaning: none of it is applied.
+    if (framework::val(Module1::GetXMLData(doc, QStringLiteral("Version"))) > double(kVersion)) {
+        if (why)
+            *why = Refusal::Newer;
+        return std::nullopt;
+    }
     Settings s;
     const auto players = number(doc, "ComputerPlayers");
     const auto urban = number(doc, "Urban");

@@ -37,11 +37,21 @@ struct Settings {
 QString document(const Settings &settings);
 // The file's bytes: the document in Base64, 76 characters a line, each line ended by CR LF.
 QByteArray encode(const Settings &settings);
+// The version this program writes. A file without one is taken for this version.
+inline constexpr qint64 kVersion = 1;
+
+// Why decode refused a file.
+enum class Refusal {
+    NotOurs, // not a good start-up file of any version we know
+    Newer,   // written by a later version, whose settings may mean what this one cannot tell
+};
+
 // The settings of a whole file, or nothing when it is not a good start-up file: over
-// kMaxFileBytes, not Base64, an element missing (Version aside, which is neither needed nor
-// checked), a value out of range, a first player that is no seat of the game, or a drawing
-// order that is not exactly the board's squares.
-std::optional<Settings> decode(const QByteArray &fileBytes);
+// kMaxFileBytes, not Base64, a Version greater than kVersion (refused whatever else it holds;
+// `why` is then Newer), an element missing (Version aside, which is not needed), a value out
+// of range, a first player that is no seat of the game, or a drawing order that is not
+// exactly the board's squares. Elements it does not know are passed over.
+std::optional<Settings> decode(const QByteArray &fileBytes, Refusal *why = nullptr);
 // The checks of decode on settings already parsed.
 bool isValid(const Settings &settings);
 

@@ -92,9 +92,12 @@ void frmMain::OpenGameStartupPositions(const QString &given)
         Module1::ShowMessageBox(QStringLiteral("Error opening file."), 2);
         return;
     }
-    const std::optional<startupfile::Settings> s = startupfile::decode(*bytes);
+    startupfile::Refusal why = startupfile::Refusal::NotOurs;
+    const std::optional<startupfile::Settings> s = startupfile::decode(*bytes, &why);
     if (!s) {
-        framework::plainMessageBox(QStringLiteral("Unknown error opening file."));
+        framework::plainMessageBox(why == startupfile::Refusal::Newer
+                                       ? QStringLiteral("This set-up was saved by a newer version of Tallorn.")
+                                       : QStringLiteral("Unknown error opening file."));
         return;
     }
     PopupMenu5->setCurrentIndex(int(s->computerPlayers));

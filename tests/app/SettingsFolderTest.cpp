@@ -1,12 +1,18 @@
 #include "app/App.h"
 #include "app/SettingsFolder.h"
+#include "app/iniClass.h"
 #include "framework/Paths.h"
+#include "model/Module1.h"
+#include "support/ChildProcess.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -100,4 +106,47 @@ TEST(SettingsFolder, AStrayGameIniNeverReplacesTheSettingsFoldersOwn)
     settingsfolder::moveStraySettingsFile(program.path(), settingsFolder.path());
     EXPECT_EQ(readFile(settingsFolder.filePath("game.ini")), "[Game]\rLevel=1\rFirstRun=Done\r");
     EXPECT_EQ(readFile(program.filePath("game.ini")), "[Game]\rLevel=3\r");
+}
+
+// Mended: on a read-only data home the settings box gave the missing file's reason ("No
+// such file or directory"), since the settings folder could not be made and nothing kept
+// why. Root ignores permissions, so each child has a read-only mount of its own: one where
+// the settings folder is still to be made, one where it is there already.
+TEST(SettingsFolder, ASettingsFolderOnAReadOnlyFileSystemIsToldWithThatReason)
+{
+    if (const QString job = testsupport::childJob(); !job.isEmpty()) {
+        const QString home = testsupport::childFolder();
+        qputenv("XDG_DATA_HOME", (home + "/data").toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/config").toLocal8Bit());
+        // The start-up steps, then a store, as the running program makes them.
+        modINICheck::CheckINILocation("Tallorn");
+        App::CheckINILocation();
+        Module1::myINI = framework::makeRef<iniClass>(framework::appDataFolder() + "/game.ini");
+        testsupport::MessageBoxRecorder boxes;
+        Module1::myINI->SetPreference("Game", "Level", "3");
+        Module1::myINI->SetPreference("Game", "Level", "2");
+        ASSERT_EQ(boxes.texts().size(), 1) << "the first failed store is told, once";
+        EXPECT_TRUE(boxes.texts()[0].startsWith("Tallorn could not save its settings (Read-only file system): " +
+                                                framework::appDataFolder() + "/game.ini"))
+            << boxes.texts()[0].toStdString();
+        return;
+    }
+    QTemporaryDir root;
+    const QString unmade = root.filePath("unmade");
+    const QString made = root.filePath("made");
+    ASSERT_TRUE(QDir().mkpath(unmade));
+    ASSERT_TRUE(QDir().mkpath(made + "/data/Tallorn"));
+    const QList<testsupport::ChildJob> jobs{
+        {"the settings folder is still to be made", unmade, testsupport::ChildFolder::ReadOnly},
+        {"the settings folder is there", made, testsupport::ChildFolder::ReadOnly},
+    };
+    const QList<testsupport::ChildOutcome> outcomes = testsupport::runChildren(jobs);
+    ASSERT_EQ(outcomes.size(), jobs.size());
+    for (const testsupport::ChildOutcome &o : outcomes) {
+        if (o.setUpFailed)
+            GTEST_SKIP() << "this machine allows no read-only mount of a test's own, so no read-only "
+                            "data home could be made";
+        std::printf("%s: %s\n", qPrintable(o.name), qPrintable(testsupport::describe(o.used)));
+        EXPECT_EQ(o.describe().toStdString(), "ok") << o.name.toStdString();
+    }
 }

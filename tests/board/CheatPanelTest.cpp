@@ -94,3 +94,36 @@ TEST_F(BoardTest, PlayTilePlaysTheTypedSquareOnAnyTurnAndEmptiesTheField)
     w->CheckBox1->click();
     EXPECT_EQ(Module1::WriteLogFlag, w->CheckBox1->isChecked());
 }
+
+// A client's tiles are the host's to deal and referee: a square laid there alone would
+// split the boards. In a game played alone and on the host, Play Tile lays it.
+TEST_F(BoardTest, PlayTileLaysTheSquareAloneAndOnTheHostButNotOnAClient)
+{
+    struct Case {
+        const char *game;
+        qint64 type;
+        bool host;
+        bool lays;
+    } cases[] = {{"alone", 0, true, true}, {"host", 2, true, true}, {"client", 2, false, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.game);
+        recreate(12);
+        rack({"9A", "10A"});
+        Module1::GameType = c.type;
+        Module1::isHost = c.host;
+        const qint64 built = w->BuiltSquares.size();
+        testsupport::MessageBoxRecorder boxes;
+        w->EditField1->setText(QStringLiteral("5c"));
+        w->PushButton4->click();
+        EXPECT_EQ(w->BuiltSquares.contains(sq("5C")), c.lays);
+        if (c.lays) {
+            EXPECT_TRUE(boxes.texts().isEmpty());
+            EXPECT_EQ(w->human->Tiles, QList<qint64>{sq("10A")});
+        } else {
+            EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral(
+                                         "Play Tile works only in a game this machine hosts or plays alone.")});
+            EXPECT_EQ(w->BuiltSquares.size(), built);
+            EXPECT_EQ(w->human->Tiles, (QList<qint64>{sq("9A"), sq("10A")})) << "the rack keeps its tiles";
+        }
+    }
+}

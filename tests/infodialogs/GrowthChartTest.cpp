@@ -74,7 +74,7 @@ TEST_F(GrowthChartTest, ThePopUpOffersTenCompaniesAndAChoiceRefillsTheChart)
             EXPECT_EQ(chart->windowTitle(), QStringLiteral("Business Growth Chart"));
             EXPECT_EQ(chart->size(), QSize(320, 396));
             ASSERT_EQ(chart->BevelButton1Menu->actions().size(), 10);
-            EXPECT_EQ(chart->BevelButton1Menu->actions()[3]->text(), QStringLiteral("Lantern & Co"));
+            EXPECT_EQ(chart->BevelButton1Menu->actions()[3]->text(), QStringLiteral("Lantern && Co")) << "drawn as typed";
             const qint64 expected = selected > 0 ? selected : 1;
             EXPECT_EQ(chart->menuValue() + 1, expected);
             EXPECT_EQ(chart->BevelButton1->text(), Module1::gCompanies[expected]->Name);

@@ -97,12 +97,21 @@ TEST(StartupFileFormat, TheDocumentAndItsLinesAreExact)
         EXPECT_EQ(lines[i].size(), 77) << "76 characters and a CR, line " << i;
     EXPECT_LE(lines[lines.size() - 2].size(), 77);
     EXPECT_EQ(startupfile::decode(file), s);
-    // Line breaks of any kind, or none, are skipped; the version is not looked at.
+    // Line breaks of any kind, or none, are skipped; a file without a version is of this one.
     QByteArray loose = file;
     loose.replace("\r\n", "\n");
     EXPECT_EQ(startupfile::decode(loose), s);
     EXPECT_EQ(startupfile::decode(QString(doc).replace("<Version>1</Version>", "").toLatin1().toBase64()), s);
-    EXPECT_EQ(startupfile::decode(QString(doc).replace("<Version>1<", "<Version>7<").toLatin1().toBase64()), s);
+    EXPECT_EQ(startupfile::decode(QString(doc).replace("<Version>1<", "<Version>0<").toLatin1().toBase64()), s);
+    // A later version is refused whole, and says so.
+    for (const char *later : {"2", "7", "1.5"}) {
+        startupfile::Refusal why = startupfile::Refusal::NotOurs;
+        EXPECT_FALSE(startupfile::decode(
+                         QString(doc).replace("<Version>1<", QStringLiteral("<Version>%1<").arg(later)).toLatin1().toBase64(),
+                         &why))
+            << later;
+        EXPECT_EQ(why, startupfile::Refusal::Newer) << later;
+    }
 }
 
 TEST(StartupFileFormat, AnythingButAWholeGoodFileIsRefused)
@@ -307,6 +316,63 @@ TEST_F(SetupWindow, ADamagedOrMissingFileChangesNothingAndStartsNoGame)
         EXPECT_EQ(w.PopupMenu5->currentIndex(), 0);
     }
     EXPECT_EQ(Window1::current(), nullptr);
+}
+
+// A set-up saved by a later version may mean something else by what it holds: it is refused
+// whole, with its own message. One of this version, or of none, opens as it always did, the
+// elements it does not know passed over.
+TEST_F(SetupWindow, ASetupFromANewerVersionIsRefusedAndOneOfThisVersionOrNoneOpens)
+{
+    store("Game", "FirstRun", "Done");
+    const QString doc = startupfile::document(sample());
+    const QString withUnknown = QString(doc).replace("<Settings>", "<Settings><StartingCash>9000</StartingCash>");
+    const QString newer = "This set-up was saved by a newer version of Tallorn.";
+    struct Case {
+        const char *what;
+        QString document;
+        QString message; // empty: the set-up opens
+    };
+    const QList<Case> cases{
+        {"version 2, an unknown element", QString(withUnknown).replace("<Version>1<", "<Version>2<"), newer},
+        {"version 3, a value out of this version's range",
+         QString(doc).replace("<Version>1<", "<Version>3<").replace("<Zoning>9<", "<Zoning>12<"), newer},
+        {"version 1, a value out of range", QString(doc).replace("<Zoning>9<", "<Zoning>12<"),
+         "Unknown error opening file."},
+        {"version 1, an unknown element", withUnknown, ""},
+        {"no version, an unknown element", QString(withUnknown).replace("<Version>1</Version>", ""), ""},
+    };
+    frmMain &w = window();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = folder.filePath("saved.tallss");
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(base64Lines(c.document));
+        }
+        w.show();
+        w.Slider2->setValue(1);
+        w.PopupMenu5->setCurrentIndex(0);
+        testsupport::MessageBoxRecorder boxes;
+        answerFileDialog(path, false);
+        MenuBar1::get().find("mnuOpenSavedSetup")->trigger();
+        Window1 *game = quietGame();
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(" | ").toStdString();
+            ASSERT_TRUE(game) << "the game starts";
+            EXPECT_EQ(w.Slider2->value(), 20);
+            EXPECT_EQ(w.PopupMenu5->currentIndex(), 1);
+            EXPECT_EQ(Module1::gSavedFirstPlayer, 3);
+            game->close();
+            delete game;
+        } else {
+            EXPECT_EQ(boxes.texts().join(" | ").toStdString(), c.message.toStdString());
+            EXPECT_EQ(game, nullptr) << "no game starts";
+            EXPECT_EQ(w.Slider2->value(), 1) << "no control changed";
+            EXPECT_EQ(w.PopupMenu5->currentIndex(), 0);
+            EXPECT_EQ(Module1::gSavedFirstPlayer, -1);
+        }
+    }
 }
 
 TEST_F(SetupWindow, AFileThatCannotBeWrittenIsSaidSo)

@@ -1,0 +1,17 @@
+// Player-given names (a company's, a player's) may hold "<", ">" or "&". Labels and message
+// boxes take them with Qt::PlainText; these give the text for the two places that have no
+// such switch, so a name is shown there as typed too.
+#pragma once
+
+#include <QString>
+
+namespace framework {
+
+// A tool tip reads its text as markup whenever it looks like some: such a text is handed
+// over escaped, anything else as it is.
+QString plainToolTip(const QString &text);
+
+// A menu item's caption: each "&" doubled, so none marks a mnemonic and each is drawn.
+QString menuCaption(const QString &text);
+
+} // namespace framework
