@@ -18,9 +18,9 @@
 
 #include <vector>
 
-// What the board shows, square by square: the decisions every layer of the render takes,
-// made once here. The render draws from them, and a repaint compares them with the last
-// render's to find the squares to draw again.
+// What the board shows, square by square: every decision of the render's layers, taken once
+// here. The layers draw from it, and a repaint compares it with the last render's to find
+// the squares to draw again.
 struct Window1::BoardKey {
     // What the render draws on one square.
     struct Cell {
