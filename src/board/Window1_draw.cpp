@@ -1,23 +1,19 @@
-// The board picture. Initialize and BuildBoard give the window its ready pieces, cut once per
-// run and shared by every window (boardPieces: masks become alpha there, never while drawing); DrawBoard renders the
-// board from the game state into mainBoardPict, layer by layer, again only where its key
-// says something changed (board/BoardRender.h), and stretches it onto the destination through
-// a canvas-sized copy kept up to date. The explosion timer's quick repaint only copies the
-// cells it changed.
+// The board picture. Initialize and BuildBoard give the window its ready pieces, cut once
+// per run and shared by every window (boardPieces: masks become alpha there, never while
+// drawing); DrawBoard works out what every square shows (its key, board/BoardRender.h),
+// renders that into mainBoardPict layer by layer, again only where the key changed, and
+// stretches it onto the destination through a canvas-sized copy kept up to date. The
+// explosion timer's quick repaint only copies the cells it changed.
 #include "board/BoardRender.h"
 #include "board/Pictures.h"
-#include "framework/Guard.h"
 #include "framework/Random.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "setup/frmMain.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QPainter>
 #include <QSlider>
 #include <QStaticText>
@@ -35,27 +31,6 @@ struct Window1::BoardArt {
     QList<QStaticText> names;
     QList<QPointF> namePositions;
 };
-
-// The hints follow Shift by its key events alone: a press shows them, a release hides them.
-// Another program's keys never reach us, so while the program is not active the hints are
-// off; when it becomes active again the keyboard is asked once whether Shift is held. A key
-// event passes the filter once for each object it is offered to on its way up; only a
-// change repaints.
-bool Window1::ShiftWatch::eventFilter(QObject *watched, QEvent *event)
-{
-    if (window->closed)
-        return QObject::eventFilter(watched, event);
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift) {
-        framework::guarded([w = window, held = type == QEvent::KeyPress] { w->ShiftChanged(held); });
-    } else if (type == QEvent::ApplicationStateChange && watched == qApp) {
-        const bool active =
-            static_cast<QApplicationStateChangeEvent *>(event)->applicationState() == Qt::ApplicationActive;
-        framework::guarded([w = window, active] { w->ShiftChanged(active && w->shiftHeld && w->shiftHeld()); });
-    }
-    return QObject::eventFilter(watched, event);
-}
 
 namespace {
 
@@ -218,26 +193,20 @@ try {
     // 2
     if (mainBoardPict.isNull())
         mainBoardPict = QImage(int(50 * C + 1), 401, QImage::Format_RGB32);
-    // The interactive board (the canvas's) is rendered again only where its key changed; the
-    // other callers (the final score's thumbnail, the export) always get a whole render.
-    BoardRender::Key key;
+    // Every rule of what is drawn where is decided in the key; the interactive board (the
+    // canvas's) is rendered again only where its key changed, the other callers (the final
+    // score's thumbnail, the export) always get a whole render.
+    const BoardRender::Key key = BoardRender::make(*this, drawNames, interactive);
     QRegion dirty;
     bool partial = false;
-    if (interactive) {
-        key = BoardRender::make(*this, drawNames);
-        if (r.last.sameFrame(key)) {
-            dirty = r.stale + key.changedSince(r.last);
-            partial = true;
-        }
+    if (interactive && r.last.sameFrame(key)) {
+        dirty = r.stale + key.changedSince(r.last);
+        partial = true;
     }
-    Qt::CursorShape cursor = key.cursor;
     if (!partial || !dirty.isEmpty()) {
         // Should the render stop half-way, the picture matches no key.
         r.last = BoardRender::Key{};
-        const Qt::CursorShape drawn = RenderBoardPicture(partial ? &dirty : nullptr, drawNames, interactive);
-        // A partial render may not reach the hovered square; the key knows its cursor.
-        if (!partial)
-            cursor = drawn;
+        RenderBoardPicture(partial ? &dirty : nullptr, key);
         ++boardPictVersion;
         ++boardPictRenders;
         if (partial)
@@ -248,8 +217,8 @@ try {
     r.stale = QRegion();
     if (interactive)
         r.last = key;
-    if (Canvas1->cursor().shape() != cursor)
-        Canvas1->setCursor(cursor);
+    if (Canvas1->cursor().shape() != key.cursor)
+        Canvas1->setCursor(key.cursor);
     // 11
     Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_Blit2Screen");
     if (g && g->device()) {
@@ -301,22 +270,22 @@ const QImage &Window1::CanvasCopy(const QSize &size)
     return r.canvasCopy;
 }
 
-Qt::CursorShape Window1::RenderBoardPicture(const QRegion *clip, bool drawNames, bool interactive)
+void Window1::RenderBoardPicture(const QRegion *clip, const BoardKey &key)
 {
     if (!clip)
-        return RenderBoardLayers(nullptr, drawNames, interactive);
+        return RenderBoardLayers(nullptr, key);
     // A partial render draws every layer in order, but only over the changed areas, one
     // rectangle at a time (a rectangle clips faster than a region).
-    Qt::CursorShape cursor = Qt::ArrowCursor;
     for (const QRect &area : *clip)
-        cursor = RenderBoardLayers(&area, drawNames, interactive);
-    return cursor;
+        RenderBoardLayers(&area, key);
 }
 
-Qt::CursorShape Window1::RenderBoardLayers(const QRect *area, bool drawNames, bool interactive)
+// Draws what the key decided, layer by layer; it decides nothing itself. A square off the
+// board has no cell in the key and is drawn nowhere.
+void Window1::RenderBoardLayers(const QRect *area, const BoardKey &key)
 {
-    Qt::CursorShape cursor = Qt::ArrowCursor;
-    const qint64 C = Module1::BoardColumnCount;
+    const qint64 C = key.columns;
+    const qint64 n = qint64(key.cells.size());
     const BoardArt &art = *boardArt;
     QPainter p(&mainBoardPict);
     // Whether a drawing over `r` can touch the area being rendered; what cannot is skipped.
@@ -329,8 +298,8 @@ Qt::CursorShape Window1::RenderBoardLayers(const QRect *area, bool drawNames, bo
     else
         p.drawImage(0, 0, BoardBackground);
     // 4
-    for (qint64 s = 1; s <= 8 * C; ++s) {
-        if (isDefunct[s]) {
+    for (qint64 s = 1; s <= n; ++s) {
+        if (key.cell(s).defunct) {
             qint64 x = 0, y = 0;
             FindXYFromSquare(s, x, y);
             if (seen(QRect(int(x), int(y), 50, 50)))
@@ -338,113 +307,83 @@ Qt::CursorShape Window1::RenderBoardLayers(const QRect *area, bool drawNames, bo
         }
     }
     auto origin = [C](qint64 s) { return QPoint(int(50 * ((s - 1) % C)), int(50 * ((s - 1) / C))); };
-    QList<qint64> rack;
-    for (int r = 0; r < ListBox1->count(); ++r)
-        rack.append(Module1::ANtoSquare(ListBox1->item(r)->text()));
-    const bool beforeLaying = Module1::CurrentPlayer == 4 && human->CurrentPhase != 2;
-    auto allActive = [] {
-        for (qint64 k = 1; k <= 10; ++k)
-            if (!Module1::gCompanies[k]->isActive)
-                return false;
-        return true;
+    auto cross = [&p](const QPoint &at) {
+        p.setPen(Qt::black);
+        p.drawLine(at + QPoint(15, 15), at + QPoint(34, 34));
+        p.drawLine(at + QPoint(15, 34), at + QPoint(34, 15));
     };
-    QList<qint64> cones;
-    auto neverPlayable = [&](qint64 code) { return code == 20 || (code == 21 && allActive()); };
-    // A rack tile's hint: brown under a cone where it can never be played, else green.
-    // Answers whether it may be played.
-    auto drawHint = [&](qint64 s, const QPoint &at) {
-        // A cell outside the area rendered: nothing of it is drawn, so nothing to decide.
-        const bool shown = seen(QRect(at, QSize(51, 51)));
-        if (!shown)
-            return true;
-        if (neverPlayable(CheckValidPlay(s))) {
+    // A hint or a mark of kind 1 (green), 2 (brown) or 3 (brown under a cone).
+    auto tint = [&](qint8 kind, const QPoint &at) {
+        if (kind == 1) {
+            p.drawImage(at + QPoint(1, 1), art.green);
+        } else if (kind >= 2) {
             p.drawImage(at + QPoint(1, 1), art.brown);
-            p.drawImage(at + QPoint(1, 1), art.cone);
-            cones.append(s);
-            return false;
+            if (kind == 3)
+                p.drawImage(at + QPoint(1, 1), art.cone);
         }
-        p.drawImage(at + QPoint(1, 1), art.green);
-        return true;
     };
     // 5
-    if (interactive && (ShowAllSquares || mnuShowPlays()->isChecked())) {
-        for (qint64 s : rack) {
-            const QPoint at = origin(s);
-            if (beforeLaying) {
-                drawHint(s, at);
-            } else if (seen(QRect(at, QSize(51, 51)))) {
-                p.drawImage(at + QPoint(1, 1), art.brown);
-            }
-        }
+    for (qint64 s : key.rack) {
+        if (!key.onBoard(s) || key.cell(s).hint == 0)
+            continue;
+        const QPoint at = origin(s);
+        if (seen(QRect(at, QSize(51, 51))))
+            tint(key.cell(s).hint, at);
     }
     // 6
-    if (interactive) {
+    if (key.interactive) {
         Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_DrawSelection");
         const qint64 s = SelectedSquare;
-        if (s > 0) {
-            const QPoint at = origin(s);
-            const bool inRack = rack.contains(s);
-            bool laid = false;
-            for (qint64 i = 0; i < BuiltSquares.size(); ++i)
-                laid = laid || BuiltSquares[i] == s;
-            auto cross = [&] {
-                p.drawLine(at + QPoint(15, 15), at + QPoint(34, 34));
-                p.drawLine(at + QPoint(15, 34), at + QPoint(34, 15));
-            };
-            if (beforeLaying) {
-                if (inRack) {
-                    if (drawHint(s, at)) {
-                        p.drawImage(at + QPoint(1, 1), pTileSelecter);
-                        cursor = Qt::PointingHandCursor;
-                    }
-                } else if (!laid) {
-                    p.drawImage(at + QPoint(1, 1), art.red);
-                    p.setPen(Qt::black);
-                    cross();
-                }
-            } else if (!laid) {
+        const qint8 mark = key.onBoard(s) ? key.cell(s).mark : 0;
+        const QPoint at = mark ? origin(s) : QPoint();
+        if (mark && seen(QRect(at, QSize(51, 51)))) {
+            switch (mark) {
+            case 1:
+                tint(1, at);
+                p.drawImage(at + QPoint(1, 1), pTileSelecter);
+                break;
+            case 2:
+                tint(3, at);
+                break;
+            case 3:
+                p.drawImage(at + QPoint(1, 1), art.red);
+                cross(at);
+                break;
+            default:
                 p.fillRect(QRect(at + QPoint(1, 1), QSize(49, 49)), QColor(160, 130, 100));
-                if (!inRack) {
-                    p.setPen(Qt::black);
-                    cross();
-                }
+                if (mark == 5)
+                    cross(at);
+                break;
             }
         }
     }
-    // 7
+    // 7: in laying order, since a tile reaches over the grid line below its cell, where the
+    // square below draws too.
     Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_BuiltSquares");
     for (qint64 i = 0; i < BuiltSquares.size(); ++i) {
         Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_BuiltSquares");
         const qint64 s = BuiltSquares[i];
+        if (!key.onBoard(s))
+            continue;
         const QPoint at = origin(s);
         if (!seen(QRect(at, QSize(51, 51))))
             continue;
-        qint64 owner = 0;
-        bool home = false;
-        bool safe = false;
-        for (qint64 k = 1; k <= 10; ++k) {
-            Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_BuiltSquares2");
-            const Company &c = *Module1::gCompanies[k];
-            if (c.isActive && c.ContainsSquare(s)) {
-                owner = k;
-                home = home || c.HomeSquare == s;
-                safe = safe || c.SquareCount() >= C - 2;
-            }
-        }
-        if (owner > 0)
-            p.drawImage(at + QPoint(1, 1), Module1::gCompanies[owner]->TilePicture);
+        const BoardKey::Cell &c = key.cell(s);
+        Module1::GlobalErrorLocation = QStringLiteral("frmMain_DrawBoard_BuiltSquares2");
+        if (c.owner > 0)
+            p.drawImage(at + QPoint(1, 1), Module1::gCompanies[c.owner]->TilePicture);
         Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_DrawBuilding");
-        if (owner > 0 && home)
-            p.drawImage(at + QPoint(1, 2), Module1::gCompanies[owner]->Photo);
-        else if (owner > 0 && safe)
+        if (c.owner > 0 && c.home)
+            p.drawImage(at + QPoint(1, 2), Module1::gCompanies[c.owner]->Photo);
+        else if (c.owner > 0 && c.safe)
             p.drawImage(at, pSafeBadge);
-        if (owner == 0)
+        if (c.owner == 0)
             p.drawImage(at, art.building);
     }
     // 8
-    for (qint64 s = 1; s <= 8 * C; ++s) {
-        const qint64 b = isSquareBurned[s];
-        if (b >= 0 && b <= 2) {
+    for (qint64 s = 1; s <= n; ++s) {
+        const qint8 b = key.cell(s).burn;
+        if (b >= 0) {
             qint64 x = 0, y = 0;
             FindXYFromSquare(s, x, y);
             if (seen(QRect(int(x), int(y), 50, 50)))
@@ -452,36 +391,21 @@ Qt::CursorShape Window1::RenderBoardLayers(const QRect *area, bool drawNames, bo
         }
     }
     // 9
-    const QString &renewal = Module1::UrbanRenewal;
-    QList<qint64> gardens;
-    if (!renewal.isEmpty()) {
-        const QStringList parts = renewal.mid(1).split(Module1::sep, Qt::SkipEmptyParts);
-        for (qint64 k = 0; k < parts.size(); ++k) {
-            const qint64 s = parts[k].toLongLong();
-            gardens.append(s);
-            qint64 x = 0, y = 0;
-            FindXYFromSquare(s, x, y);
-            if (seen(QRect(int(x) - 7, int(y) - 7, 65, 65)))
-                p.drawImage(int(x) - 7, int(y) - 7, pGarden[k]);
-        }
+    for (qint64 k = 0; k < key.gardens.size(); ++k) {
+        qint64 x = 0, y = 0;
+        FindXYFromSquare(key.gardens[k], x, y);
+        if (seen(QRect(int(x) - 7, int(y) - 7, 65, 65)))
+            p.drawImage(int(x) - 7, int(y) - 7, pGarden[k]);
     }
     // 10
-    if (drawNames) {
+    if (key.drawNames) {
         Module1::GlobalErrorLocation = QStringLiteral("Window1_DrawBoard_DrawNumbers");
         p.setPen(Qt::black);
-        QList<bool> skip(8 * C + 1, false);
-        for (qint64 i = 0; i < BuiltSquares.size(); ++i)
-            if (BuiltSquares[i] >= 1 && BuiltSquares[i] <= 8 * C)
-                skip[BuiltSquares[i]] = true;
-        for (qint64 s : gardens + cones)
-            if (s >= 1 && s <= 8 * C)
-                skip[s] = true;
-        for (qint64 s = 1; s <= 8 * C; ++s)
-            if (!skip[s] && seen(QRect(origin(s), QSize(50, 50))))
+        for (qint64 s = 1; s <= n; ++s)
+            if (key.cell(s).named && seen(QRect(origin(s), QSize(50, 50))))
                 p.drawStaticText(art.namePositions[s - 1], art.names[s - 1]);
     }
     p.end();
-    return cursor;
 }
 
 void Window1::PaintBoardCopy(QPainter &g)

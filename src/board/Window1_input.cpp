@@ -3,13 +3,16 @@
 // player's turn while it may still lay one (phase 1).
 #include "board/BoardRender.h"
 #include "board/BoardSounds.h"
+#include "framework/Guard.h"
 #include "framework/PlainText.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
 #include <QTimer>
@@ -143,6 +146,27 @@ void Window1::Canvas1_MouseExit()
     lastSelectedSquare = -1;
     Canvas1->repaint();
     EraseExpandedLegend();
+}
+
+// The hints follow Shift by its key events alone: a press shows them, a release hides them.
+// Another program's keys never reach us, so while the program is not active the hints are
+// off; when it becomes active again the keyboard is asked once whether Shift is held. A key
+// event passes the filter once for each object it is offered to on its way up; only a
+// change repaints.
+bool Window1::ShiftWatch::eventFilter(QObject *watched, QEvent *event)
+{
+    if (window->closed)
+        return QObject::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Shift) {
+        framework::guarded([w = window, held = type == QEvent::KeyPress] { w->ShiftChanged(held); });
+    } else if (type == QEvent::ApplicationStateChange && watched == qApp) {
+        const bool active =
+            static_cast<QApplicationStateChangeEvent *>(event)->applicationState() == Qt::ApplicationActive;
+        framework::guarded([w = window, active] { w->ShiftChanged(active && w->shiftHeld && w->shiftHeld()); });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void Window1::ShiftChanged(bool held)

@@ -100,7 +100,8 @@ void LineSocket::writeBytes(const QByteArray &bytes)
         if (kept.size() + bytes.size() > kMaxPendingBytes) {
             if (!keptFull)
                 qCWarning(lcLineSocket).noquote()
-                    << objectName() << ": more than" << kMaxPendingBytes << "bytes kept for the peer's return; it gets what was kept before";
+                    << objectName() << ": more than" << kMaxPendingBytes
+                    << "bytes kept for the peer's return; it gets what was kept before";
             keptFull = true;
             return;
         }

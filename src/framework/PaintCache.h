@@ -18,9 +18,10 @@ class PaintCache {
 public:
     // Blits the drawing of an area of `size` at the painter's origin. The drawing is made
     // anew (by `draw`, on a painter of its own over an area of that size) when the size, the
-    // painter's device pixel ratio, `under` or `stamp` differ from the last call's. `under` is what the area holds before the drawing (the widget's background
-    // fill, or transparent for none): the drawing is made over it, so the blit gives the same
-    // pixels as drawing in place. `stamp` stands for everything else the drawing reads.
+    // painter's device pixel ratio, `under` or `stamp` differ from the last call's. `under`
+    // is what the area holds before the drawing (the widget's background fill, or
+    // transparent for none): the drawing is made over it, so the blit gives the same pixels
+    // as drawing in place. `stamp` stands for everything else the drawing reads.
     void paint(QPainter &g, QSize size, const QColor &under, qint64 stamp,
                const std::function<void(QPainter &)> &draw);
     // How many times the drawing was made, for tests that check a blit draws nothing.

@@ -50,7 +50,8 @@ void paint(QPainter &g, const QRect &cell, const QColor &base, const QColor &lig
     // A blit gives the lines' own pixels only where they would be laid down whole: opaque
     // colours, no antialiasing, no scaling or turning, the usual composition.
     const QTransform::TransformationType transform = g.transform().type();
-    if (!framework::PaintCache::keepsPictures() || cell.isEmpty() || base.alpha() != 255 || light.alpha() != 255 || g.testRenderHint(QPainter::Antialiasing) ||
+    if (!framework::PaintCache::keepsPictures() || cell.isEmpty() || base.alpha() != 255 ||
+        light.alpha() != 255 || g.testRenderHint(QPainter::Antialiasing) ||
         transform > QTransform::TxTranslate || g.compositionMode() != QPainter::CompositionMode_SourceOver) {
         draw(g, cell, base, light);
         return;

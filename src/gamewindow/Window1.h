@@ -269,15 +269,16 @@ public:
     struct BoardArt;
     std::shared_ptr<BoardArt> boardArt; // shared_ptr: deletable where BoardArt is incomplete
     void PrepareBoardArt();
+    // What every square shows, decided from the game state (board/BoardRender.h).
+    struct BoardKey;
     // The key of the last render and the canvas-sized copy (board/BoardRender.h).
     struct BoardRender;
     std::shared_ptr<BoardRender> boardRender;
     BoardRender &boardRenderState();
-    // Draws the layers into mainBoardPict, only inside `clip` when one is given; answers the
-    // canvas cursor the render asks for.
-    Qt::CursorShape RenderBoardPicture(const QRegion *clip, bool drawNames, bool interactive);
+    // Draws what `key` decided into mainBoardPict, only inside `clip` when one is given.
+    void RenderBoardPicture(const QRegion *clip, const BoardKey &key);
     // The layers over the whole picture, or only over `area` when one is given.
-    Qt::CursorShape RenderBoardLayers(const QRect *area, bool drawNames, bool interactive);
+    void RenderBoardLayers(const QRect *area, const BoardKey &key);
     // Brings the canvas-sized copy of mainBoardPict up to date for a canvas of `size`.
     const QImage &CanvasCopy(const QSize &size);
 

@@ -4,14 +4,19 @@
 // found the queue empty and put the pipeline back to 0. It makes a held call of the game
 // once the merger pipeline has settled, and otherwise hands at most one queued merger per
 // tick to the queue reader. (The turn buttons follow the state when the loop goes idle:
-// Window1_buttonupkeep.cpp.) Timer1 is the turn advance: armed once at
-// the end of each turn on the host, it waits (re-arming itself) until no merger is queued
-// or running, no remote answer is awaited and no call is held. The call stops them all.
+// Window1_buttonupkeep.cpp.) Timer1 is the turn advance: armed once at the end of each
+// turn on the host, it fires as soon as the loop has handled what is pending. When it finds
+// a merger queued or running, a remote answer awaited or a call held, it waits: the button
+// upkeep arms it again once the loop goes idle with all of that settled, and it looks again
+// itself once a second as a safety net. The call stops them all.
 //
-// Ticks of Timer1 and Timer3 keep arriving inside nested event loops (the modal trade
-// dialog, the host's wait for a remote "TradeDone", the computer's wait for an empty
-// queue); the pipeline state Module1::NetThreadIsUp and Module1::netFlag keep those ticks
-// from starting a second merger or advancing the turn too early.
+// Nested event loops run inside these handlers: the computer's wait for its mergers inside
+// Timer1's (or Timer2's), where Timer3 goes on running those mergers; the modal trade
+// dialog and the host's wait for a remote "TradeDone" inside a Timer3 tick, where Timer3
+// fires no more until the tick returns, but a waiting Timer1 looks again once a second and
+// the button upkeep runs whenever the loop goes idle. The pipeline state
+// Module1::NetThreadIsUp and Module1::netFlag keep what runs there from starting a second
+// merger or advancing the turn too early.
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"

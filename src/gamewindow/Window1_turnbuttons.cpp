@@ -81,8 +81,9 @@ void Window1::PushButton2_Action()
         // Until the host's "NextTurn" hands the turn on, CurrentPlayer still names this
         // seat and the button upkeep re-evaluates Buy Stock each time the loop goes idle:
         // with the phase left at 2 and the count just reset, the player could buy three
-        // more shares (or, with all tiles unplayable, any number). Phase 0 means "waiting for the host": no
-        // purchase, no End Turn, no tile; NextPlayer sets phase 1 on this seat's next turn.
+        // more shares (or, with all tiles unplayable, any number). Phase 0 means "waiting
+        // for the host": no purchase, no End Turn, no tile; NextPlayer sets phase 1 on this
+        // seat's next turn.
         human->CurrentPhase = 0;
         human->AllTilesBad = false;
     }

@@ -98,3 +98,91 @@ TEST_F(Screenshots, MidGameOn12And24ColumnsWithHintsAndAnExplosion)
     QTest::mouseClick(w->StaticText6, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(3, 3));
     save(QStringLiteral("panels_client_cheats"));
 }
+
+// Every decision the board's layers take, drawn: for each board (all ten companies active,
+// one inactive, a merger into a safe company, a company just short of safe with its home
+// moved), hints off, under Shift and by the menu, on the local turn before and after laying
+// and on another seat's turn, with the mouse off the board, on each rack tile and on the
+// squares of every kind. Each state writes the board picture as the canvas's repaint left it
+// (rendered again only where it changed), the same rendered whole, and the canvas; each board
+// also its final-score pictures and the window. Comparing the folders of two builds shows
+// whether a change of the drawing code changed what is drawn.
+TEST_F(Screenshots, TheBoardInEveryStateItsLayersDecide)
+{
+    int n = 0;
+    auto write = [this](const QImage &picture, const QString &name) {
+        ASSERT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG", 100)) << name.toStdString();
+    };
+    for (qint64 columns : {12, 24}) {
+        const qint64 C = columns;
+        auto square = [C](qint64 column, qint64 row) { return row * C + column + 1; };
+        for (int board = 0; board < 4; ++board) {
+            midGame(columns);
+            Company &first = *Module1::gCompanies[1];
+            switch (board) {
+            case 1: {
+                Company &last = *Module1::gCompanies[10];
+                last.RemoveAllSquares();
+                last.isActive = false;
+                break;
+            }
+            case 2: {
+                // Companies 3 and 4 merged into 2, which now fills row C to C - 2: safe, and
+                // a rack tile of row B would join it to company 1.
+                Company &survivor = *Module1::gCompanies[2];
+                for (qint64 c = 0; c < C - 2; ++c) {
+                    const qint64 s = square(c, 2);
+                    if (!w->BuiltSquares.contains(s))
+                        w->BuiltSquares.append(s);
+                    if (!survivor.ContainsSquare(s))
+                        survivor.AddSquare(s);
+                }
+                for (qint64 k : {3, 4}) {
+                    Module1::gCompanies[k]->RemoveAllSquares();
+                    Module1::gCompanies[k]->isActive = false;
+                }
+                break;
+            }
+            case 3:
+                first.mySquares.removeLast();
+                first.HomeSquare = first.mySquares[3];
+                break;
+            default:
+                break;
+            }
+            const QString prefix = QStringLiteral("c%1_b%2").arg(columns).arg(board);
+            w->DrawBoard(nullptr, false, false);
+            write(w->mainBoardPict, prefix + QStringLiteral("_thumbnail"));
+            w->DrawBoard(nullptr, true, false);
+            write(w->mainBoardPict, prefix + QStringLiteral("_export"));
+            // The hovers: nothing, each rack tile, then a square of every kind.
+            QList<qint64> hovers{-1};
+            for (qint64 s : w->human->Tiles)
+                hovers.append(s);
+            hovers += {first.HomeSquare, first.mySquares[1], square(C / 2, 7), square(4, 5), square(4, 3),
+                       Module1::UrbanRenewal.mid(1).section(Module1::sep, 0, 0).toLongLong(), square(C - 1, 6)};
+            for (int hints = 0; hints < 3; ++hints) {
+                w->ShowAllSquares = hints == 1;
+                MenuBar1::get().mnuShowPlays->setChecked(hints == 2);
+                for (int turn = 0; turn < 3; ++turn) {
+                    Module1::CurrentPlayer = turn == 2 ? 2 : 4;
+                    w->human->CurrentPhase = turn == 1 ? 2 : 1;
+                    for (qint64 hover : hovers) {
+                        w->SelectedSquare = hover;
+                        const QString name = prefix + QStringLiteral("_h%1_t%2_s%3").arg(hints).arg(turn).arg(hover);
+                        const QImage canvas = w->Canvas1->grab().toImage();
+                        write(w->mainBoardPict, name + QStringLiteral("_repaint"));
+                        write(canvas, name + QStringLiteral("_canvas"));
+                        w->ForgetBoardRender();
+                        w->DrawBoard(nullptr, true, true);
+                        write(w->mainBoardPict, name + QStringLiteral("_whole"));
+                        ++n;
+                    }
+                }
+                w->SelectedSquare = w->human->Tiles[2];
+                save(prefix + QStringLiteral("_h%1_window").arg(hints));
+            }
+        }
+    }
+    EXPECT_GT(n, 0);
+}
