@@ -111,7 +111,8 @@ TEST_F(Screenshots, TheBoardInEveryStateItsLayersDecide)
 {
     int n = 0;
     auto write = [this](const QImage &picture, const QString &name) {
-        ASSERT_TRUE(picture.save(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "PNG", 100)) << name.toStdString();
+        const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".png");
+        ASSERT_TRUE(picture.save(path, "PNG", 100)) << name.toStdString();
     };
     for (qint64 columns : {12, 24}) {
         const qint64 C = columns;
