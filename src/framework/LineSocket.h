@@ -48,11 +48,11 @@ public:
     static constexpr qsizetype kMaxPendingBytes = 2 * 1024 * 1024;
     // The log of written lines keeps the newest this many lines and bytes. What a return
     // re-sends comes from it, and lands on top of what the receiver may still hold unread,
-    // so log plus the largest honest backlog must stay under the receiver's caps above: an
-    // honest side writes a seat away at most one round (the game waits for the seat's own
-    // turn or decision), measured below 300 lines and 40 kB; the whole of the longest game
-    // measured is about 1,100 lines to one seat. 1,000 lines leave room for a backlog of as
-    // many; 512 kB for one of 1.5 MiB.
+    // so log plus the largest honest backlog must stay under the receiver's caps above. A
+    // whole 12-column game with two trading clients (95 tiles drawn) wrote 431 lines to one
+    // seat; a 24-column game draws twice the tiles, so under 1,000 lines: the log holds about
+    // a whole game, and an honest backlog (one round, a few hundred lines, some 0.3 MB at
+    // most) fits beside it within 2,000 lines and 2 MiB.
     static constexpr qsizetype kLogLines = 1000;
     static constexpr qsizetype kLogBytes = 512 * 1024;
     // An attempt to connect that is not answered within this time is given up.

@@ -1,7 +1,7 @@
 // Connections over loopback with raw peers, byte for byte: the host's handshake on each
 // member that a machine connects to, the start gate's names, deal and first player, a
 // client set up by a real handshake, and lost connections on both sides (the drop windows,
-// listening again, port cycling, a returning seat caught up by the host, End Game).
+// listening again, port cycling, a seat's exact return, strangers turned away, End Game).
 #include "infodialogs/frmCoinFlip.h"
 #include "model/GameMessages.h"
 #include "net/NetFixture.h"
