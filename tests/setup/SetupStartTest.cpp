@@ -150,9 +150,12 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
     QTcpSocket player;
     ASSERT_TRUE(connects(player, base + 3));
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(3).IsConnected(); }));
-    EXPECT_FALSE(w.listenerOf(3)->isListening()) << "a seat takes exactly one connection";
+    // The port listens on (for the seat's return), but a seat takes one machine: a second
+    // caller is closed at once.
+    EXPECT_TRUE(w.listenerOf(3)->isListening());
     QTcpSocket second;
     EXPECT_FALSE(connects(second, base + 3));
+    EXPECT_TRUE(w.TCPSocket1(3).IsConnected());
 
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus && focus->window() == &w ? focus : &w, Qt::Key_Escape);
