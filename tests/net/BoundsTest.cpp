@@ -148,7 +148,7 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndCaughtUpOnItsReturn)
     RawPeer back;
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
-    EXPECT_EQ(back.settled().value(0), QStringLiteral("TextOut@while away@"));
+    EXPECT_EQ(back.settled(1).value(0), QStringLiteral("TextOut@while away@"));
 }
 
 // What a returning seat may be named again changes nothing on a client that has it: its

@@ -200,10 +200,10 @@ TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndCatchesUpOnI
     ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(back1.settled(), (QStringList{"TextOut@while one is away@", "TextOut@" + longLine + "@", "NextTurn@1003",
+    EXPECT_EQ(back1.settled(4), (QStringList{"TextOut@while one is away@", "TextOut@" + longLine + "@", "NextTurn@1003",
                                             "TextOut@after the return@"}));
     // Seat 3's turn, named while it was away: the kept line names it, no second one.
-    EXPECT_EQ(back3.settled(),
+    EXPECT_EQ(back3.settled(3),
               (QStringList{"TextOut@" + longLine + "@", "NextTurn@1003", "TextOut@after the return@"}));
     EXPECT_EQ(seat(1).Type, 2);
 }
@@ -222,7 +222,7 @@ TEST_F(HostConnections, ASeatWhoseTurnItIsHearsOfItAgainOnItsReturn)
     ASSERT_TRUE(back1.connectTo(quint16(frmMain::BasePort + 1)));
     ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
-    EXPECT_EQ(back1.settled(), QStringList{"NextTurn@1001"});
+    EXPECT_EQ(back1.settled(1), QStringList{"NextTurn@1001"});
     EXPECT_TRUE(back3.settled().isEmpty());
 }
 
@@ -381,7 +381,7 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
     EXPECT_EQ(seat(2).Name, QStringLiteral("Hostess"));
     // Nothing but the name was sent.
-    EXPECT_EQ(host->settled().size(), 1);
+    EXPECT_EQ(host->settled(1).size(), 1);
 }
 
 TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)

@@ -87,7 +87,7 @@ TEST_F(HostTrade, AClientsUnequalMergerIsPaidAsTheHostsOwnAndEachSeatDecidesInTu
     EXPECT_EQ(company(2).OldCost, priceBefore);
     EXPECT_EQ(seat(1).Cash, bonus);
     EXPECT_FALSE(company(2).isActive);
-    const QStringList got = client->settled();
+    const QStringList got = client->settled(5);
     ASSERT_GE(got.size(), 5);
     const QString payOut = QStringLiteral("PayOut@101@%1@").arg(bonus);
     const QString doMerger =
@@ -157,7 +157,7 @@ TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
         const QString doMerger =
             QStringLiteral("DoMerger@7@7@2@%1@%2@").arg(company(7).TotalCost()).arg(company(2).OldCost);
         // Its own turn runs on (the merger is its tile), then the decision it missed.
-        EXPECT_EQ(back->settled(), (QStringList{"NextTurn@101", doMerger, "StartPlay@"}));
+        EXPECT_EQ(back->settled(3), (QStringList{"NextTurn@101", doMerger, "StartPlay@"}));
         EXPECT_FALSE(Module1::GameOver);
     } else {
         EXPECT_EQ(back, nullptr);
