@@ -80,6 +80,9 @@ TEST_F(CoinFlipTest, AMovieEndingAfterTheTextRestsOnItsFrameAtTwoSeconds)
     EXPECT_EQ(frmCoinFlip::frameAtTime({100, 100}, 2000), 1) << "a short movie keeps its last frame";
     Module1::CoinFlipMessage = QStringLiteral("You get to play first.");
     frmCoinFlip flip(w);
+    // The window closes itself 5 s after it was made; a busy machine can take longer than that
+    // to play the movie through below, and a closed window leaves its movie where it stopped.
+    flip.Timer2->stop();
     QMovie *movie = flip.movie();
     ASSERT_TRUE(movie);
     movie->stop();

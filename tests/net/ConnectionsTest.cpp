@@ -278,7 +278,7 @@ TEST_F(HostConnections, ADropDuringTheReturnStartsItAgainFromTheCounts)
     RawPeer again;
     ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
     again.send(resumeLine(secret, kHandshakeLines + 1));
-    EXPECT_EQ(again.settled(), (QStringList{"Resumed@1@", "TextOut@b@", "TextOut@c@"}));
+    EXPECT_EQ(again.settled(3), (QStringList{"Resumed@1@", "TextOut@b@", "TextOut@c@"}));
     EXPECT_FALSE(frmMain::get().seatAway[1]);
 }
 
@@ -542,7 +542,7 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
     EXPECT_EQ(seat(2).Name, QStringLiteral("Hostess"));
     // Nothing but the answer and the name was sent.
-    EXPECT_EQ(host->settled().size(), 2);
+    EXPECT_EQ(host->settled(2).size(), 2);
 }
 
 TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)

@@ -121,15 +121,18 @@ public:
         sock->write(bytes);
         sock->flush();
     }
-    // Waits until n whole lines have arrived (or 5 s) and answers every line so far.
+    // Waits until n whole lines have arrived (or 30 s: a busy machine) and answers every line so far.
     QStringList lines(int n)
     {
-        waitUntil([&] { return data.count('\r') >= n; });
+        waitUntil([&] { return data.count('\r') >= n; }, 30000);
         return all();
     }
-    // Every whole line so far, after a quiet spell of 250 ms.
-    QStringList settled()
+    // Every whole line so far, once at least `atLeast` have arrived (as lines()) and a quiet
+    // spell of 250 ms has followed. The lines a test expects are waited for; the quiet spell
+    // only gives a line that should not come at all its chance to show.
+    QStringList settled(int atLeast = 0)
     {
+        waitUntil([&] { return data.count('\r') >= atLeast; }, 30000);
         int seen = -1;
         while (seen != data.size()) {
             seen = int(data.size());

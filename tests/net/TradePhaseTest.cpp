@@ -87,7 +87,7 @@ TEST_F(HostTrade, AClientsUnequalMergerIsPaidAsTheHostsOwnAndEachSeatDecidesInTu
     EXPECT_EQ(company(2).OldCost, priceBefore);
     EXPECT_EQ(seat(1).Cash, bonus);
     EXPECT_FALSE(company(2).isActive);
-    const QStringList got = client->settled();
+    const QStringList got = client->settled(5);
     ASSERT_GE(got.size(), 5);
     const QString payOut = QStringLiteral("PayOut@101@%1@").arg(bonus);
     const QString doMerger =
@@ -158,7 +158,7 @@ TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
         EXPECT_EQ(seat(1).StockOwned[2], 2);
         EXPECT_FALSE(company(2).isActive);
         // The return gets what it had not received: the phase's end, nothing named again.
-        const QStringList got = back->settled();
+        const QStringList got = back->settled(2);
         EXPECT_TRUE(got.value(0).startsWith(QLatin1String("Resumed@"))) << got.join(u' ').toStdString();
         EXPECT_EQ(got.mid(1), QStringList{"StartPlay@"});
         EXPECT_FALSE(Module1::GameOver);
