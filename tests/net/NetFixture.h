@@ -31,22 +31,6 @@ inline Company &company(qint64 k)
     return *Module1::gCompanies[k];
 }
 
-// A base port whose three seat ports were free on 127.0.0.1 a moment ago (another test
-// may take one meanwhile: a failed listen then sets the test up again with another base).
-inline quint16 freeBasePort()
-{
-    for (;;) {
-        const quint16 base = quint16(20000 + QRandomGenerator::global()->bounded(40000));
-        bool free = true;
-        for (int k = 1; k <= 3 && free; ++k) {
-            QTcpServer probe;
-            free = probe.listen(QHostAddress::Any, quint16(base + k));
-        }
-        if (free)
-            return base;
-    }
-}
-
 // Deletes the final-score windows; a game window one of them took with it is forgotten.
 inline void closeFinalScores(Window1 *&game)
 {

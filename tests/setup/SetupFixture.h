@@ -71,26 +71,6 @@ protected:
         return game;
     }
 
-    // A base port whose three network ports were free on 127.0.0.1 a moment ago.
-    static quint16 freeBasePort()
-    {
-        for (int attempt = 0; attempt < 50; ++attempt) {
-            QTcpServer probe;
-            if (!probe.listen(QHostAddress::LocalHost, 0))
-                continue;
-            const quint16 base = quint16(probe.serverPort() - 1);
-            probe.close();
-            bool free = base > 1024 && base < 65530;
-            for (int k = 1; k <= 3 && free; ++k) {
-                QTcpServer s;
-                free = s.listen(QHostAddress::Any, quint16(base + k));
-            }
-            if (free)
-                return base;
-        }
-        return 0;
-    }
-
     QTemporaryDir folder;
     QString iniPath;
 };

@@ -116,7 +116,7 @@ TEST_F(SetupWindow, ALocalHostedGameStartsAtOnceWithDistinctNonZeroIdentities)
 
 TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
 {
-    const quint16 base = freeBasePort();
+    const quint16 base = testsupport::freeBasePort();
     ASSERT_NE(base, 0);
     frmMain::BasePort = base;
     frmMain &w = window();
@@ -169,7 +169,7 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
 // Fault mended: the join address was handed to the socket with the blanks typed around it.
 TEST_F(SetupWindow, AJoinReachesItsHostOnBasePlusOneWithTheAddressTrimmed)
 {
-    const quint16 base = freeBasePort();
+    const quint16 base = testsupport::freeBasePort();
     ASSERT_NE(base, 0);
     frmMain::BasePort = base;
     QTcpServer host;
@@ -244,7 +244,7 @@ TEST_F(SetupWindow, EachValidationMessageStopsTheStartAndLeavesWhatWasDone)
 // which breaks every network message that carries the name.
 TEST_F(SetupWindow, StartRemovesEveryAtSignAndLineEndFromBothNames)
 {
-    frmMain::BasePort = freeBasePort();
+    frmMain::BasePort = testsupport::freeBasePort();
     ASSERT_NE(frmMain::BasePort, 0);
     frmMain &w = window();
     w.BevelButtonValue = 1;
