@@ -3,13 +3,16 @@
 //
 // Host: member k serves network seat k and listens on BasePort + k until a machine
 // connects. Its first connection gets the handshake; once every network seat is connected
-// the gate names the seats to each other and opens the game window. A seat lost during the
+// and has named its player the gate names the seats to each other and opens the game
+// window (the gate looks at each seat's connection and name, never on a clock). A seat lost during the
 // game hides the game window behind frmClientDropped and listens again; what the host writes
 // to it meanwhile is kept, and its next connection is its return (catchUpSeat: the kept
 // lines first), and the window comes back once every seat is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
-// through the three ports after each failure); a lost host shows frmHostDropped until a
-// connection is made again. A first connection whose host sends no "Version" within 10 s
-// (HandshakeTimer) is given up.
+// through the three ports after each failure; once a whole cycle has failed before any host
+// answered, the join page says so); a lost host shows frmHostDropped until a connection is
+// made again. A first connection whose host sends no "Version" within 10 s
+// (HandshakeTimer) is given up. A connection that closes once the game is called is no
+// loss on either side.
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
@@ -168,6 +171,10 @@ void frmMain::stopNetwork()
     }
     pumpOn = false;
     versionAwaited = false;
+    seatsAwaited = false;
+    seatNamed = {};
+    joinFailures = 0;
+    showNoHost(false);
     seatAway = {};
     awaitedSeat = 0;
     for (qint64 k = 1; k <= 3; ++k)
@@ -183,6 +190,8 @@ void frmMain::resetNetworkForStart()
         TCPSocket1(k).keepWhileAway(false);
     }
     seatAway = {};
+    seatNamed = {};
+    joinFailures = 0;
     awaitedSeat = 0;
     awaitedDoMerger.clear();
     drawAnsweredTurn = -1;
@@ -271,6 +280,8 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     NetworkGameHadConnection = true;
     framework::LineSocket &s = TCPSocket1(k);
     if (isHost && !isJoin) {
+        // A new machine on the seat: it names its player afresh before the gate opens.
+        seatNamed[size_t(k)] = false;
         s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
         s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
                 QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);
@@ -283,6 +294,8 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     }
     if (k == 1 && isJoin) {
         Timer2->stop();
+        joinFailures = 0;
+        showNoHost(false);
         // A host whose game is still running takes this connection for the return of a seat
         // it lost (a program closed during that game and started again) and sends no
         // handshake: without a time-out both sides would wait for ever.
@@ -297,10 +310,11 @@ try {
     using namespace Module1;
     GlobalErrorLocation = QStringLiteral("frmMain_Timer1_Action");
     for (qint64 j = 1; j <= 3; ++j)
-        if (gOtherPlayers[j]->Type == 2 && !TCPSocket1(j).IsConnected())
+        if (gOtherPlayers[j]->Type == 2 && (!TCPSocket1(j).IsConnected() || !seatNamed[size_t(j)]))
             return;
     GameType = 2;
     hide();
+    seatsAwaited = false;
     Timer1->stop();
     for (qint64 i = 1; i <= 3; ++i) {
         if (gOtherPlayers[i]->Type != 2)
@@ -318,14 +332,48 @@ try {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("frmMain.Timer1_Action"));
 }
 
+void frmMain::awaitSeats()
+{
+    seatsAwaited = true;
+    Timer1->start();
+}
+
+void frmMain::seatsChanged()
+{
+    if (seatsAwaited && !Timer1->isActive())
+        Timer1->start();
+}
+
+bool frmMain::calledBeforeClose(qint64 index)
+{
+    if (Window1 *w = Window1::current(); w && w->finished())
+        return true;
+    // A host sends "CallGame" only once its call is made; a client's line reaching the host
+    // may still be held there, and the held call may wait for this very seat.
+    if (Module1::isHost)
+        return false;
+    for (const QString &line : TCPSocket1(index).queuedLines())
+        if (line.contains(u'@') && line.section(u'@', 0, 0).compare(u"CallGame", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void frmMain::TCPSocket1_Error(qint64 i, int code)
 {
     using namespace Module1;
+    // The other side closes after the call (the host ends its network once its game is over,
+    // a player closes a final score): the game is not lost, nobody reconnects.
+    if (calledBeforeClose(i))
+        return;
     // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
     if (i == 1 && isJoin && (code == 103 || code == 102)) {
         PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
         Timer2->setSingleShot(true);
         Timer2->start(5000);
+        // A mistyped address must not look like a hang: after a whole cycle the join page
+        // says that nobody answers, and goes on trying (a host may start late).
+        if (!NetworkGameHadConnection && ++joinFailures >= 3)
+            showNoHost(true);
     }
     if (code != 102)
         return;
@@ -354,8 +402,10 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     if (GameOver) {
         // A seat lost before the game starts: its member listens again, and the next
         // machine to connect there gets the handshake.
-        if (Timer1->isActive() && gOtherPlayers[i]->Type == 2)
+        if (seatsAwaited && gOtherPlayers[i]->Type == 2) {
+            seatNamed[size_t(i)] = false;
             ListenForSeat(i);
+        }
         return;
     }
     if (NetworkGameHadConnection) {
