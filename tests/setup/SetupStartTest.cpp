@@ -334,7 +334,12 @@ TEST_F(SetupWindow, AJoinThatNoHostAnswersSaysSoOnTheJoinPageAfterAWholeCycleAnd
     }
 
     // In play the ports are 2001 to 2003; a long address is shortened to a line of the note.
+    // (The window as a join leaves it: the page disabled, Cancel on.)
     frmMain &w = window();
+    w.PushButton1->setEnabled(false);
+    w.BevelButton2->setEnabled(false);
+    w.PagePanel1->setEnabled(false);
+    w.PushButton2->setEnabled(true);
     frmMain::BasePort = 2000;
     w.EditField2->setText("127.0.0.1");
     w.showNoHost(true);
@@ -349,7 +354,8 @@ TEST_F(SetupWindow, AJoinThatNoHostAnswersSaysSoOnTheJoinPageAfterAWholeCycleAnd
     EXPECT_LE(w.lblNoHost->heightForWidth(w.lblNoHost->width()), w.lblNoHost->height());
     if (!out.isEmpty())
         EXPECT_TRUE(w.grab().save(QDir(out).filePath("setup_join_nohost_long.png")));
-    w.showNoHost(false);
+    w.ReEnableForm();
+    EXPECT_FALSE(w.lblNoHost->isVisible());
 }
 
 // Fault mended: a host waiting for its seats woke once a second to count them. It looks when
