@@ -4,10 +4,11 @@
 // Host: member k serves network seat k and listens on BasePort + k until a machine
 // connects. Its first connection gets the handshake; once every network seat is connected
 // and has named its player the gate names the seats to each other and opens the game
-// window (the gate looks at each seat's connection and name, never on a clock). A seat lost during the
-// game hides the game window behind frmClientDropped and listens again; what the host writes
-// to it meanwhile is kept, and its next connection is its return (catchUpSeat: the kept
-// lines first), and the window comes back once every seat is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
+// window (the gate looks when a seat names itself, never on a clock). A seat lost during
+// the game hides the game window behind frmClientDropped and listens again; what the host
+// writes to it meanwhile is kept, and its next connection is its return (catchUpSeat: the
+// kept lines first), and the window comes back once every seat is back.
+// Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
 // through the three ports after each failure; once a whole cycle has failed before any host
 // answered, the join page says so); a lost host shows frmHostDropped until a connection is
 // made again. A first connection whose host sends no "Version" within 10 s

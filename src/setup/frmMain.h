@@ -218,8 +218,9 @@ public:
     std::array<bool, 4> seatNamed{};
     // A hosted Start with network seats: the gate waits for them, and looks once now.
     void awaitSeats();
-    // A seat connected, named itself or was lost: while the gate waits it looks again, once
-    // the loop is free (Timer1 at 0 ms), so the events of one moment make one look.
+    // A seat's machine named its player, the one event that can complete the gate (a
+    // connection is not yet named; a loss only takes a seat away): while the gate waits it
+    // looks again once the loop is free (Timer1 at 0 ms), after the lines of that moment.
     void seatsChanged();
     // A join's failed attempts in a row before any host answered; after a whole cycle of
     // the three ports the join page says so (lblNoHost).
