@@ -123,6 +123,8 @@ public:
     bool hasLine() const { return !lines.isEmpty(); }
     QString takeLine();
     qsizetype pendingLines() const { return lines.size(); }
+    // The received lines waiting for the reader, oldest first.
+    const QQueue<QString> &queuedLines() const { return lines; }
     // The received bytes waiting for the reader: whole lines and the unfinished one.
     qsizetype queuedLineBytes() const { return queuedBytes + framer.partialSize(); }
     // Forgets every received line and the unfinished one.

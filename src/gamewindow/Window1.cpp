@@ -165,7 +165,8 @@ void Window1::Event_Close()
     }
     Module1::GameIsUp = false;
     frmMain &setup = frmMain::get();
-    setup.show();
+    if (!setupAfterFinalScore)
+        setup.show();
     setup.ReEnableForm();
 }
 
@@ -197,6 +198,7 @@ void Window1::RunCloseEffects()
     if (closed)
         return;
     closed = true;
+    setupAfterFinalScore = true;
     stopTimers();
     if (openWindow == this)
         openWindow = nullptr;

@@ -419,6 +419,9 @@ protected:
 
 private:
     bool closed = false; // Event_Close has run
+    // The Close effects ran at a call made by another machine: the set-up window waits for
+    // the final score's Close instead of standing over the ranking.
+    bool setupAfterFinalScore = false;
     // The button upkeep's hook on the event dispatcher's aboutToBlock, and its re-entrance
     // guard (a failure report it raises runs a nested loop).
     QMetaObject::Connection buttonUpkeep;
@@ -508,9 +511,10 @@ public:
     qint64 lampSeat(qint64 lamp) const;
 
     // ---- gamewindow/Window1.cpp, flow/Window1_turns.cpp: what network play needs ----
-    // The window's Close effects (settings, the set-up window back, ReEnableForm) run now;
-    // the window stays, hidden, no longer current and with its timers stopped, until its
-    // final-score window closes it, which then runs no Close effect again.
+    // The window's Close effects (settings, ReEnableForm) run now; the window stays, hidden,
+    // no longer current and with its timers stopped, until its final-score window closes
+    // it, which then runs no Close effect again. The set-up window comes back only then
+    // (frmFinalScore's Close), so it never covers the ranking.
     void RunCloseEffects();
     // The game of this window is over or its Close effects have run: a dialog returning
     // into it changes and sends nothing more.

@@ -244,6 +244,9 @@ void Receiver::Name()
             return skip("this connection has named its player already");
         OtherPlayers &p = seat(k);
         p.Name = cutText();
+        // Before the game this may be the last seat the start gate waits for.
+        f.seatNamed[size_t(k)] = true;
+        f.seatsChanged();
         for (qint64 i = 1; i <= 3; ++i)
             if (i != k && f.TCPSocket1(i).IsConnected())
                 f.TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(p.UID) + sep +

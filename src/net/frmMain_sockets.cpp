@@ -3,13 +3,16 @@
 //
 // Host: member k serves network seat k; its port, BasePort + k, listens for the whole game.
 // The seat's first connection gets the handshake, its secret included; once every network
-// seat is connected and has acknowledged its secret, the gate names the seats to each other
-// and opens the game window. A seat lost once it holds its secret is away: the game window
+// seat is connected, has acknowledged its secret and has named its player, the gate names the
+// seats to each other and opens the game window (the gate looks when a seat names itself,
+// never on a clock). A seat lost once it holds its secret is away: the game window
 // hides behind frmClientDropped until it is back (net/frmMain_resume.cpp). Client: member 1
 // connects to the host (Timer2 tries again every 5 s, moving on through the three ports
-// after each failure, until a first connection is made); a lost host shows frmHostDropped
+// after each failure, until a first connection is made; once a whole cycle has failed before
+// any host answered, the join page says so); a lost host shows frmHostDropped
 // while the client returns on its own seat's port. A first connection whose host closes it,
-// or sends no "Version" within 10 s (HandshakeTimer), before any game is given up.
+// or sends no "Version" within 10 s (HandshakeTimer), before any game is given up. A
+// connection that closes once the game is called is no loss on either side.
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
@@ -175,6 +178,10 @@ void frmMain::stopNetwork()
     }
     pumpOn = false;
     versionAwaited = false;
+    seatsAwaited = false;
+    seatNamed = {};
+    joinFailures = 0;
+    showNoHost(false);
     seatAway = {};
     // The streams' counts stay readable; no connection after this is a return.
     secretHeld = {};
@@ -193,6 +200,8 @@ void frmMain::resetNetworkForStart()
     secretHeld = {};
     seatSecret = {};
     ownPort = 0;
+    seatNamed = {};
+    joinFailures = 0;
     awaitedSeat = 0;
     drawAnsweredTurn = -1;
     textOutTurn = {};
@@ -282,6 +291,8 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     if (isHost && !isJoin) {
         seatSecret[size_t(k)] = newSeatSecret();
         secretHeld[size_t(k)] = false;
+        // A new machine on the seat: it names its player afresh before the gate opens.
+        seatNamed[size_t(k)] = false;
         s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
         s.Write(QStringLiteral("Secret") + sep + seatSecret[size_t(k)] + sep + EOL);
         s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
@@ -303,6 +314,8 @@ void frmMain::TCPSocket1_Connected(qint64 k)
         s.clearPending();
         s.beginStreams();
         // A host that takes this connection and never begins the handshake is given up.
+        joinFailures = 0;
+        showNoHost(false);
         versionAwaited = true;
         HandshakeTimer->start();
     }
@@ -313,10 +326,12 @@ try {
     using namespace Module1;
     GlobalErrorLocation = QStringLiteral("frmMain_Timer1_Action");
     for (qint64 j = 1; j <= 3; ++j)
-        if (gOtherPlayers[j]->Type == 2 && (!TCPSocket1(j).IsConnected() || !secretHeld[size_t(j)]))
+        if (gOtherPlayers[j]->Type == 2 &&
+            (!TCPSocket1(j).IsConnected() || !secretHeld[size_t(j)] || !seatNamed[size_t(j)]))
             return;
     GameType = 2;
     hide();
+    seatsAwaited = false;
     Timer1->stop();
     for (qint64 i = 1; i <= 3; ++i) {
         if (gOtherPlayers[i]->Type != 2)
@@ -332,9 +347,39 @@ try {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("frmMain.Timer1_Action"));
 }
 
+void frmMain::awaitSeats()
+{
+    seatsAwaited = true;
+    Timer1->start();
+}
+
+void frmMain::seatsChanged()
+{
+    if (seatsAwaited && !Timer1->isActive())
+        Timer1->start();
+}
+
+bool frmMain::calledBeforeClose(qint64 index)
+{
+    if (Window1 *w = Window1::current(); w && w->finished())
+        return true;
+    // A host sends "CallGame" only once its call is made; a client's line reaching the host
+    // may still be held there, and the held call may wait for this very seat.
+    if (Module1::isHost)
+        return false;
+    for (const QString &line : TCPSocket1(index).queuedLines())
+        if (line.contains(u'@') && line.section(u'@', 0, 0).compare(u"CallGame", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 void frmMain::TCPSocket1_Error(qint64 i, int code)
 {
     using namespace Module1;
+    // The other side closes after the call (the host ends its network once its game is over,
+    // a player closes a final score): the game is not lost, nobody reconnects.
+    if (calledBeforeClose(i))
+        return;
     if (isJoin) {
         if (i != 1)
             return;
@@ -363,6 +408,10 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
             PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
             Timer2->setSingleShot(true);
             Timer2->start(5000);
+            // A mistyped address must not look like a hang: after a whole cycle the join page
+            // says that nobody answers, and goes on trying (a host may start late).
+            if (!NetworkGameHadConnection && ++joinFailures >= 3)
+                showNoHost(true);
         }
         return;
     }
@@ -391,7 +440,8 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     s.clearPending();
     s.endStreams();
     seatSecret[size_t(i)].clear();
-    if (Timer1->isActive() && gOtherPlayers[i]->Type == 2 && listeners[size_t(i)] &&
+    seatNamed[size_t(i)] = false;
+    if (seatsAwaited && gOtherPlayers[i]->Type == 2 && listeners[size_t(i)] &&
         !listeners[size_t(i)]->isListening())
         ListenForSeat(i);
 }

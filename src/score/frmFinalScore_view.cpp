@@ -8,6 +8,7 @@
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "setup/frmMain.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -96,6 +97,10 @@ void frmFinalScore::PressCloseButton()
     // window back (a window already closed by a received call runs no Close effect again).
     if (game)
         game->close();
+    // A game called by another machine ran its Close effects at the call but left the
+    // set-up window hidden under the ranking: with no game running, it comes back now.
+    if (!Window1::current() && frmMain::exists())
+        frmMain::get().show();
     closing = true;
     close();
 }

@@ -63,6 +63,9 @@ public:
     QLabel *StaticText4 = nullptr;        // "Name:"
     QLabel *StaticText5 = nullptr;        // "IP Address:"
     QLabel *StaticText10 = nullptr;       // "Join Game"
+    // Under the address while a join finds no host: "No host answered at ...". Empty and
+    // hidden otherwise.
+    QLabel *lblNoHost = nullptr;
     // Page 0's option labels and sliders: 1 urban renewals (0-40), 2 safety violations
     // (0-20), 3 defunct turns (0-5), 4 zoning limit (4-10), 5 columns (12-24), 6 starting
     // cash (4000-9000). The game reads the sliders when it starts.
@@ -95,7 +98,7 @@ public:
     framework::BevelButton *BevelButton2 = nullptr; // the mode button
     QPushButton *PushButton1 = nullptr; // Start: "Start Game", "Host Game", "Join Game"
     QPushButton *PushButton2 = nullptr; // "Cancel"
-    QTimer *Timer1 = nullptr;           // 1 s, the host's start gate
+    QTimer *Timer1 = nullptr;           // 0 ms, once per seat event: the host's start gate
     QTimer *Timer2 = nullptr;           // 5 s, a joining machine's connection attempts
     QTimer *Timer4 = nullptr;           // once, 10 ms after creation: the menu bar again
     // Once, 10 s after a join's first connection, unless the host's "Version" came first.
@@ -208,6 +211,25 @@ public:
     void stopNetwork();
     // Every Start begins afresh: lines still waiting from an earlier game are dropped.
     void resetNetworkForStart();
+    // Host: the start gate waits for the network seats (from a hosted Start until the game
+    // window opens or the network is reset). Only then does a seat's event run the gate.
+    bool seatsAwaited = false;
+    // Host, before the game: seat k's machine has given its player's name on its connection.
+    std::array<bool, 4> seatNamed{};
+    // A hosted Start with network seats: the gate waits for them, and looks once now.
+    void awaitSeats();
+    // A seat's machine named its player, the one event that can complete the gate (a
+    // connection is not yet named; a loss only takes a seat away): while the gate waits it
+    // looks again once the loop is free (Timer1 at 0 ms), after the lines of that moment.
+    void seatsChanged();
+    // A join's failed attempts in a row before any host answered; after a whole cycle of
+    // the three ports the join page says so (lblNoHost).
+    qint64 joinFailures = 0;
+    void showNoHost(bool on);
+    // The game was called before member k's connection closed: the call is made here, or
+    // the line that makes it waits in the member's queue. Such a close is no lost
+    // connection: no lost-connection window, no attempt to connect again.
+    bool calledBeforeClose(qint64 index);
     // Seats lost during the running game (host: 1-3; client: 1, the host); their next
     // connection is a reconnection, not a new player.
     std::array<bool, 4> seatAway{};

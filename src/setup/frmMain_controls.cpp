@@ -187,7 +187,7 @@ void frmMain::CreateControls()
         sockets[size_t(k)] = new framework::LineSocket(this);
         WireSocket(k);
     }
-    Timer1 = timer(this, "Timer1", 1000, false);
+    Timer1 = timer(this, "Timer1", 0, true);
     Timer2 = timer(this, "Timer2", 5000, false);
     Timer4 = timer(this, "Timer4", 10, true);
     HandshakeTimer = timer(this, "HandshakeTimer", 10000, true);
@@ -204,6 +204,16 @@ void frmMain::CreateControls()
         summary->setFont(px(defaultSize()));
         summary->setAutoFillBackground(true);
     }
+    // Not a design control: the join page's word that no host answers. The page is disabled
+    // while the join runs, so its disabled colour is the normal one: the note must be read.
+    lblNoHost = label(page2, "lblNoHost", QRect(27, 194, 229, 64), QString(), true);
+    lblNoHost->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNoHost->setWordWrap(true);
+    lblNoHost->setTextFormat(Qt::PlainText);
+    QPalette readable = lblNoHost->palette();
+    readable.setColor(QPalette::Disabled, QPalette::WindowText, readable.color(QPalette::Active, QPalette::WindowText));
+    lblNoHost->setPalette(readable);
+    lblNoHost->hide();
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
     QPalette black = Line1->palette();

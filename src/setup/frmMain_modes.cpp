@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHostAddress>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QNetworkInterface>
 #include <QPixmap>
@@ -106,4 +107,22 @@ QString frmMain::addressMessage() const
             text += address + Module1::EOL;
     }
     return text;
+}
+
+void frmMain::showNoHost(bool on)
+{
+    if (!lblNoHost)
+        return;
+    if (!on) {
+        lblNoHost->hide();
+        lblNoHost->clear();
+        return;
+    }
+    // The ports the join really tries (2001 to 2003 in play). A long address is shortened in
+    // its middle to one line of the note, so the note always fits under the address field.
+    const QString address = lblNoHost->fontMetrics().elidedText(EditField2->text().trimmed(), Qt::ElideMiddle,
+                                                                lblNoHost->width());
+    lblNoHost->setText(QStringLiteral("No host answered at %1 on ports %2 to %3. Still trying; Cancel stops.")
+                           .arg(address, QString::number(BasePort + 1), QString::number(BasePort + 3)));
+    lblNoHost->show();
 }

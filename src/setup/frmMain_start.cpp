@@ -93,7 +93,7 @@ try {
                 if (Module1::gOtherPlayers[seat]->Type == 2)
                     ListenForSeat(seat);
             startPump();
-            Timer1->start();
+            awaitSeats();
             PushButton1->setEnabled(false);
             PagePanel1->setEnabled(false);
             BevelButton2->setEnabled(false);

@@ -19,6 +19,7 @@
 #include <QTcpServer>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTest>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -408,7 +409,7 @@ TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsT
 {
     auto first = join(1);
     ASSERT_EQ(first->lines(kHandshakeLines).size(), kHandshakeLines);
-    frmMain::get().Timer1->start();
+    frmMain::get().seatsAwaited = true;
     first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return !frmMain::get().TCPSocket1(1).IsConnected(); }));
     EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
@@ -417,6 +418,39 @@ TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsT
     ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
     EXPECT_EQ(again.handshake(1).size(), kHandshakeLines);
     EXPECT_NE(again.secret, first->secret) << "a new handshake, a new secret";
+}
+
+namespace {
+
+// The final-score window on screen, or nullptr.
+frmFinalScore *finalScoreShown()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *score = qobject_cast<frmFinalScore *>(top); score && score->isVisible())
+            return score;
+    return nullptr;
+}
+
+} // namespace
+
+// Fault mended (with the client's case below): a call received from another machine brought
+// the set-up window up over the final score. It comes back with the final score's Close.
+TEST_F(HostConnections, AClientsCallLeavesTheRankingInViewUntilTheFinalScoreCloses)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    f.hide(); // as the start gate leaves it
+    f.startPump();
+    game.first->send("CallGame@\r");
+    frmFinalScore *score = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (score = finalScoreShown()) != nullptr; }));
+    EXPECT_EQ(game.third->lines(8).value(7), QStringLiteral("CallGame@"));
+    EXPECT_FALSE(f.isVisible()) << "the ranking stays in view";
+    QTest::mouseClick(score->BevelButton4, Qt::LeftButton);
+    EXPECT_EQ(finalScoreShown(), nullptr);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.PushButton1->isEnabled());
 }
 
 TEST_F(HostConnections, AFailedListenNamesThePort)
@@ -543,6 +577,33 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     EXPECT_EQ(seat(2).Name, QStringLiteral("Hostess"));
     // Nothing but the answer and the name was sent.
     EXPECT_EQ(host->settled(2).size(), 2);
+}
+
+TEST_F(ClientConnections, TheHostsCallLeavesTheRankingInViewUntilTheFinalScoreCloses)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    frmMain &f = frmMain::get();
+    f.show();
+    auto host = hostAccepts(server);
+    ASSERT_TRUE(host);
+    host->send(QStringLiteral("Version@7@\rSecret@%1@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
+                              "SetUID@504@\rSetUID@501@\rNumberOfPlayers@4@503@\r")
+                   .arg(QLatin1String(kSecret))
+                   .toLatin1());
+    ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+    EXPECT_FALSE(f.isVisible());
+    host->send("CallGame@\r");
+    frmFinalScore *score = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (score = finalScoreShown()) != nullptr; }));
+    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_FALSE(f.isVisible()) << "the ranking stays in view";
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    QTest::mouseClick(score->BevelButton4, Qt::LeftButton);
+    EXPECT_EQ(finalScoreShown(), nullptr);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.PushButton1->isEnabled());
+    EXPECT_FALSE(f.Timer2->isActive());
 }
 
 TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)

@@ -4,7 +4,8 @@
 // is seeded and played to its end; one is dealt from a saved start-up file so that its first
 // merger joins three companies, and the host chooses End Game while its trade phase waits.
 // Two more lose a client's connection and bring it back: while the computer plays (the turn
-// reaches the client while it is away), and while the host waits for its trade decision.
+// reaches the client while it is away), and while the host waits for its trade decision; in
+// one more the host ends the game from its lost-connection window.
 #include "net/NetFixture.h"
 #include "setup/StartupFile.h"
 
@@ -351,4 +352,38 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
         EXPECT_GT(total.value(QString::fromLatin1(kind)), 0) << kind;
     EXPECT_GT(poolEmptied, 0);
     std::printf("most game-log lines one seat sent in one turn: %d; pool emptied in %d\n", mostLogLines, poolEmptied);
+}
+
+// Fault mended: after the host ended the game from its lost-connection window, the client
+// still there showed its final score and also "Lost connection to host. Attempting to
+// reconnect...": the host's close, which follows its call, was taken for a lost host. Ann's
+// connection is lost as the computer plays and the host chooses End Game in the window that
+// shows; Bo scores the called game, with no lost-host window and no attempt to connect again.
+// Ann, away, keeps looking for her host (her own window's End Game would end her game) and
+// is ended by the test.
+TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAndNoLoss)
+{
+    Machines m;
+    m.hostArgs = QStringList{QStringLiteral("4242"), QStringLiteral("10"),       QStringLiteral("--drop-seat"),
+                             QStringLiteral("1"),    QStringLiteral("--drop-when"), QStringLiteral("computer-turn"),
+                             QStringLiteral("--end-game-on-drop")};
+    bool played = false;
+    for (int attempt = 0; attempt < 3 && !played; ++attempt) {
+        m.start();
+        ASSERT_TRUE(waitUntil(
+            [&] { return m.host->state() == QProcess::NotRunning && m.second->state() == QProcess::NotRunning; },
+            150000));
+        m.first->kill();
+        m.first->waitForFinished();
+        played = m.host->exitCode() != 3; // else a seat's port was taken meanwhile
+    }
+    ASSERT_TRUE(played) << "no free base port";
+    const Game game = m.output();
+    EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
+    EXPECT_TRUE(game.host.contains("end game chosen\n")) << game.host.toStdString();
+    for (const char *fact : {"final score 1\n", "host lost window 0\n", "reconnection attempts 0\n", "reconnection due 0\n"})
+        EXPECT_TRUE(game.second.contains(fact)) << fact << "\n" << game.second.toStdString();
+    const QString called = linesStarting(game.host, QStringLiteral("called "));
+    EXPECT_TRUE(called.contains(QLatin1String("called seat "))) << game.host.toStdString();
+    EXPECT_EQ(called, linesStarting(game.second, QStringLiteral("called "))) << game.second.toStdString();
 }

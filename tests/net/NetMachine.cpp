@@ -27,6 +27,11 @@
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
 // End Game (the drop window's, when one is up) that many seconds after the game window opens.
+// A host's --end-game-on-drop chooses the drop window's End Game as soon as that window
+// shows (it prints "end game chosen"). A client prints, as the game ends, whether its
+// lost-host window ever showed once its game window had opened ("host lost window 0|1"),
+// the connection attempts it made since then ("reconnection attempts N"), whether one is
+// still due ("reconnection due 0|1") and whether its final score is up ("final score 1").
 #include "ai/ComputerRules.h"
 #include "app/App.h"
 #include "app/iniClass.h"
@@ -58,6 +63,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -339,7 +345,7 @@ int main(int argc, char **argv)
         if (!f.ListenForSeat(1) || !f.ListenForSeat(2))
             return 3;
         f.Timer3->start();
-        f.Timer1->start();
+        f.awaitSeats();
     } else {
         if (argc < 6)
             return 2;
@@ -380,6 +386,16 @@ int main(int argc, char **argv)
         lagProbe.start(100);
     }
     const int endGameAfter = option(argc, argv, "--end-game-after", "0").toInt();
+    const bool endGameOnDrop = !option(argc, argv, "--end-game-on-drop").isEmpty();
+    // A client's lost-host window and connection attempts once its game has begun.
+    bool gameBegun = false;
+    bool sawHostLost = false;
+    int attemptsInGame = 0;
+    if (!host)
+        QObject::connect(f.TCPSocket1(1).socket(), &QAbstractSocket::stateChanged, [&](QAbstractSocket::SocketState st) {
+            if (gameBegun && st == QAbstractSocket::ConnectingState)
+                ++attemptsInGame;
+        });
     QElapsedTimer sinceGameWindow;
     bool endGameAfterDone = false;
 
@@ -432,6 +448,10 @@ int main(int argc, char **argv)
         // The state as the game is called, before each machine's own final scoring: that
         // sells only the local player's shares into its cash, so the seats' records part
         // afterwards by design.
+        if (w)
+            gameBegun = true;
+        if (gameBegun && frmHostDropped::current())
+            sawHostLost = true;
         if (w && !hooked) {
             hooked = true;
             sinceGameWindow.start();
@@ -452,6 +472,13 @@ int main(int argc, char **argv)
         }
         if (dropWhen == "trade-wait" && w && !GameOver && f.awaitedSeat == dropSeat)
             dropNow();
+        if (endGameOnDrop && !endGameAfterDone && w && !GameOver && frmClientDropped::current()) {
+            endGameAfterDone = true;
+            std::printf("end game chosen\n");
+            std::fflush(stdout);
+            frmClientDropped::current()->PushButton1->click();
+            return;
+        }
         if (endGameAfter > 0 && !endGameAfterDone && w && !GameOver && sinceGameWindow.elapsed() >= endGameAfter * 1000) {
             endGameAfterDone = true;
             std::printf("end game chosen\n");
@@ -464,6 +491,14 @@ int main(int argc, char **argv)
         }
         if (anyGame && GameOver && !reported) {
             reported = true;
+            if (!host) {
+                bool scoreUp = false;
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    scoreUp = scoreUp || (top->objectName() == QLatin1String("frmFinalScore") && top->isVisible());
+                std::printf("host lost window %d\nreconnection attempts %d\nreconnection due %d\nfinal score %d\n",
+                            int(sawHostLost || frmHostDropped::current()), attemptsInGame, int(f.Timer2->isActive()),
+                            int(scoreUp));
+            }
             if (host) {
                 std::printf("most log lines of a seat in a turn %d\n", mostLogLinesInATurn);
                 std::printf("pool empty %d\n", int(UsedTiles.size() >= 8 * BoardColumnCount));

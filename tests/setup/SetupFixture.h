@@ -4,6 +4,7 @@
 
 #include "app/FileTypes.h"
 #include "app/MenuBar1.h"
+#include "framework/BevelButton.h"
 #include "app/iniClass.h"
 #include "framework/Ref.h"
 #include "gamewindow/Window1.h"
@@ -11,11 +12,37 @@
 #include "setup/frmMain.h"
 #include "support/TestSupport.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+// A real press on the mode button, then the choice in its pop-up (an empty choice dismisses it).
+inline void pressModeButton(frmMain &w, const QString &choice)
+{
+    testsupport::answerNextPopup([choice](QWidget *popup) {
+        auto *menu = qobject_cast<QMenu *>(popup);
+        ASSERT_TRUE(menu);
+        QStringList items;
+        for (QAction *a : menu->actions())
+            items.append(a->text());
+        EXPECT_EQ(items, (QStringList{"Single Player", "Host Network", "Join Network"}));
+        for (QAction *a : menu->actions())
+            EXPECT_FALSE(a->isChecked());
+        if (choice.isEmpty()) {
+            menu->close();
+            return;
+        }
+        for (QAction *a : menu->actions())
+            if (a->text() == choice)
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+    });
+    QTest::mouseClick(w.BevelButton2, Qt::LeftButton);
+}
 
 class SetupWindow : public ::testing::Test {
 protected:

@@ -160,11 +160,11 @@ TEST_F(SetupWindow, TheEnableStepFollowsModeAndPageShortcutsIncluded)
     // window as it is instead of resetting it.
     w.PushButton1->setEnabled(false);
     w.BevelButton2->setEnabled(false);
-    w.Timer1->start();
+    w.seatsAwaited = true;
     MenuBar1::get().refresh();
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.seatsAwaited);
     w.BevelButton2->setEnabled(true);
     MenuBar1::get().refresh();
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.seatsAwaited);
     EXPECT_TRUE(w.PushButton1->isEnabled());
 }

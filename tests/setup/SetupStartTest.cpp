@@ -7,12 +7,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -135,10 +139,10 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
     EXPECT_FALSE(w.PagePanel1->isEnabled());
     EXPECT_FALSE(w.BevelButton2->isEnabled());
     EXPECT_TRUE(w.PushButton2->isEnabled());
-    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(w.seatsAwaited);
     EXPECT_TRUE(w.Timer3->isActive());
     EXPECT_TRUE(w.pumpOn);
-    EXPECT_EQ(w.Timer1->interval(), 1000);
+    EXPECT_EQ(w.Timer1->interval(), 0);
     EXPECT_EQ(w.Timer3->interval(), 10);
     EXPECT_EQ(w.listenerOf(1), nullptr);
     EXPECT_EQ(w.listenerOf(2), nullptr);
@@ -160,6 +164,7 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
     QWidget *focus = QApplication::focusWidget();
     QTest::keyClick(focus && focus->window() == &w ? focus : &w, Qt::Key_Escape);
     EXPECT_TRUE(w.PushButton1->isEnabled());
+    EXPECT_FALSE(w.seatsAwaited);
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_FALSE(w.Timer3->isActive());
     EXPECT_FALSE(w.pumpOn) << "a line still arriving starts no pump";
@@ -259,4 +264,160 @@ TEST_F(SetupWindow, StartRemovesEveryAtSignAndLineEndFromBothNames)
     EXPECT_EQ(stored("Join", "Name"), "Bo");
     EXPECT_EQ(Module1::gOtherPlayers[4]->Name, " Annex ");
     w.PushButton2->click();
+}
+
+// Fault mended: a join to an address where nothing listens tried the host's three ports for
+// ever without a word, which looked like a hang. Once a whole cycle of the ports has failed
+// (refused, or unanswered until the attempt's time-out) the join page says so, with no box
+// over Cancel, and the join goes on trying; the note goes with Cancel or a host's answer.
+TEST_F(SetupWindow, AJoinThatNoHostAnswersSaysSoOnTheJoinPageAfterAWholeCycleAndKeepsTrying)
+{
+    struct Case {
+        const char *how;
+        bool timesOut, hostAnswers;
+    };
+    for (const Case &c : {Case{"refused, then Cancel", false, false}, Case{"timed out, then a host answers", true, true}}) {
+        SCOPED_TRACE(c.how);
+        const quint16 base = freeBasePort();
+        ASSERT_NE(base, 0);
+        frmMain::BasePort = base;
+        frmMain &w = window();
+        w.show();
+        pressModeButton(w, "Join Network");
+        ASSERT_EQ(w.PagePanel1->currentIndex(), 2);
+        w.EditField1->clear();
+        w.EditField2->clear();
+        QTest::keyClicks(w.EditField1, "Bo");
+        QTest::keyClicks(w.EditField2, "127.0.0.1");
+        auto *note = w.findChild<QLabel *>("lblNoHost");
+        ASSERT_NE(note, nullptr) << "the join page has a place for the note";
+        testsupport::ModalWatcher modals;
+        QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+
+        // An attempt fails (an unanswered one is timed out at once, as after its 5 s) and the
+        // join moves on to the next port; the test then fires the 5 s wait.
+        auto fails = [&](qint64 next) {
+            if (c.timesOut && w.TCPSocket1(1).socket()->state() != QAbstractSocket::UnconnectedState)
+                w.TCPSocket1(1).connectTimedOut();
+            return testsupport::waitUntil([&] { return w.PortTry == next && w.Timer2->isActive(); });
+        };
+        auto nextAttempt = [&] {
+            w.Timer2->stop();
+            QMetaObject::invokeMethod(w.Timer2, "timeout");
+        };
+        ASSERT_TRUE(fails(base + 2));
+        EXPECT_FALSE(note->isVisible());
+        nextAttempt();
+        ASSERT_TRUE(fails(base + 3));
+        EXPECT_FALSE(note->isVisible()) << "two ports of three tried";
+        nextAttempt();
+        ASSERT_TRUE(fails(base + 1));
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), QStringLiteral("No host answered at 127.0.0.1 on ports %1 to %2. Still trying; Cancel stops.")
+                                    .arg(base + 1)
+                                    .arg(base + 3));
+        EXPECT_FALSE(modals.sawModal());
+        EXPECT_TRUE(w.PushButton2->isEnabled());
+        EXPECT_TRUE(w.Timer2->isActive()) << "still trying";
+
+        if (c.hostAnswers) {
+            QTcpServer host;
+            ASSERT_TRUE(host.listen(QHostAddress::LocalHost, quint16(base + 1)));
+            nextAttempt();
+            ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(1).IsConnected(); }));
+            EXPECT_FALSE(note->isVisible());
+            EXPECT_TRUE(note->text().isEmpty());
+            QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(w.PushButton2, Qt::LeftButton);
+            EXPECT_FALSE(note->isVisible());
+            EXPECT_TRUE(note->text().isEmpty());
+            EXPECT_FALSE(w.Timer2->isActive());
+        }
+    }
+
+    // In play the ports are 2001 to 2003; a long address is shortened to a line of the note.
+    // (The window as a join leaves it: the page disabled, Cancel on.)
+    frmMain &w = window();
+    w.PushButton1->setEnabled(false);
+    w.BevelButton2->setEnabled(false);
+    w.PagePanel1->setEnabled(false);
+    w.PushButton2->setEnabled(true);
+    frmMain::BasePort = 2000;
+    w.EditField2->setText("127.0.0.1");
+    w.showNoHost(true);
+    EXPECT_EQ(w.lblNoHost->text(), "No host answered at 127.0.0.1 on ports 2001 to 2003. Still trying; Cancel stops.");
+    const QString out = qEnvironmentVariable("TALLORN_SCREENSHOTS");
+    if (!out.isEmpty()) {
+        QApplication::processEvents();
+        EXPECT_TRUE(w.grab().save(QDir(out).filePath("setup_join_nohost.png")));
+    }
+    w.EditField2->setText(QString(60, u'h') + ".example.org");
+    w.showNoHost(true);
+    EXPECT_LE(w.lblNoHost->heightForWidth(w.lblNoHost->width()), w.lblNoHost->height());
+    if (!out.isEmpty())
+        EXPECT_TRUE(w.grab().save(QDir(out).filePath("setup_join_nohost_long.png")));
+    w.ReEnableForm();
+    EXPECT_FALSE(w.lblNoHost->isVisible());
+}
+
+// Fault mended: a host waiting for its seats woke once a second to count them. It looks when
+// a seat's machine has connected and named its player, so no set-up window timer runs while
+// it waits, and every seat hears the others' real names at the start.
+TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHasNamedItself)
+{
+    const quint16 base = freeBasePort();
+    ASSERT_NE(base, 0);
+    frmMain::BasePort = base;
+    frmMain &w = window();
+    w.show();
+    pressModeButton(w, "Host Network");
+    w.EditField3->setText("Ann");
+    w.PopupMenu2->setCurrentIndex(1);
+    w.PopupMenu4->setCurrentIndex(1);
+    QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    ASSERT_TRUE(w.listenerOf(1) && w.listenerOf(3));
+    auto running = [&] {
+        QStringList on;
+        for (QTimer *t : w.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+            if (t->isActive())
+                on << t->objectName();
+        return on;
+    };
+    EXPECT_TRUE(testsupport::waitUntil([&] { return running().isEmpty(); })) << running().join(' ').toStdString();
+
+    QTcpSocket cy;
+    cy.connectToHost(QHostAddress::LocalHost, quint16(base + 1));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(1).IsConnected(); }));
+    cy.write("Name@Cy@\r");
+    ASSERT_TRUE(testsupport::waitUntil([] { return Module1::gOtherPlayers[1]->Name == "Cy"; }));
+    EXPECT_EQ(Window1::current(), nullptr) << "seat 3 is not there yet";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return running().isEmpty(); })) << running().join(' ').toStdString();
+
+    // Seat 3 connects; the game starts once it has named its player, never with a name the
+    // host made up for it.
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [] { testsupport::answerGameModal([](int) { return 0; }); });
+    answers.start(5);
+    QTcpSocket dee;
+    dee.connectToHost(QHostAddress::LocalHost, quint16(base + 3));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(3).IsConnected(); }));
+    dee.write("Name@Dee@\r");
+    ASSERT_TRUE(testsupport::waitUntil([] { return Window1::current() != nullptr; }));
+    Window1 *game = quietGame();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.Timer1->isActive());
+    const QString uid3 = QString::number(Module1::gOtherPlayers[3]->UID);
+    QByteArray toCy;
+    testsupport::waitUntil([&] {
+        toCy += cy.readAll();
+        return toCy.contains("Name@" + uid3.toLatin1() + "@") && toCy.count("DrawTile@") >= 6;
+    });
+    const QStringList namesOfDee =
+        QString::fromLatin1(toCy).split(u'\r').filter(QRegularExpression("^Name@" + uid3 + "@"));
+    EXPECT_FALSE(namesOfDee.isEmpty());
+    for (const QString &line : namesOfDee)
+        EXPECT_EQ(line, "Name@" + uid3 + "@Dee@");
+    game->close();
+    delete game;
 }

@@ -37,28 +37,6 @@ QStringList valueLabels(frmMain &w)
             w.StaticText19->text(), w.Label02->text(), w.lblCash->text()};
 }
 
-void pressModeButton(frmMain &w, const QString &choice)
-{
-    testsupport::answerNextPopup([choice](QWidget *popup) {
-        auto *menu = qobject_cast<QMenu *>(popup);
-        ASSERT_TRUE(menu);
-        QStringList items;
-        for (QAction *a : menu->actions())
-            items.append(a->text());
-        EXPECT_EQ(items, (QStringList{"Single Player", "Host Network", "Join Network"}));
-        for (QAction *a : menu->actions())
-            EXPECT_FALSE(a->isChecked());
-        if (choice.isEmpty()) {
-            menu->close();
-            return;
-        }
-        for (QAction *a : menu->actions())
-            if (a->text() == choice)
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-    });
-    QTest::mouseClick(w.BevelButton2, Qt::LeftButton);
-}
-
 bool sameIcon(frmMain &w, int mode)
 {
     const QImage shown = w.BevelButton2->icon().pixmap(40, 30).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -348,7 +326,7 @@ TEST_F(SetupWindow, ReturnAndEnterStartAndEscCancelsByStartsState)
     // While a network start waits, Start is off: Return does nothing and Esc is Cancel.
     w.PushButton1->setEnabled(false);
     w.PushButton2->setEnabled(true);
-    w.Timer1->start();
+    w.seatsAwaited = true;
     {
         testsupport::MessageBoxRecorder boxes;
         QTest::keyClick(w.EditField3, Qt::Key_Return);
@@ -357,7 +335,7 @@ TEST_F(SetupWindow, ReturnAndEnterStartAndEscCancelsByStartsState)
     QTest::keyClick(w.EditField3, Qt::Key_Escape);
     EXPECT_TRUE(w.PushButton1->isEnabled());
     EXPECT_FALSE(w.PushButton2->isEnabled());
-    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_FALSE(w.seatsAwaited);
 }
 
 TEST_F(SetupWindow, TheThemeIsPaintedUnlessHidden)
