@@ -278,7 +278,7 @@ TEST_F(SetupWindow, AJoinThatNoHostAnswersSaysSoOnTheJoinPageAfterAWholeCycleAnd
     };
     for (const Case &c : {Case{"refused, then Cancel", false, false}, Case{"timed out, then a host answers", true, true}}) {
         SCOPED_TRACE(c.how);
-        const quint16 base = freeBasePort();
+        const quint16 base = testsupport::freeBasePort();
         ASSERT_NE(base, 0);
         frmMain::BasePort = base;
         frmMain &w = window();
@@ -366,7 +366,7 @@ TEST_F(SetupWindow, AJoinThatNoHostAnswersSaysSoOnTheJoinPageAfterAWholeCycleAnd
 // it waits, and every seat hears the others' real names at the start.
 TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHasNamedItself)
 {
-    const quint16 base = freeBasePort();
+    const quint16 base = testsupport::freeBasePort();
     ASSERT_NE(base, 0);
     frmMain::BasePort = base;
     frmMain &w = window();
