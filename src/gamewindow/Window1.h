@@ -516,7 +516,8 @@ public:
     // into it changes and sends nothing more.
     bool finished() const;
     // The game's per-turn state; GameReset::resetGame puts all of it back with the game.
-    // Moved on by the host at each turn advance (one tile request is answered per turn).
+    // Moved on at each turn advance: by the host as it passes the turn (one tile request is
+    // answered per turn), by a client at each "NextTurn" it is told.
     qint64 turnSerial = 0;
     // What the host's referee keeps of the remote seats' turns (net/Referee.h).
     Referee::GameRecord referee;

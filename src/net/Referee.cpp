@@ -121,7 +121,12 @@ const char *admitFoundCompany(Window1 &w, qint64 k, qint64 square)
             return "the company cannot be founded";
         return nullptr;
     }
-    if ((tile.kind == TileCase::GrowAlone || tile.kind == TileCase::GrowAbsorb) && k == tile.grower)
+    // A growth that takes laid squares no company lists is told square by square
+    // ("SetSquare2Company"), so every machine learns each square it takes; left alone, it is
+    // the turn's end that makes it and tells everyone.
+    if (tile.kind == TileCase::GrowAbsorb && k == tile.grower)
+        return "the growth takes squares no company lists";
+    if (tile.kind == TileCase::GrowAlone && k == tile.grower)
         return nullptr;
     return tile.merges() ? "the tile merges companies" : "the tile does not found or grow that company";
 }
@@ -160,6 +165,24 @@ const char *admitAsk4Merger(Window1 &w, qint64 keep, qint64 dead, qint64 square)
     tile.survivor = keep;
     tile.dissolved.append(dead);
     return nullptr;
+}
+
+bool owesTile(const Window1 &w, qint64 s)
+{
+    const TileRecord &tile = w.referee.tile;
+    if (tile.forThisTurn(w) && tile.seat == s && tile.square != 0)
+        return false;
+    for (qint64 t : seat(s).myTiles) {
+        const qint64 code = w.CheckValidPlay(t);
+        if (code >= 1 && code <= 19 && !w.IsPlayedSquare(t))
+            return true;
+    }
+    return false;
+}
+
+const char *turnEndFault(const Window1 &w, qint64 s)
+{
+    return owesTile(w, s) ? "the seat has not laid its tile" : nullptr;
 }
 
 void turnEnds(Window1 &w)

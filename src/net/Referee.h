@@ -26,11 +26,9 @@
 
 #include <QList>
 #include <QtGlobal>
+#include <array>
 
 class Window1;
-namespace framework {
-class LineSocket;
-}
 
 namespace Referee {
 
@@ -76,7 +74,13 @@ struct TurnPurchases {
     qint64 shares = 0;
 };
 
-// Everything the referee keeps of one game.
+// Game-log lines ("TextOut") a member added in one turn.
+struct TurnLogLines {
+    qint64 turn = -1;
+    qint64 lines = 0;
+};
+
+// Everything the referee and the receivers keep of one game's turns.
 struct GameRecord {
     TileRecord tile;
     HeldRequest held;
@@ -84,6 +88,10 @@ struct GameRecord {
     // The merger whose decision the trade phase awaits.
     qint64 awaitedDead = 0;
     qint64 awaitedKeep = 0;
+    // The turn (Window1::turnSerial) whose tile request was answered.
+    qint64 drawAnsweredTurn = -1;
+    // By member: on the host each remote seat's lines, on a client the host's (member 1).
+    std::array<TurnLogLines, 4> textOut{};
 };
 
 // ---- the tile, on the host ----
@@ -93,7 +101,13 @@ const char *admitPlay(Window1 &w, qint64 seat, qint64 square);
 const char *admitFoundCompany(Window1 &w, qint64 company, qint64 square);
 const char *admitSetSquare(Window1 &w, qint64 company, qint64 square);
 const char *admitAsk4Merger(Window1 &w, qint64 keep, qint64 dead, qint64 square);
-// The current seat's "NextTurn": whatever its tile left undone is done now.
+// The seat has not laid its tile this turn while the host's record of its rack holds one
+// the board rates playable (1 to 19): it may neither buy nor end its turn yet. A seat with
+// no playable tile may.
+bool owesTile(const Window1 &w, qint64 seat);
+// The current seat's "NextTurn": refused while it owes its tile; else whatever its tile
+// left undone is done now.
+const char *turnEndFault(const Window1 &w, qint64 seat);
 void turnEnds(Window1 &w);
 // A remote seat's tile request: its rack loses the tiles the board rates 20, then the rack
 // and the seat get tiles up to six, at most the count asked for. While a merger runs the
@@ -125,7 +139,5 @@ const char *bankFault(qint64 k, qint64 delta);
 // Host: an accepted purchase counts against the seat's three shares of the turn.
 void recordPurchase(Window1 &w, qint64 s, qint64 n);
 
-// Host: the first "Name" on this connection (true), marking it; false for every later one.
-bool firstNameOn(framework::LineSocket &connection);
 
 } // namespace Referee

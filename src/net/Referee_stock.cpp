@@ -2,7 +2,6 @@
 // gives, and a client's check of the banks (see Referee.h).
 #include "net/Referee.h"
 
-#include "framework/LineSocket.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
@@ -33,6 +32,12 @@ void awaitDecision(Window1 &w, qint64 deadCompany, qint64 keepCompany)
 
 const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64 p)
 {
+    // The holders of a dissolved company decide before anyone buys into its survivor, and
+    // a purchase before the tile would be priced on a board the tile is still to change.
+    if (Module1::NetThreadIsUp == 2)
+        return "a trade phase runs";
+    if (owesTile(w, s))
+        return "the seat has not laid its tile";
     const Company &c = company(k);
     // Companies above the zoning limit are active with no squares: not on the board.
     if (!c.isActive || c.SquareCount() < 2)
@@ -76,16 +81,6 @@ void recordPurchase(Window1 &w, qint64 s, qint64 n)
 {
     const qint64 before = boughtThisTurn(w, s);
     w.referee.bought = {w.turnSerial, s, before + n};
-}
-
-bool firstNameOn(framework::LineSocket &connection)
-{
-    // Each connection is a socket object of its own, so a reconnection names itself again.
-    static constexpr char kNamed[] = "tallornNameReceived";
-    if (connection.property(kNamed).toBool())
-        return false;
-    connection.setProperty(kNamed, true);
-    return true;
 }
 
 } // namespace Referee

@@ -58,6 +58,11 @@ constexpr qsizetype kMaxTextChars = 1024;
 // a three-company merger with every seat trading stays a few dozen. 100 leaves a wide
 // margin and keeps a flooding seat's log lines to about 100 kB a turn.
 constexpr qint64 kMaxTextOutPerTurn = 100;
+// The "TextOut" lines a client takes from its host in one turn (from one "NextTurn" to the
+// next): the host relays every seat's lines and adds its own, its computers' turns and
+// every holder's trade decisions. The honest games measured reach MEASURED; the cap keeps a
+// lying host's flood to about a megabyte a turn.
+constexpr qint64 kMaxTextOutPerTurnFromHost = 1000;
 
 // A receiver's fields: the number rule, the text rule and the advance past the next "@".
 struct Fields {
@@ -153,6 +158,20 @@ bool reaches(const Window1 &w, qint64 k, qint64 square)
     return false;
 }
 
+// The dissolved company of a merger on the square touches it. Until the merger is applied
+// it lists its squares still (a three- or four-company tile's later dissolved companies
+// too), but for the one beside the tile that a "SetSquare2Company" of an unequal two-company
+// merger gave the survivor: then it touches that square.
+bool dissolvedTouches(qint64 gone, qint64 kept, qint64 square)
+{
+    if (touches(gone, square))
+        return true;
+    for (qint64 b : besideSquares(square))
+        if (company(kept).ContainsSquare(b) && touches(gone, b))
+            return true;
+    return false;
+}
+
 class Receiver {
 public:
     Receiver(frmMain &f, const QString &line, qint64 k, const QString &rest) : f(f), line(line), k(k), in{rest} {}
@@ -171,7 +190,8 @@ public:
     // The next text field, cut to kMaxTextChars; the cut is logged, the line still applied.
     QString cutText() const
     {
-        const QString t = in.text();
+        // A NUL is no text: dropped as a line's own ends are.
+        const QString t = QString(in.text()).replace(QChar(0), QLatin1Char(' '));
         if (t.size() <= kMaxTextChars)
             return t;
         qCInfo(lcNetMessages).noquote() << "Cut from member" << k << ":" << line.left(200) << "- a text of" << t.size()
@@ -237,8 +257,10 @@ void Receiver::Name()
     if (isHost) {
         if (!fromRemoteSeat())
             return skip("not a remote seat");
-        if (!Referee::firstNameOn(f.TCPSocket1(k)))
-            return skip("this connection has named its player already");
+        // Once per seat and game: a seat that returns is the same player.
+        if (f.seatNamed[size_t(k)])
+            return skip("the seat has named its player already");
+        f.seatNamed[size_t(k)] = true;
         OtherPlayers &p = seat(k);
         p.Name = cutText();
         for (qint64 i = 1; i <= 3; ++i)
@@ -294,9 +316,9 @@ void Receiver::DrawTile()
     if (isHost) {
         if (!fromCurrentSeat())
             return skip("out of turn");
-        if (f.drawAnsweredTurn == w->turnSerial)
+        if (w->referee.drawAnsweredTurn == w->turnSerial)
             return skip("this turn's tiles were already drawn");
-        f.drawAnsweredTurn = w->turnSerial;
+        w->referee.drawAnsweredTurn = w->turnSerial;
         Referee::tilesRequested(*w, k, in.integer());
         return;
     }
@@ -318,6 +340,8 @@ void Receiver::NextTurn()
     if (isHost) {
         if (!fromCurrentSeat())
             return skip("out of turn");
+        if (const char *why = Referee::turnEndFault(*w, k))
+            return skip(why);
         Referee::turnEnds(*w);
         w->armTimer1();
         return;
@@ -329,6 +353,8 @@ void Receiver::NextTurn()
     if (s == 4 && CurrentPlayer == 4 && (w->human->CurrentPhase == 1 || w->human->CurrentPhase == 2))
         return skip("this seat's turn runs already");
     CurrentPlayer = s;
+    // A client counts the turns it is told of, as the host counts those it passes.
+    ++w->turnSerial;
     w->NextPlayer(true);
 }
 
@@ -520,15 +546,12 @@ void Receiver::TextOut()
 {
     if (!fromRemoteSeat())
         return skip("not a remote seat");
-    if (Module1::isHost) {
-        if (f.textOutTurn[size_t(k)] != w->turnSerial) {
-            f.textOutTurn[size_t(k)] = w->turnSerial;
-            f.textOutLines[size_t(k)] = 0;
-        }
-        if (f.textOutLines[size_t(k)] >= kMaxTextOutPerTurn)
-            return skip("more log lines than a turn writes");
-        ++f.textOutLines[size_t(k)];
-    }
+    Referee::TurnLogLines &count = w->referee.textOut[size_t(k)];
+    if (count.turn != w->turnSerial)
+        count = {w->turnSerial, 0};
+    if (count.lines >= (Module1::isHost ? kMaxTextOutPerTurn : kMaxTextOutPerTurnFromHost))
+        return skip("more log lines than a turn writes");
+    ++count.lines;
     w->Add2List(cutText(), k);
 }
 
@@ -573,7 +596,8 @@ void Receiver::DoMerger()
         f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
         return skip("the merger is applied already");
     }
-    if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square))
+    if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square) ||
+        !dissolvedTouches(gone, kept, square))
         return skip("no such merger on this board");
     company(kept).OldCost = qint64(keepPrice);
     company(gone).OldCost = qint64(oldPrice);
@@ -768,9 +792,9 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         GlobalErrorLocation = QStringLiteral("frmMain_ExtractIt_") + command;
 
         const Command *c = findCommand(command);
-        if (!c)
-            return;
         Receiver r(*this, line, index, rest);
+        if (!c)
+            return r.skip(at < 0 ? "no command" : "not a command");
         qCDebug(lcNetReceived).noquote() << "From member" << index << ":" << line.left(200);
         if ((c->side == Side::HostOnly && !isHost) || (c->side == Side::ClientOnly && isHost))
             return r.skip("meant for the other side");

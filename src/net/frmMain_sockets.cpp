@@ -185,9 +185,7 @@ void frmMain::resetNetworkForStart()
     seatAway = {};
     awaitedSeat = 0;
     awaitedDoMerger.clear();
-    drawAnsweredTurn = -1;
-    textOutTurn = {};
-    textOutLines = {};
+    seatNamed = {};
 }
 
 void frmMain::Timer3_Action()
@@ -271,6 +269,7 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     NetworkGameHadConnection = true;
     framework::LineSocket &s = TCPSocket1(k);
     if (isHost && !isJoin) {
+        seatNamed[size_t(k)] = false;
         s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
         s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
                 QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);

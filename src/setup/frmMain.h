@@ -228,10 +228,9 @@ public:
     // listened for again this long after (set while that drop is handled).
     static constexpr int kListenPauseMs = 1000;
     bool listenAfterPause = false;
-    // Host: the "TextOut" lines each seat has added to the game log in the turn
-    // (Window1::turnSerial) named beside them.
-    std::array<qint64, 4> textOutTurn{};
-    std::array<qint64, 4> textOutLines{};
+    // Host: the seats whose player has given its name ("Name") in this game; a seat's
+    // handshake clears its mark (a seat lost before the game starts is a new machine).
+    std::array<bool, 4> seatNamed{};
     // The pump is switched on by starting Timer3 (the network starts do) and off by
     // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
     // once every queue is empty, and a line queued later starts it again (kickPump).
@@ -244,8 +243,6 @@ public:
     void kickPump();
     // Switches the pump on; its first tick takes whatever waits already.
     void startPump();
-    // The host's turn count (Window1::turnSerial) whose tile request was answered.
-    qint64 drawAnsweredTurn = -1;
     // A square joins a company and leaves every other one ("SetSquare2Company").
     void SetSquare(qint64 square, qint64 company);
 
