@@ -227,6 +227,16 @@ void describeStartingState(Sink &out)
     out.number("bought", game->StockBoughtThisTurn);
     out.number("turns", game->TurnCount);
     out.number("serial", game->turnSerial);
+    const Referee::GameRecord &r = game->referee;
+    out.number("tileTurn", r.tile.turn);
+    out.number("tileSquare", r.tile.square);
+    out.number("held", r.held.seat);
+    out.number("boughtTurn", r.bought.turn);
+    out.number("awaitedMerger", r.awaitedDead * 100 + r.awaitedKeep);
+    out.number("drawAnswered", r.drawAnsweredTurn);
+    for (const Referee::TurnLogLines &t : r.textOut)
+        out.number("textOut", t.turn * 1000 + t.lines);
+    out.number("mergersAwaited", game->mergersAwaited);
     out.number("known", game->firstPlayerKnown);
     out.text("log", game->GameLog.join(u'|'));
     out.number("rackList", game->ListBox1->count());
@@ -234,7 +244,7 @@ void describeStartingState(Sink &out)
                               game->PushButton3->isEnabled() << 2);
     const frmMain &f = frmMain::get();
     out.number("awaited", f.awaitedSeat);
-    out.number("drawAnswered", f.drawAnsweredTurn);
+    out.number("named", f.seatNamed[1] | f.seatNamed[2] << 1 | f.seatNamed[3] << 2);
     out.number("away", f.seatAway[1] | f.seatAway[2] << 1 | f.seatAway[3] << 2);
     out.number("isJoin", f.isJoin);
     out.number("slider4", f.Slider4->value());

@@ -8,6 +8,7 @@
 #include "framework/Ref.h"
 #include "gamewindow/ControlKinds.h"
 #include "model/Seats.h"
+#include "net/Referee.h"
 
 #include <QImage>
 #include <QList>
@@ -519,8 +520,14 @@ public:
     // The game of this window is over or its Close effects have run: a dialog returning
     // into it changes and sends nothing more.
     bool finished() const;
-    // Moved on by the host at each turn advance (one tile request is answered per turn).
+    // The game's per-turn state; GameReset::resetGame puts all of it back with the game.
+    // Moved on at each turn advance: by the host as it passes the turn (one tile request is
+    // answered per turn), by a client at each "NextTurn" it is told.
     qint64 turnSerial = 0;
+    // What the host's referee keeps of the remote seats' turns (net/Referee.h).
+    Referee::GameRecord referee;
+    // A client's tile: the host's mergers it asked for and has not run yet (flow/MergerWait.h).
+    qint64 mergersAwaited = 0;
 
     // ---- board/Window1_board.cpp: board geometry ----
     qint64 FindSquare(qint64 x, qint64 y, bool scaled) const;

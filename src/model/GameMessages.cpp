@@ -37,6 +37,7 @@ QString wireText(const QString &text)
     QString out = text;
     out.replace(QLatin1Char('@'), QChar(0xA9));
     out.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    out.replace(QChar(0), QLatin1Char(' '));
     return out;
 }
 

@@ -11,8 +11,8 @@ void sendGameMessage(const QString &line);
 // The host's share of it, skipping the seat the line came from (-1 skips none).
 void sendToRemoteSeats(const QString &line, qint64 exceptSeat = -1);
 void sendToHost(const QString &line);
-// A text field as it is sent: the separator "@" becomes "©" and a carriage return or
-// line feed a space, so the whole text arrives as one field of one line.
+// A text field as it is sent: the separator "@" becomes "©" and a carriage return, line
+// feed or NUL a space, so the whole text arrives as one field of one line.
 QString wireText(const QString &text);
 // A message for one seat alone (its tiles); written only when a remote player holds it.
 void sendToSeat(qint64 seat, const QString &line);

@@ -6,7 +6,7 @@
 // host sends, a client those only a client sends) and, on the host, when it speaks for
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
 // or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
-// the rules allow (net/Referee_stock). Anything else is logged and skipped:
+// the rules allow (net/Referee.h). Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
@@ -23,7 +23,6 @@
 #include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "net/Referee.h"
-#include "net/Referee_stock.h"
 #include "prefs/AboutBox.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmStockTrade.h"
@@ -59,6 +58,11 @@ constexpr qsizetype kMaxTextChars = 1024;
 // a three-company merger with every seat trading stays a few dozen. 100 leaves a wide
 // margin and keeps a flooding seat's log lines to about 100 kB a turn.
 constexpr qint64 kMaxTextOutPerTurn = 100;
+// The "TextOut" lines a client takes from its host in one turn (from one "NextTurn" to the
+// next): the host relays every seat's lines and adds its own, its computers' turns and
+// every holder's trade decisions. The honest games measured reach MEASURED; the cap keeps a
+// lying host's flood to about a megabyte a turn.
+constexpr qint64 kMaxTextOutPerTurnFromHost = 1000;
 
 // A receiver's fields: the number rule, the text rule and the advance past the next "@".
 struct Fields {
@@ -154,6 +158,20 @@ bool reaches(const Window1 &w, qint64 k, qint64 square)
     return false;
 }
 
+// The dissolved company of a merger on the square touches it. Until the merger is applied
+// it lists its squares still (a three- or four-company tile's later dissolved companies
+// too), but for the one beside the tile that a "SetSquare2Company" of an unequal two-company
+// merger gave the survivor: then it touches that square.
+bool dissolvedTouches(qint64 gone, qint64 kept, qint64 square)
+{
+    if (touches(gone, square))
+        return true;
+    for (qint64 b : besideSquares(square))
+        if (company(kept).ContainsSquare(b) && touches(gone, b))
+            return true;
+    return false;
+}
+
 class Receiver {
 public:
     Receiver(frmMain &f, const QString &line, qint64 k, const QString &rest) : f(f), line(line), k(k), in{rest} {}
@@ -172,7 +190,8 @@ public:
     // The next text field, cut to kMaxTextChars; the cut is logged, the line still applied.
     QString cutText() const
     {
-        const QString t = in.text();
+        // A NUL is no text: dropped as a line's own ends are.
+        const QString t = QString(in.text()).replace(QChar(0), QLatin1Char(' '));
         if (t.size() <= kMaxTextChars)
             return t;
         qCInfo(lcNetMessages).noquote() << "Cut from member" << k << ":" << line.left(200) << "- a text of" << t.size()
@@ -240,12 +259,13 @@ void Receiver::Name()
     if (isHost) {
         if (!fromRemoteSeat())
             return skip("not a remote seat");
-        if (!StockReferee::firstNameOn(f.TCPSocket1(k)))
-            return skip("this connection has named its player already");
+        // Once per seat and game: a seat that returns is the same player.
+        if (f.seatNamed[size_t(k)])
+            return skip("the seat has named its player already");
+        f.seatNamed[size_t(k)] = true;
         OtherPlayers &p = seat(k);
         p.Name = cutText();
         // Before the game this may be the last seat the start gate waits for.
-        f.seatNamed[size_t(k)] = true;
         f.seatsChanged();
         for (qint64 i = 1; i <= 3; ++i)
             if (i != k && f.TCPSocket1(i).IsConnected())
@@ -284,7 +304,7 @@ void Receiver::PlaySquare()
     if (Module1::isHost && !Module1::UsedTiles.contains(qint64(sq)))
         return skip("a tile nobody was dealt");
     if (Module1::isHost) {
-        if (const char *why = referee::admitPlay(*w, k, qint64(sq)))
+        if (const char *why = Referee::admitPlay(*w, k, qint64(sq)))
             return skip(why);
     } else if (w->human->Tiles.contains(qint64(sq))) {
         // This player holds that tile: an honest host never says another seat laid it.
@@ -300,10 +320,10 @@ void Receiver::DrawTile()
     if (isHost) {
         if (!fromCurrentSeat())
             return skip("out of turn");
-        if (f.drawAnsweredTurn == w->turnSerial)
+        if (w->referee.drawAnsweredTurn == w->turnSerial)
             return skip("this turn's tiles were already drawn");
-        f.drawAnsweredTurn = w->turnSerial;
-        referee::tilesRequested(*w, k, in.integer());
+        w->referee.drawAnsweredTurn = w->turnSerial;
+        Referee::tilesRequested(*w, k, in.integer());
         return;
     }
     const double v = in.number();
@@ -324,7 +344,9 @@ void Receiver::NextTurn()
     if (isHost) {
         if (!fromCurrentSeat())
             return skip("out of turn");
-        referee::turnEnds(*w);
+        if (const char *why = Referee::turnEndFault(*w, k))
+            return skip(why);
+        Referee::turnEnds(*w);
         w->armTimer1();
         return;
     }
@@ -332,6 +354,8 @@ void Receiver::NextTurn()
     if (s == 0 || seat(s).Type == 3)
         return skip("no playing seat holds that identity");
     CurrentPlayer = s;
+    // A client counts the turns it is told of, as the host counts those it passes.
+    ++w->turnSerial;
     w->NextPlayer(true);
 }
 
@@ -368,9 +392,9 @@ void Receiver::FoundCompany()
     if (named.isActive ? !touches(kc, square) : kc > Module1::gZoningLimit)
         return skip("the company cannot take that square");
     if (Module1::isHost) {
-        if (const char *why = referee::admitFoundCompany(*w, kc, square))
+        if (const char *why = Referee::admitFoundCompany(*w, kc, square))
             return skip(why);
-    } else if (referee::mergesHere(*w, square)) {
+    } else if (Referee::mergesHere(*w, square)) {
         return skip("the tile merges companies on this board");
     }
     relay();
@@ -452,13 +476,13 @@ void Receiver::StockBought()
     if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
         return skip("more shares than there are");
     // The host holds the move to the rules; a client keeps every bank within its shares.
-    const char *fault = !isHost      ? StockReferee::bankFault(kc, -shares)
-                        : shares > 0 ? StockReferee::purchaseFault(*w, s, shares, kc, qint64(p))
-                                     : StockReferee::saleFault(kc, qint64(p));
+    const char *fault = !isHost      ? Referee::bankFault(kc, -shares)
+                        : shares > 0 ? Referee::purchaseFault(*w, s, shares, kc, qint64(p))
+                                     : Referee::saleFault(*w, kc, qint64(p));
     if (fault)
         return skip(fault);
     if (isHost && shares > 0)
-        StockReferee::recordPurchase(*w, s, shares);
+        Referee::recordPurchase(*w, s, shares);
     relay();
     OtherPlayers &buyer = seat(s);
     buyer.StockOwned[kc] += shares;
@@ -489,9 +513,9 @@ void Receiver::StockTraded()
     const qint64 kept = qint64(keep);
     if (isHost && (given > seat(s).StockOwned[dead] || given / 2 > company(kept).RemainingStock))
         return skip("more shares than there are");
-    const char *fault = isHost ? StockReferee::tradeFault(dead, kept) : StockReferee::bankFault(dead, given);
+    const char *fault = isHost ? Referee::tradeFault(*w, dead, kept) : Referee::bankFault(dead, given);
     if (!fault && !isHost)
-        fault = StockReferee::bankFault(kept, -given / 2);
+        fault = Referee::bankFault(kept, -given / 2);
     if (fault)
         return skip(fault);
     relay();
@@ -523,15 +547,12 @@ void Receiver::TextOut()
 {
     if (!fromRemoteSeat())
         return skip("not a remote seat");
-    if (Module1::isHost) {
-        if (f.textOutTurn[size_t(k)] != w->turnSerial) {
-            f.textOutTurn[size_t(k)] = w->turnSerial;
-            f.textOutLines[size_t(k)] = 0;
-        }
-        if (f.textOutLines[size_t(k)] >= kMaxTextOutPerTurn)
-            return skip("more log lines than a turn writes");
-        ++f.textOutLines[size_t(k)];
-    }
+    Referee::TurnLogLines &count = w->referee.textOut[size_t(k)];
+    if (count.turn != w->turnSerial)
+        count = {w->turnSerial, 0};
+    if (count.lines >= (Module1::isHost ? kMaxTextOutPerTurn : kMaxTextOutPerTurnFromHost))
+        return skip("more log lines than a turn writes");
+    ++count.lines;
     w->Add2List(cutText(), k);
 }
 
@@ -551,7 +572,7 @@ void Receiver::Ask4Merger()
     if (!w->IsPlayedSquare(square) || !company(qint64(keep)).isActive || !company(qint64(dead)).isActive ||
         !touches(qint64(keep), square))
         return skip("no such merger on this board");
-    if (const char *why = referee::admitAsk4Merger(*w, qint64(keep), qint64(dead), square))
+    if (const char *why = Referee::admitAsk4Merger(*w, qint64(keep), qint64(dead), square))
         return skip(why);
     w->QueueMerger(square, qint64(keep), qint64(dead), k, true);
 }
@@ -570,7 +591,8 @@ void Receiver::DoMerger()
     const qint64 square = qint64(sq);
     const qint64 kept = qint64(keep);
     const qint64 gone = qint64(dead);
-    if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square))
+    if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square) ||
+        !dissolvedTouches(gone, kept, square))
         return skip("no such merger on this board");
     company(kept).OldCost = qint64(keepPrice);
     company(gone).OldCost = qint64(oldPrice);
@@ -688,7 +710,7 @@ void Receiver::SetSquare2Company()
     if (!company(kc).isActive || !reaches(*w, kc, square))
         return skip("the company cannot take that square");
     if (Module1::isHost)
-        if (const char *why = referee::admitSetSquare(*w, kc, square))
+        if (const char *why = Referee::admitSetSquare(*w, kc, square))
             return skip(why);
     relay();
     f.SetSquare(square, kc);
@@ -820,9 +842,9 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         }
 
         const Command *c = findCommand(command);
-        if (!c)
-            return;
         Receiver r(*this, line, index, rest);
+        if (!c)
+            return r.skip(at < 0 ? "no command" : "not a command");
         qCDebug(lcNetReceived).noquote() << "From member" << index << ":" << (secret ? QStringLiteral("Secret@@") : line.left(200));
         if ((c->side == Side::HostOnly && !isHost) || (c->side == Side::ClientOnly && isHost))
             return r.skip("meant for the other side");

@@ -214,7 +214,9 @@ public:
     // Host: the start gate waits for the network seats (from a hosted Start until the game
     // window opens or the network is reset). Only then does a seat's event run the gate.
     bool seatsAwaited = false;
-    // Host, before the game: seat k's machine has given its player's name on its connection.
+    // Host: seat k's player has given its name ("Name") in this game, once per seat and game
+    // (a seat that returns is the same player); a seat's handshake clears the mark, since a
+    // seat lost before the game starts takes a new machine.
     std::array<bool, 4> seatNamed{};
     // A hosted Start with network seats: the gate waits for them, and looks once now.
     void awaitSeats();
@@ -271,10 +273,6 @@ public:
     // listened for again this long after (set while that drop is handled).
     static constexpr int kListenPauseMs = 1000;
     bool listenAfterPause = false;
-    // Host: the "TextOut" lines each seat has added to the game log in the turn
-    // (Window1::turnSerial) named beside them.
-    std::array<qint64, 4> textOutTurn{};
-    std::array<qint64, 4> textOutLines{};
     // The pump is switched on by starting Timer3 (the network starts do) and off by
     // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
     // once every queue is empty, and a line queued later starts it again (kickPump).
@@ -287,8 +285,6 @@ public:
     void kickPump();
     // Switches the pump on; its first tick takes whatever waits already.
     void startPump();
-    // The host's turn count (Window1::turnSerial) whose tile request was answered.
-    qint64 drawAnsweredTurn = -1;
     // A square joins a company and leaves every other one ("SetSquare2Company").
     void SetSquare(qint64 square, qint64 company);
 

@@ -330,6 +330,7 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
     QMap<QString, int> total;
     int poolEmptied = 0;
     int mostLogLines = 0;
+    int mostFromHost = 0;
     for (size_t g = 0; g < played.size(); ++g) {
         SCOPED_TRACE(games[g].hostArgs.join(u' ').toStdString());
         const Game &game = played[g];
@@ -347,11 +348,15 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
                     qPrintable(linesStarting(game.host, QStringLiteral("tiles drawn "))));
         mostLogLines =
             std::max(mostLogLines, numberAfter(game.host, QStringLiteral("most log lines of a seat in a turn ")));
+        for (const QByteArray *client : {&game.first, &game.second})
+            mostFromHost =
+                std::max(mostFromHost, numberAfter(*client, QStringLiteral("most log lines from the host in a turn ")));
     }
     for (const char *kind : {"mergers", "ties", "multi", "bought", "sold", "traded", "discards"})
         EXPECT_GT(total.value(QString::fromLatin1(kind)), 0) << kind;
     EXPECT_GT(poolEmptied, 0);
-    std::printf("most game-log lines one seat sent in one turn: %d; pool emptied in %d\n", mostLogLines, poolEmptied);
+    std::printf("most game-log lines one seat sent in one turn: %d; a host sent a client: %d; pool emptied in %d\n",
+                mostLogLines, mostFromHost, poolEmptied);
 }
 
 // Fault mended: after the host ended the game from its lost-connection window, the client

@@ -9,7 +9,8 @@
 // identity) as the game was called (lines beginning "called "), then as it ended, and exits.
 // The host also prints every line it refused ("refused: ...") and, once the game is over,
 // the most game-log lines one seat sent it in one turn ("most log lines of a seat in a
-// turn N") and whether the tile pool ran dry ("pool empty 1").
+// turn N") and whether the tile pool ran dry ("pool empty 1"); a client prints the most
+// game-log lines its host sent it in one turn ("most log lines from the host in a turn N").
 //
 // Options: --startup deals the game from a saved start-up file (its drawing order and first
 // player); --end-game-at-first-wait has the host choose End Game the first time its trade
@@ -208,7 +209,8 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
     Window1 *w = Window1::current();
     if (!m.hasMatch() || !w)
         return;
-    if (Module1::isHost && m.captured(2) == QLatin1String("TextOut")) {
+    if (m.captured(2) == QLatin1String("TextOut")) {
+        // On a client, member 1 is the host, and the turn the one it was last told of.
         int &n = logLinesBySeatAndTurn[{m.captured(1).toLongLong(), w->turnSerial}];
         mostLogLinesInATurn = std::max(mostLogLinesInATurn, ++n);
     } else if (!Module1::isHost && m.captured(2) == QLatin1String("DoMerger") && Module1::CurrentPlayer == 4) {
@@ -498,6 +500,7 @@ int main(int argc, char **argv)
                 std::printf("host lost window %d\nreconnection attempts %d\nreconnection due %d\nfinal score %d\n",
                             int(sawHostLost || frmHostDropped::current()), attemptsInGame, int(f.Timer2->isActive()),
                             int(scoreUp));
+                std::printf("most log lines from the host in a turn %d\n", mostLogLinesInATurn);
             }
             if (host) {
                 std::printf("most log lines of a seat in a turn %d\n", mostLogLinesInATurn);

@@ -5,12 +5,13 @@
 #include "framework/DebugLog.h"
 #include "framework/Failure.h"
 #include "net/NetFixture.h"
-#include "net/Referee_stock.h"
+#include "net/Referee.h"
 #include "score/frmFinalScore.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSlider>
 #include <functional>
@@ -45,7 +46,7 @@ void awaiting(qint64 s)
 {
     frmMain::get().awaitedSeat = s;
     Module1::netFlag = false;
-    StockReferee::awaitDecision(2, 7);
+    Referee::awaitDecision(*Window1::current(), 2, 7);
 }
 // Seat 1 lays 7A from its rack as its turn's tile (relayed to seat 3): the host knows from
 // then on what the tile may do.
@@ -360,4 +361,108 @@ TEST(Dispatcher, CommandsAreWholeAndCaseBlindAndTheLogGetsEveryLine)
     QFile log(framework::debugLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_EQ(log.readAll(), QByteArray("sEtNaMe@2@Bo@\rSetNames@2@Al@\r SetName@2@Al@\rSetName\r\r"));
+}
+
+namespace {
+
+// The network receivers' refusals, as they are logged.
+QStringList gRefusals;
+QtMessageHandler gPreviousHandler = nullptr;
+void recordRefusal(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.startsWith(QLatin1String("Skipped from member")))
+        gRefusals << text;
+    else
+        gPreviousHandler(type, context, text);
+}
+class Refusals {
+public:
+    Refusals()
+    {
+        gRefusals.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("tallorn.net.messages.info=true"));
+        gPreviousHandler = qInstallMessageHandler(recordRefusal);
+    }
+    ~Refusals()
+    {
+        qInstallMessageHandler(gPreviousHandler);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    const QStringList &lines() const { return gRefusals; }
+};
+
+} // namespace
+
+// A merger is applied only where both its companies touch the square. The dissolved company
+// still lists its squares until the merger runs (a three-company tile's later one too), but
+// for the square beside the tile that an unequal merger's "SetSquare2Company" gave the
+// survivor: it touches that square.
+TEST_F(ClientNet, ADoMergerIsAppliedOnlyWhereTheDissolvedCompanyTouchesTheSquare)
+{
+    // 7A joins 2 (4A-6A), 7 (8A-11A) and 3 (7B-7C); 5 (1E-2E) lies elsewhere.
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    own(3, {"7B", "7C"});
+    own(5, {"1E", "2E"});
+    lay({"7A"});
+    Module1::CurrentPlayer = 1;
+    Refusals refusals;
+    extract("DoMerger@7@7@5@800@400@");
+    EXPECT_TRUE(w->Mergers.isEmpty());
+    EXPECT_TRUE(company(5).isActive);
+    ASSERT_EQ(refusals.lines().size(), 1);
+    EXPECT_TRUE(refusals.lines()[0].contains(QLatin1String("no such merger"))) << refusals.lines()[0].toStdString();
+    EXPECT_EQ(host->lines(1), QStringList{});
+
+    // The honest lines of seat 1's tile: 6A (2's square beside the tile) and the tile go to
+    // 7, then the host's two mergers.
+    extract("SetSquare2Company@7@6@");
+    extract("SetSquare2Company@7@7@");
+    ASSERT_FALSE(company(2).ContainsSquare(sq("6A")));
+    extract("DoMerger@7@7@2@800@400@");
+    ASSERT_EQ(w->Mergers.size(), 1);
+    w->RunNextQueuedMerger();
+    EXPECT_FALSE(company(2).isActive);
+    extract("DoMerger@7@7@3@900@300@");
+    ASSERT_EQ(w->Mergers.size(), 1);
+    w->RunNextQueuedMerger();
+    EXPECT_FALSE(company(3).isActive);
+    EXPECT_EQ(refusals.lines().size(), 1) << refusals.lines().join(u'\n').toStdString();
+}
+
+// A host's log lines reach a client's log only up to a bound per turn that an honest host
+// never reaches: a lying host cannot fill the client's memory with them.
+TEST_F(ClientNet, AHostsLogLinesAreTakenUpToABoundPerTurn)
+{
+    Module1::CurrentPlayer = 1;
+    Refusals refusals;
+    const qsizetype before = w->GameLog.size();
+    for (int i = 0; i < 1010; ++i)
+        frmMain::get().ExtractIt(QStringLiteral("TextOut@line %1@").arg(i), 1);
+    EXPECT_EQ(w->GameLog.size() - before, 1000);
+    EXPECT_EQ(refusals.lines().size(), 10);
+    // The next turn takes lines again.
+    extract("NextTurn@303@");
+    extract("TextOut@Cy's turn@");
+    EXPECT_TRUE(w->GameLog.last().endsWith(QStringLiteral("Cy's turn")));
+}
+
+// Every line that is not applied is logged: an unknown command and a line without "@" too.
+// A NUL in a received text is no text: it is kept neither in the log nor in the relay.
+TEST_F(HostNet, UnknownLinesAreLoggedAndANulInATextIsDropped)
+{
+    Refusals refusals;
+    extract("Bogus@1@", 1);
+    extract("NoSeparator", 1);
+    ASSERT_EQ(refusals.lines().size(), 2);
+    EXPECT_TRUE(refusals.lines()[0].startsWith(QLatin1String("Skipped from member 1 : Bogus@1@ - ")));
+    EXPECT_TRUE(refusals.lines()[1].startsWith(QLatin1String("Skipped from member 1 : NoSeparator - ")));
+
+    frmMain::get().ExtractIt(QStringLiteral("TextOut@Ann") + QChar(0) + QStringLiteral("waits@"), 1);
+    ASSERT_FALSE(w->GameLog.isEmpty());
+    EXPECT_FALSE(w->GameLog.last().contains(QChar(0)));
+    EXPECT_TRUE(w->GameLog.last().endsWith(QStringLiteral("Ann waits")));
+    const QByteArray relayed = seats->received(3);
+    EXPECT_FALSE(relayed.contains('\0'));
+    EXPECT_TRUE(relayed.contains("Ann waits@")) << relayed.toStdString();
 }

@@ -4,7 +4,7 @@
 // them goes through. A client keeps the bank within its 25 shares whatever the host sends,
 // and hears the handshake's lines only at the handshake.
 #include "net/NetFixture.h"
-#include "net/Referee_stock.h"
+#include "net/Referee.h"
 
 #include <QLoggingCategory>
 #include <functional>
@@ -143,6 +143,35 @@ TEST_F(HostStockReferee, ASeatBuysAtMostThreeSharesInATurnAndAgainInItsNextTurn)
     EXPECT_EQ(seat(1).StockOwned[5], 6);
 }
 
+// A purchase before the tile is priced on a board the tile is still to change (a seat could
+// buy into a company, then lay the tile that dissolves it for its bonus). A seat whose rack
+// holds no playable tile buys without one, as its Buy Stock button lets it.
+TEST_F(HostStockReferee, ASeatBuysOnlyOnceItsTileIsLaidOrItHasNoPlayableTile)
+{
+    const QByteArray p = QByteArray::number(price5());
+    // Companies 3 (1C-10C) and 4 (1E-10E) are safe: 1D, joining them, can never be played.
+    own(3, {"1C", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C"});
+    own(4, {"1E", "2E", "3E", "4E", "5E", "6E", "7E", "8E", "9E", "10E"});
+    seat(1).myTiles = list({"1D", "12H"});
+    Module1::UsedTiles.append(seat(1).myTiles);
+    ASSERT_EQ(w->CheckValidPlay(sq("1D")), 20);
+    Refusals refusals;
+    fromSeat1("StockBought@101@1@5@" + p + "@\r");
+    EXPECT_EQ(seat(1).StockOwned[5], 0);
+    ASSERT_EQ(refusals.lines.size(), 1);
+    EXPECT_TRUE(refusals.lines[0].contains(QLatin1String("has not laid its tile"))) << refusals.lines[0].toStdString();
+    EXPECT_EQ(seats->lines(3), QStringList{"TextOut@Ann waits 1@"});
+
+    fromSeat1("PlaySquare@" + QByteArray::number(sq("12H")) + "@\rStockBought@101@1@5@" + p + "@\r");
+    EXPECT_EQ(seat(1).StockOwned[5], 1);
+
+    // The seat's next turn, its rack holding only 1D.
+    ++w->turnSerial;
+    fromSeat1("StockBought@101@2@5@" + p + "@\r");
+    EXPECT_EQ(seat(1).StockOwned[5], 3);
+    EXPECT_EQ(refusals.lines.size(), 1) << refusals.lines.join(u'\n').toStdString();
+}
+
 TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
 {
     // The trade phase of company 2 (last price $300) merged into company 7 waits for seat 1,
@@ -154,7 +183,7 @@ TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
     seat(1).StockOwned[5] = 5;
     frmMain::get().awaitedSeat = 1;
     Module1::netFlag = false;
-    StockReferee::awaitDecision(2, 7);
+    Referee::awaitDecision(*w, 2, 7);
     Refusals refusals;
     fromSeat1("StockBought@101@-5@5@1000000@\r"   // a company not in the merger
               "StockBought@101@-2@2@1000000@\r"   // the dissolved company above its price

@@ -78,7 +78,7 @@ protected:
         QObject::connect(honest->sock.get(), &QTcpSocket::readyRead, honest->sock.get(), [this] {
             const int turns = int(honest->bytes().count("NextTurn@303\r"));
             for (; honestTurnsEnded < turns; ++honestTurnsEnded)
-                honest->send("NextTurn@\r");
+                honest->send(honestTurn());
         });
 
         own(2, {"4A", "5A", "6A"});
@@ -99,6 +99,17 @@ protected:
         hostile.reset();
         honest.reset();
         GameBoard::TearDown();
+    }
+    // Seat 3's turn: the first tile of its rack that the board lets it play, if any, then
+    // its End Turn.
+    QByteArray honestTurn() const
+    {
+        for (qint64 t : seat(3).myTiles) {
+            const qint64 code = w->CheckValidPlay(t);
+            if (code >= 1 && code <= 19)
+                return "PlaySquare@" + QByteArray::number(t) + "@\rNextTurn@\r";
+        }
+        return "NextTurn@\r";
     }
     // The laid squares were drawn once: the pool never deals them.
     void outOfThePool()
@@ -221,12 +232,36 @@ const Attack kAttacks[] = {
          EXPECT_TRUE(company(founded).ContainsSquare(48));
          EXPECT_EQ(seat(1).StockOwned[founded], 1);
      }},
-    {"ATileFromAnotherSeatsRack", [](HostReferee *t) { t->giveRack(3, {"3F"}); }, {"PlaySquare@63@"},
+    {"ATileFromAnotherSeatsRack", [](HostReferee *t) { t->giveRack(3, {"3F"}); }, {"PlaySquare@63@", "PlaySquare@96@"},
      {"PlaySquare@63@"},
      [] {
-         EXPECT_EQ(seat(1).myTiles, labels({"7A", "12H", "10H", "8H"}));
-         EXPECT_EQ(seat(3).myTiles, labels({"3F"}));
+         EXPECT_EQ(seat(1).myTiles, labels({"7A", "10H", "8H"}));
+         // Seat 3 laid it in its own turn.
+         EXPECT_TRUE(seat(3).myTiles.isEmpty());
+         EXPECT_TRUE(Window1::current()->IsPlayedSquare(63));
      }},
+    {"AnEndTurnBeforeTheTile", nullptr, {"NextTurn@", "PlaySquare@96@"}, {"NextTurn@"},
+     [] { EXPECT_EQ(seat(1).myTiles, labels({"7A", "10H", "8H"})); }},
+    {"AnHonestGrowthThatTakesAnUnownedSquare",
+     [](HostReferee *t) {
+         t->lay({"4G"});
+         t->giveRack(1, {"3G"});
+     },
+     {"PlaySquare@75@", "SetSquare2Company@1@74@", "SetSquare2Company@1@76@", "SetSquare2Company@1@75@"}, {},
+     [] {
+         EXPECT_EQ(company(1).SquareCount(), 4);
+         for (qint64 s : labels({"3G", "4G"}))
+             EXPECT_TRUE(company(1).ContainsSquare(s)) << s;
+     }},
+    // Seat 1's rack holds only 1D, which would join two safe companies: it ends its turn
+    // without a tile.
+    {"NoTileEndTurnWithoutAPlayableOne",
+     [](HostReferee *t) {
+         t->own(5, {"1C", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C"});
+         t->own(6, {"1E", "2E", "3E", "4E", "5E", "6E", "7E", "8E", "9E", "10E"});
+         t->giveRack(1, {"1D"});
+     },
+     {}, {}, [] { EXPECT_EQ(seat(1).myTiles, labels({"1D"})); }},
     {"ThreeTilesInOneTurn", nullptr, {"PlaySquare@96@", "PlaySquare@94@", "PlaySquare@92@"},
      {"PlaySquare@94@", "PlaySquare@92@"},
      [] { EXPECT_EQ(seat(1).myTiles, labels({"7A", "10H", "8H"})); }},
@@ -354,4 +389,66 @@ TEST_F(HostNet, ATileRequestMadeWhileAMergerRunsIsAnsweredAsTheTurnPasses)
     EXPECT_TRUE(got[0].startsWith(QLatin1String("DrawTile@")));
     EXPECT_EQ(got[1], QStringLiteral("NextTurn@404"));
     EXPECT_EQ(seat(3).myTiles.size(), 1);
+}
+
+// A growth that also takes laid squares no company lists is told square by square, so every
+// machine learns each square: a "FoundCompany" for it would have the host take them and tell
+// nobody. The host leaves the tile to the turn's end, makes the growth and tells every seat.
+TEST_F(HostReferee, AGrowthThatTakesUnownedSquaresIsMadeAtTheTurnsEndAndToldToEverySeat)
+{
+    lay({"4G"});
+    giveRack(1, {"3G"});
+    outOfThePool();
+    hostile->send("PlaySquare@75@\rFoundCompany@1@75@\rNextTurn@\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    EXPECT_TRUE(skipped(QStringLiteral("FoundCompany@1@75@")));
+    EXPECT_TRUE(company(1).ContainsSquare(75));
+    EXPECT_TRUE(company(1).ContainsSquare(76));
+    for (RawPeer *peer : {honest.get(), hostile.get()}) {
+        const QStringList got = peer->settled();
+        EXPECT_TRUE(got.contains(QStringLiteral("SetSquare2Company@1@76@"))) << got.join(u'|').toStdString();
+        EXPECT_TRUE(got.contains(QStringLiteral("SetSquare2Company@1@75@"))) << got.join(u'|').toStdString();
+        EXPECT_FALSE(got.contains(QStringLiteral("FoundCompany@1@75@")));
+    }
+    expectWholeGame();
+}
+
+// The holders of the dissolved company decide before anyone buys into the survivor: the seat
+// whose tile made the merger buys nothing while the merger's trade phase runs, and buys as
+// usual once it has ended.
+TEST_F(HostReferee, ASeatBuysNothingWhileItsMergersTradePhaseRuns)
+{
+    seat(1).Cash = 6000;
+    hostile->answerDoMerger = false;
+    hostile->send("PlaySquare@7@\rAsk4Merger@101@7@7@2\r");
+    ASSERT_TRUE(waitUntil([&] { return hostile->bytes().contains("\rDoMerger@7@7@2@"); }, 10000));
+    const QByteArray during = "StockBought@101@1@7@" + QByteArray::number(company(7).TotalCost()) + "@";
+    hostile->send(during + "\rTradeDone@\r");
+    ASSERT_TRUE(waitUntil([&] { return hostile->bytes().endsWith("\rStartPlay@\r"); }, 10000));
+    EXPECT_TRUE(skipped(QString::fromLatin1(during)));
+    EXPECT_EQ(seat(1).StockOwned[7], 0);
+
+    const QByteArray after = "StockBought@101@1@7@" + QByteArray::number(company(7).TotalCost()) + "@";
+    hostile->send(after + "\rNextTurn@\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    EXPECT_EQ(seat(1).StockOwned[7], 1);
+    EXPECT_TRUE(honest->settled().contains(QString::fromLatin1(after)));
+    expectWholeGame();
+}
+
+// A seat that drops and returns is the same player: it cannot take another name, the host's
+// player's for one, that the other seats would be told.
+TEST_F(HostReferee, ASeatNamesItsPlayerOnceAGameThoughItReturns)
+{
+    hostile->send("Name@Annie@\r");
+    ASSERT_TRUE(waitUntil([] { return seat(1).Name == QStringLiteral("Annie"); }));
+    hostile->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }, 10000));
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }, 10000));
+    back.send("Name@Hostess@\r");
+    ASSERT_TRUE(waitUntil([] { return skipped(QStringLiteral("Name@Hostess@")); }, 10000));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Annie"));
+    EXPECT_FALSE(honest->settled().contains(QStringLiteral("Name@101@Hostess@")));
 }
