@@ -53,6 +53,7 @@ void resetGame(Window1 &w)
     w.TurnCount = 1;
     w.firstPlayerKnown = false;
     w.turnSerial = 0;
+    w.tileInPlay = 0;
     w.turnPassWaiting = false;
     w.human->AllTilesBad = false;
     w.human->TurnCount = 1;
