@@ -2,41 +2,28 @@
 
 #include "gamewindow/Window1.h"
 
-#include <QPointer>
-
 namespace MergerWait {
 
-namespace {
-
-QPointer<const Window1> game;
-qint64 awaited = 0;
-
-} // namespace
-
-void asked(const Window1 &w)
+void asked(Window1 &w)
 {
-    if (game != &w) {
-        game = &w;
-        awaited = 0;
-    }
-    ++awaited;
+    ++w.mergersAwaited;
 }
 
-bool ran(const Window1 &w)
+bool ran(Window1 &w)
 {
-    if (game != &w || awaited == 0)
+    if (w.mergersAwaited == 0)
         return false;
-    return --awaited == 0;
+    return --w.mergersAwaited == 0;
 }
 
 bool waiting(const Window1 &w)
 {
-    return game == &w && awaited > 0;
+    return w.mergersAwaited > 0;
 }
 
-void clear()
+void clear(Window1 &w)
 {
-    awaited = 0;
+    w.mergersAwaited = 0;
 }
 
 } // namespace MergerWait

@@ -5,7 +5,6 @@
 // then seats 1, 2 and 3, then the urban renewals, so a saved start-up game deals its
 // stored order to the same racks every time.
 #include "app/iniClass.h"
-#include "flow/MergerWait.h"
 #include "flow/GameReset.h"
 #include "flow/TurnRules.h"
 #include "gamewindow/Window1.h"
@@ -13,8 +12,6 @@
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
-#include "net/Referee.h"
-#include "net/Referee_stock.h"
 #include "score/frmLogFloat.h"
 #include "setup/frmMain.h"
 
@@ -43,9 +40,6 @@ void resetGame(Window1 &w)
     StopPlay = false;
     NetThreadIsUp = 0;
     HumanHoldStock = false;
-    MergerWait::clear();
-    StockReferee::newGame();
-    referee::newGame();
     // What a window that has played holds of its game: a fresh window's values.
     w.Mergers.clear();
     w.Desolve.clear();
@@ -53,6 +47,8 @@ void resetGame(Window1 &w)
     w.TurnCount = 1;
     w.firstPlayerKnown = false;
     w.turnSerial = 0;
+    w.referee = Referee::GameRecord{};
+    w.mergersAwaited = 0;
     w.tileInPlay = 0;
     w.turnPassWaiting = false;
     w.human->AllTilesBad = false;

@@ -97,7 +97,7 @@ void Window1::NextPlayer(bool fromNetwork)
 try {
     using namespace Module1;
     human->AllTilesBad = false;
-    MergerWait::clear();
+    MergerWait::clear(*this);
     tileInPlay = 0;
     Canvas1->update();
     GlobalErrorLocation = QStringLiteral("frmMain_NextPlayer");

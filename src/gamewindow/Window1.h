@@ -8,6 +8,7 @@
 #include "framework/Ref.h"
 #include "gamewindow/ControlKinds.h"
 #include "model/Seats.h"
+#include "net/Referee.h"
 
 #include <QImage>
 #include <QList>
@@ -531,8 +532,13 @@ public:
     // The game of this window is over or its Close effects have run: a dialog returning
     // into it changes and sends nothing more.
     bool finished() const;
+    // The game's per-turn state; GameReset::resetGame puts all of it back with the game.
     // Moved on by the host at each turn advance (one tile request is answered per turn).
     qint64 turnSerial = 0;
+    // What the host's referee keeps of the remote seats' turns (net/Referee.h).
+    Referee::GameRecord referee;
+    // A client's tile: the host's mergers it asked for and has not run yet (flow/MergerWait.h).
+    qint64 mergersAwaited = 0;
     // The square of the tile laid this turn (0 before it): a call waits while it still
     // touches two or more active companies. Set by PlaySquare, cleared at each turn advance.
     qint64 tileInPlay = 0;

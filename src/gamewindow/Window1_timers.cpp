@@ -51,7 +51,7 @@ try {
     }
     turnPassWaiting = false;
     // A remote seat's tile request that came while a merger ran is answered now.
-    referee::dealHeldTiles(*this);
+    Referee::dealHeldTiles(*this);
     NextPlayer(false);
     if (Module1::GameOver)
         return;

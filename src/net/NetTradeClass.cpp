@@ -5,7 +5,7 @@
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
-#include "net/Referee_stock.h"
+#include "net/Referee.h"
 #include "setup/frmMain.h"
 
 #include <QPointer>
@@ -69,7 +69,7 @@ void NetTradeClass::remoteSeatDecides(qint64 seat)
     const Company &dead = PlacementRules::company(DeadCompany);
     netFlag = false;
     f.awaitedSeat = seat;
-    StockReferee::awaitDecision(DeadCompany, KeepCompany);
+    Referee::awaitDecision(window, DeadCompany, KeepCompany);
     f.awaitedDoMerger = QStringLiteral("DoMerger") + sep + QString::number(Square) + sep + QString::number(KeepCompany) +
                         sep + QString::number(DeadCompany) + sep + QString::number(keep.TotalCost()) + sep +
                         QString::number(dead.OldCost) + sep + EOL;

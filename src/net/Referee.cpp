@@ -7,59 +7,37 @@
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
 
-#include <QPointer>
 #include <algorithm>
 
 using PlacementRules::company;
 using PlacementRules::seat;
 using PlacementRules::TileCase;
 
-namespace referee {
+namespace Referee {
+
+bool TileRecord::forThisTurn(const Window1 &w) const
+{
+    return turn == w.turnSerial;
+}
+qint64 TileRecord::sizeOf(qint64 k) const
+{
+    const qsizetype i = companies.indexOf(k);
+    return i < 0 ? -1 : sizes[i];
+}
+qint64 TileRecord::largest() const
+{
+    return sizes.isEmpty() ? 0 : *std::max_element(sizes.cbegin(), sizes.cend());
+}
+bool TileRecord::merges() const
+{
+    return kind == TileCase::MergeTwo || kind == TileCase::MergeMany;
+}
+bool TileRecord::allowedSurvivor(qint64 k) const
+{
+    return merges() && sizeOf(k) >= 0 && sizeOf(k) == largest() && (survivor == 0 || survivor == k);
+}
+
 namespace {
-
-// What the current turn's tile does on the host's board, as it stood before any line
-// about the tile, and which of its outcomes the seat's lines have fixed since.
-struct TileRecord {
-    QPointer<Window1> window;
-    qint64 turn = -1;
-    qint64 seat = 0;
-    qint64 square = 0;
-    TileCase kind = TileCase::Nothing;
-    // The neighbour list: the squares a growing company or the survivor takes.
-    QList<qint64> entries;
-    // The touching companies, ascending, with their sizes.
-    QList<qint64> companies;
-    QList<qint64> sizes;
-    qint64 grower = 0;
-    qint64 survivor = 0;
-    QList<qint64> dissolved;
-    // The seat has ended its turn: nothing more about this turn is accepted.
-    bool ended = false;
-
-    bool forThisTurn(const Window1 &w) const { return window == &w && turn == w.turnSerial; }
-    qint64 sizeOf(qint64 k) const
-    {
-        const qsizetype i = companies.indexOf(k);
-        return i < 0 ? -1 : sizes[i];
-    }
-    qint64 largest() const { return sizes.isEmpty() ? 0 : *std::max_element(sizes.cbegin(), sizes.cend()); }
-    bool merges() const { return kind == TileCase::MergeTwo || kind == TileCase::MergeMany; }
-    // A company the rules let the tile's merger keep: one of the largest, and the one the
-    // seat's lines named already, if any.
-    bool allowedSurvivor(qint64 k) const
-    {
-        return merges() && sizeOf(k) >= 0 && sizeOf(k) == largest() && (survivor == 0 || survivor == k);
-    }
-};
-
-TileRecord tile;
-
-struct HeldRequest {
-    QPointer<Window1> window;
-    qint64 seat = 0;
-    qint64 count = 0;
-};
-HeldRequest held;
 
 bool settled(const Window1 &w)
 {
@@ -95,6 +73,7 @@ QString setSquareLine(qint64 k, qint64 square)
 
 const char *admitPlay(Window1 &w, qint64 s, qint64 square)
 {
+    TileRecord &tile = w.referee.tile;
     if (!seat(s).myTiles.contains(square))
         return "not a tile of the seat's rack";
     if (tile.forThisTurn(w))
@@ -108,7 +87,6 @@ const char *admitPlay(Window1 &w, qint64 s, qint64 square)
         PlacementRules::neighbourList(square, Module1::BoardColumnCount, w.BuiltSquares, Module1::gCompanies);
     const PlacementRules::Census census = PlacementRules::census(list, Module1::gCompanies);
     tile = TileRecord{};
-    tile.window = &w;
     tile.turn = w.turnSerial;
     tile.seat = s;
     tile.square = square;
@@ -133,6 +111,7 @@ const char *admitPlay(Window1 &w, qint64 s, qint64 square)
 
 const char *admitFoundCompany(Window1 &w, qint64 k, qint64 square)
 {
+    TileRecord &tile = w.referee.tile;
     if (!tile.forThisTurn(w) || tile.ended || square != tile.square)
         return "not this turn's tile";
     if (w.GetCompanyFromSquare(square) != 0)
@@ -149,6 +128,7 @@ const char *admitFoundCompany(Window1 &w, qint64 k, qint64 square)
 
 const char *admitSetSquare(Window1 &w, qint64 k, qint64 square)
 {
+    TileRecord &tile = w.referee.tile;
     if (!tile.forThisTurn(w) || tile.ended)
         return "no tile laid this turn";
     if (square != tile.square && !tile.entries.contains(square))
@@ -166,6 +146,7 @@ const char *admitSetSquare(Window1 &w, qint64 k, qint64 square)
 
 const char *admitAsk4Merger(Window1 &w, qint64 keep, qint64 dead, qint64 square)
 {
+    TileRecord &tile = w.referee.tile;
     if (!tile.forThisTurn(w) || tile.ended || square != tile.square)
         return "not this turn's tile";
     if (!tile.merges() || tile.sizeOf(dead) < 0)
@@ -184,10 +165,10 @@ const char *admitAsk4Merger(Window1 &w, qint64 keep, qint64 dead, qint64 square)
 void turnEnds(Window1 &w)
 {
     using namespace Module1;
+    TileRecord &tile = w.referee.tile;
     if (!tile.forThisTurn(w)) {
         tile = TileRecord{};
-        tile.window = &w;
-        tile.turn = w.turnSerial;
+            tile.turn = w.turnSerial;
     }
     if (tile.ended)
         return;
@@ -235,25 +216,19 @@ void turnEnds(Window1 &w)
 void tilesRequested(Window1 &w, qint64 s, qint64 count)
 {
     if (!settled(w)) {
-        held = HeldRequest{&w, s, count};
+        w.referee.held = HeldRequest{s, count};
         return;
     }
-    held = HeldRequest{};
+    w.referee.held = HeldRequest{};
     deal(w, s, count);
-}
-
-void newGame()
-{
-    tile = TileRecord{};
-    held = HeldRequest{};
 }
 
 void dealHeldTiles(Window1 &w)
 {
-    if (held.window != &w)
+    const HeldRequest request = w.referee.held;
+    if (request.seat == 0)
         return;
-    const HeldRequest request = held;
-    held = HeldRequest{};
+    w.referee.held = HeldRequest{};
     deal(w, request.seat, request.count);
 }
 
@@ -265,4 +240,4 @@ bool mergesHere(const Window1 &w, qint64 square)
     return kind == TileCase::MergeTwo || kind == TileCase::MergeMany;
 }
 
-} // namespace referee
+} // namespace Referee

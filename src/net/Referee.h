@@ -1,23 +1,92 @@
-// The host as the referee of a remote seat's tile. The host dealt every tile, so it keeps
-// each remote seat's rack (OtherPlayers::myTiles) and accepts only a tile from that rack,
-// one per turn, that its own board rates playable. For the tile it accepts it records, for
-// the rest of the turn, what the tile does on its own board (the companies it touches and
-// their sizes before any line about it), and accepts only the lines about the tile that
-// match: a founding or growth, the squares the growing company or an allowed survivor
-// takes, and mergers the rules allow. A tile the seat leaves unresolved at its turn's end
-// is resolved by the host as for a computer seat's tile.
+// The host as the referee of a remote seat's moves. The host is the authority of the game:
+// it dealt every tile and holds every seat's cash and holdings and the bank, so a line that
+// a copy of this program playing by the rules could not have sent is refused whole (not
+// applied, not relayed).
+//
+// The tile (Referee.cpp): the host keeps each remote seat's rack (OtherPlayers::myTiles)
+// and accepts only a tile from that rack, one per turn, that its own board rates playable.
+// For the tile it accepts it records, for the rest of the turn, what the tile does on its
+// own board (the companies it touches and their sizes before any line about it), and
+// accepts only the lines about the tile that match: a founding or growth, the squares the
+// growing company or an allowed survivor takes, and mergers the rules allow. A tile the
+// seat leaves unresolved at its turn's end is resolved by the host as for a computer seat's
+// tile.
+//
+// Stock and names (Referee_stock.cpp): what the host accepts of the stock a remote seat
+// buys, sells and trades, and what a client accepts of the stock lines the host sends it.
+//
+// What the referee keeps lives in the game's window (Window1::referee), beside the turn
+// count it is kept by, and goes back to its start with the game (GameReset::resetGame).
 //
 // Each check returns nullptr when the line is accepted (and notes it), else why not: the
 // receiver then logs the line and neither relays nor applies it.
 #pragma once
 
+#include "model/PlacementRules.h"
+
+#include <QList>
 #include <QtGlobal>
 
 class Window1;
+namespace framework {
+class LineSocket;
+}
 
-namespace referee {
+namespace Referee {
 
-// ---- the host ----
+// What the current turn's tile does on the host's board, as it stood before any line
+// about the tile, and which of its outcomes the seat's lines have fixed since.
+struct TileRecord {
+    // The host's turn count (Window1::turnSerial) the record belongs to.
+    qint64 turn = -1;
+    qint64 seat = 0;
+    // The tile; 0 when the turn ended without one.
+    qint64 square = 0;
+    PlacementRules::TileCase kind = PlacementRules::TileCase::Nothing;
+    // The neighbour list: the squares a growing company or the survivor takes.
+    QList<qint64> entries;
+    // The touching companies, ascending, with their sizes.
+    QList<qint64> companies;
+    QList<qint64> sizes;
+    qint64 grower = 0;
+    qint64 survivor = 0;
+    QList<qint64> dissolved;
+    // The seat has ended its turn: nothing more about this turn is accepted.
+    bool ended = false;
+
+    bool forThisTurn(const Window1 &w) const;
+    qint64 sizeOf(qint64 k) const;
+    qint64 largest() const;
+    bool merges() const;
+    // A company the rules let the tile's merger keep: one of the largest, and the one the
+    // seat's lines named already, if any.
+    bool allowedSurvivor(qint64 k) const;
+};
+
+// A remote seat's tile request that waits for the pipeline to settle (seat 0: none).
+struct HeldRequest {
+    qint64 seat = 0;
+    qint64 count = 0;
+};
+
+// Shares a seat bought in one turn.
+struct TurnPurchases {
+    qint64 turn = -1;
+    qint64 seat = 0;
+    qint64 shares = 0;
+};
+
+// Everything the referee keeps of one game.
+struct GameRecord {
+    TileRecord tile;
+    HeldRequest held;
+    TurnPurchases bought;
+    // The merger whose decision the trade phase awaits.
+    qint64 awaitedDead = 0;
+    qint64 awaitedKeep = 0;
+};
+
+// ---- the tile, on the host ----
 // A "PlaySquare" of the current remote seat: the tile is in its rack, not laid, its first
 // play this turn, and rated 1 to 19. When accepted it leaves the rack and is recorded.
 const char *admitPlay(Window1 &w, qint64 seat, qint64 square);
@@ -32,12 +101,31 @@ void turnEnds(Window1 &w);
 void tilesRequested(Window1 &w, qint64 seat, qint64 count);
 // Before the turn passes on (the pipeline has settled): a waiting request is answered.
 void dealHeldTiles(Window1 &w);
-// A new game in a window: no tile of an earlier game is remembered, no request waits.
-void newGame();
 
-// ---- a client ----
+// ---- the tile, on a client ----
 // The laid tile joins two or more companies on this board (a founding or growth line about
 // it is a lie: an honest host never sends one).
 bool mergesHere(const Window1 &w, qint64 square);
 
-} // namespace referee
+// ---- stock and names ----
+// The host's trade phase now waits for a remote seat's decision about this merger: only the
+// dissolved company may be sold, and only into the survivor traded.
+void awaitDecision(Window1 &w, qint64 deadCompany, qint64 keepCompany);
+
+// Each returns why the line is refused, or nullptr when it may be applied.
+// Host: seat s buys n (1 to 25) shares of company k at the price p it names.
+const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64 p);
+// Host: the awaited seat sells shares of company k at the price p it names.
+const char *saleFault(const Window1 &w, qint64 k, qint64 p);
+// Host: the awaited seat trades shares of dead into keep.
+const char *tradeFault(const Window1 &w, qint64 dead, qint64 keep);
+// Client: the bank of company k would change by delta.
+const char *bankFault(qint64 k, qint64 delta);
+
+// Host: an accepted purchase counts against the seat's three shares of the turn.
+void recordPurchase(Window1 &w, qint64 s, qint64 n);
+
+// Host: the first "Name" on this connection (true), marking it; false for every later one.
+bool firstNameOn(framework::LineSocket &connection);
+
+} // namespace Referee

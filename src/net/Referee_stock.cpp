@@ -1,13 +1,13 @@
-#include "net/Referee_stock.h"
+// The host's checks of the stock a remote seat buys, sells and trades and of the names it
+// gives, and a client's check of the banks (see Referee.h).
+#include "net/Referee.h"
 
 #include "framework/LineSocket.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
 
-#include <QPointer>
-
-namespace StockReferee {
+namespace Referee {
 
 namespace {
 
@@ -17,30 +17,18 @@ using PlacementRules::seat;
 constexpr qint64 kSharesPerCompany = 25;
 constexpr qint64 kSharesPerTurn = 3;
 
-// The merger whose decision the trade phase awaits.
-qint64 awaitedDead = 0;
-qint64 awaitedKeep = 0;
-
-// Shares a seat bought in one turn of one game.
-struct TurnPurchases {
-    QPointer<const Window1> game;
-    qint64 turn = -1;
-    qint64 seat = 0;
-    qint64 shares = 0;
-};
-TurnPurchases bought;
-
 qint64 boughtThisTurn(const Window1 &w, qint64 s)
 {
-    return bought.game == &w && bought.turn == w.turnSerial && bought.seat == s ? bought.shares : 0;
+    const TurnPurchases &bought = w.referee.bought;
+    return bought.turn == w.turnSerial && bought.seat == s ? bought.shares : 0;
 }
 
 } // namespace
 
-void awaitDecision(qint64 deadCompany, qint64 keepCompany)
+void awaitDecision(Window1 &w, qint64 deadCompany, qint64 keepCompany)
 {
-    awaitedDead = deadCompany;
-    awaitedKeep = keepCompany;
+    w.referee.awaitedDead = deadCompany;
+    w.referee.awaitedKeep = keepCompany;
 }
 
 const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64 p)
@@ -60,18 +48,18 @@ const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64
     return nullptr;
 }
 
-const char *saleFault(qint64 k, qint64 p)
+const char *saleFault(const Window1 &w, qint64 k, qint64 p)
 {
-    if (k != awaitedDead)
+    if (k != w.referee.awaitedDead)
         return "not the dissolved company";
     if (p != company(k).OldCost)
         return "not the dissolved company's last price";
     return nullptr;
 }
 
-const char *tradeFault(qint64 dead, qint64 keep)
+const char *tradeFault(const Window1 &w, qint64 dead, qint64 keep)
 {
-    if (dead != awaitedDead || keep != awaitedKeep)
+    if (dead != w.referee.awaitedDead || keep != w.referee.awaitedKeep)
         return "not the merger being decided";
     return nullptr;
 }
@@ -84,17 +72,10 @@ const char *bankFault(qint64 k, qint64 delta)
     return nullptr;
 }
 
-void recordPurchase(const Window1 &w, qint64 s, qint64 n)
+void recordPurchase(Window1 &w, qint64 s, qint64 n)
 {
     const qint64 before = boughtThisTurn(w, s);
-    bought = {&w, w.turnSerial, s, before + n};
-}
-
-void newGame()
-{
-    awaitedDead = 0;
-    awaitedKeep = 0;
-    bought = {};
+    w.referee.bought = {w.turnSerial, s, before + n};
 }
 
 bool firstNameOn(framework::LineSocket &connection)
@@ -107,4 +88,4 @@ bool firstNameOn(framework::LineSocket &connection)
     return true;
 }
 
-} // namespace StockReferee
+} // namespace Referee

@@ -6,7 +6,7 @@
 // host sends, a client those only a client sends) and, on the host, when it speaks for
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
 // or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
-// the rules allow (net/Referee_stock). Anything else is logged and skipped:
+// the rules allow (net/Referee.h). Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
@@ -23,7 +23,6 @@
 #include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "net/Referee.h"
-#include "net/Referee_stock.h"
 #include "prefs/AboutBox.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmStockTrade.h"
@@ -238,7 +237,7 @@ void Receiver::Name()
     if (isHost) {
         if (!fromRemoteSeat())
             return skip("not a remote seat");
-        if (!StockReferee::firstNameOn(f.TCPSocket1(k)))
+        if (!Referee::firstNameOn(f.TCPSocket1(k)))
             return skip("this connection has named its player already");
         OtherPlayers &p = seat(k);
         p.Name = cutText();
@@ -279,7 +278,7 @@ void Receiver::PlaySquare()
     if (Module1::isHost && !Module1::UsedTiles.contains(qint64(sq)))
         return skip("a tile nobody was dealt");
     if (Module1::isHost) {
-        if (const char *why = referee::admitPlay(*w, k, qint64(sq)))
+        if (const char *why = Referee::admitPlay(*w, k, qint64(sq)))
             return skip(why);
     } else if (w->human->Tiles.contains(qint64(sq))) {
         // This player holds that tile: an honest host never says another seat laid it.
@@ -298,7 +297,7 @@ void Receiver::DrawTile()
         if (f.drawAnsweredTurn == w->turnSerial)
             return skip("this turn's tiles were already drawn");
         f.drawAnsweredTurn = w->turnSerial;
-        referee::tilesRequested(*w, k, in.integer());
+        Referee::tilesRequested(*w, k, in.integer());
         return;
     }
     const double v = in.number();
@@ -319,7 +318,7 @@ void Receiver::NextTurn()
     if (isHost) {
         if (!fromCurrentSeat())
             return skip("out of turn");
-        referee::turnEnds(*w);
+        Referee::turnEnds(*w);
         w->armTimer1();
         return;
     }
@@ -366,9 +365,9 @@ void Receiver::FoundCompany()
     if (named.isActive ? !touches(kc, square) : kc > Module1::gZoningLimit)
         return skip("the company cannot take that square");
     if (Module1::isHost) {
-        if (const char *why = referee::admitFoundCompany(*w, kc, square))
+        if (const char *why = Referee::admitFoundCompany(*w, kc, square))
             return skip(why);
-    } else if (referee::mergesHere(*w, square)) {
+    } else if (Referee::mergesHere(*w, square)) {
         return skip("the tile merges companies on this board");
     }
     relay();
@@ -450,13 +449,13 @@ void Receiver::StockBought()
     if (isHost && (shares > company(kc).RemainingStock || -shares > seat(s).StockOwned[kc]))
         return skip("more shares than there are");
     // The host holds the move to the rules; a client keeps every bank within its shares.
-    const char *fault = !isHost      ? StockReferee::bankFault(kc, -shares)
-                        : shares > 0 ? StockReferee::purchaseFault(*w, s, shares, kc, qint64(p))
-                                     : StockReferee::saleFault(kc, qint64(p));
+    const char *fault = !isHost      ? Referee::bankFault(kc, -shares)
+                        : shares > 0 ? Referee::purchaseFault(*w, s, shares, kc, qint64(p))
+                                     : Referee::saleFault(*w, kc, qint64(p));
     if (fault)
         return skip(fault);
     if (isHost && shares > 0)
-        StockReferee::recordPurchase(*w, s, shares);
+        Referee::recordPurchase(*w, s, shares);
     relay();
     OtherPlayers &buyer = seat(s);
     buyer.StockOwned[kc] += shares;
@@ -487,9 +486,9 @@ void Receiver::StockTraded()
     const qint64 kept = qint64(keep);
     if (isHost && (given > seat(s).StockOwned[dead] || given / 2 > company(kept).RemainingStock))
         return skip("more shares than there are");
-    const char *fault = isHost ? StockReferee::tradeFault(dead, kept) : StockReferee::bankFault(dead, given);
+    const char *fault = isHost ? Referee::tradeFault(*w, dead, kept) : Referee::bankFault(dead, given);
     if (!fault && !isHost)
-        fault = StockReferee::bankFault(kept, -given / 2);
+        fault = Referee::bankFault(kept, -given / 2);
     if (fault)
         return skip(fault);
     relay();
@@ -549,7 +548,7 @@ void Receiver::Ask4Merger()
     if (!w->IsPlayedSquare(square) || !company(qint64(keep)).isActive || !company(qint64(dead)).isActive ||
         !touches(qint64(keep), square))
         return skip("no such merger on this board");
-    if (const char *why = referee::admitAsk4Merger(*w, qint64(keep), qint64(dead), square))
+    if (const char *why = Referee::admitAsk4Merger(*w, qint64(keep), qint64(dead), square))
         return skip(why);
     w->QueueMerger(square, qint64(keep), qint64(dead), k, true);
 }
@@ -658,7 +657,7 @@ void Receiver::SetSquare2Company()
     if (!company(kc).isActive || !reaches(*w, kc, square))
         return skip("the company cannot take that square");
     if (Module1::isHost)
-        if (const char *why = referee::admitSetSquare(*w, kc, square))
+        if (const char *why = Referee::admitSetSquare(*w, kc, square))
             return skip(why);
     relay();
     f.SetSquare(square, kc);

@@ -5,7 +5,7 @@
 #include "framework/DebugLog.h"
 #include "framework/Failure.h"
 #include "net/NetFixture.h"
-#include "net/Referee_stock.h"
+#include "net/Referee.h"
 #include "score/frmFinalScore.h"
 
 #include <QApplication>
@@ -45,7 +45,7 @@ void awaiting(qint64 s)
 {
     frmMain::get().awaitedSeat = s;
     Module1::netFlag = false;
-    StockReferee::awaitDecision(2, 7);
+    Referee::awaitDecision(*w, 2, 7);
 }
 // Seat 1 lays 7A from its rack as its turn's tile (relayed to seat 3): the host knows from
 // then on what the tile may do.

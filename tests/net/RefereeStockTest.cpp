@@ -4,7 +4,7 @@
 // them goes through. A client keeps the bank within its 25 shares whatever the host sends,
 // and hears the handshake's lines only at the handshake.
 #include "net/NetFixture.h"
-#include "net/Referee_stock.h"
+#include "net/Referee.h"
 
 #include <QLoggingCategory>
 #include <functional>
@@ -146,7 +146,7 @@ TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
     seat(1).StockOwned[5] = 5;
     frmMain::get().awaitedSeat = 1;
     Module1::netFlag = false;
-    StockReferee::awaitDecision(2, 7);
+    Referee::awaitDecision(*w, 2, 7);
     Refusals refusals;
     fromSeat1("StockBought@101@-5@5@1000000@\r"   // a company not in the merger
               "StockBought@101@-2@2@1000000@\r"   // the dissolved company above its price
