@@ -45,7 +45,7 @@ void awaiting(qint64 s)
 {
     frmMain::get().awaitedSeat = s;
     Module1::netFlag = false;
-    Referee::awaitDecision(*w, 2, 7);
+    Referee::awaitDecision(*Window1::current(), 2, 7);
 }
 // Seat 1 lays 7A from its rack as its turn's tile (relayed to seat 3): the host knows from
 // then on what the tile may do.
