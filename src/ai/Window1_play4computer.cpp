@@ -71,7 +71,7 @@ try {
     // own handler Qt does not fire that timer again until the handler has returned. The
     // wait also ends when the game ends meanwhile (a drop window's End Game, the window
     // closing). The turn then does nothing more, nor when a call of the game (End Game, a
-    // received call) waits for these mergers: Timer3 makes it next.
+    // received call) waits for these mergers: the held call's idle look makes it next.
     framework::waitUntil([&] { return !self || GameOver || self->Mergers.isEmpty(); });
     if (!self || GameOver || self->callHeld())
         return;

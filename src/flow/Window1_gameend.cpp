@@ -3,15 +3,20 @@
 // final-score window, which pays the final bonuses and later closes this window. With
 // debug logging on, the state of the called game is appended to log.wri.
 //
-// A game is called only on a settled pipeline: a call made while a merger is queued or
-// running is held, the mergers finish as in play (bonuses, trade phase, every remote
-// seat's answer), and Timer3 makes the call once nothing is left. Then the window's timers
-// stop, so nothing changes the game after its final score.
+// A game is called only on a settled pipeline: a call made while a merger is queued,
+// running or still to come for the tile in play is held, the mergers finish as in play
+// (bonuses, trade phase, every remote seat's answer, the host's lines on a client, the
+// playing seat's lines on the host), and the call is made once nothing is left, when the
+// event loop next goes idle. Then the window's timers stop, so nothing changes the game
+// after its final score.
+#include "flow/MergerWait.h"
 #include "flow/TurnRules.h"
 #include "framework/DebugLog.h"
+#include "framework/LogScroll.h"
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
+#include "model/PlacementRules.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "score/frmFinalScore.h"
 #include "setup/frmMain.h"
@@ -43,18 +48,44 @@ bool Window1::Check4GameEnd()
     return TurnRules::mayCallGame(view);
 }
 
-bool Window1::pipelineSettled() const
+bool Window1::mergerInPlay() const
 {
     using namespace Module1;
     if (!Mergers.isEmpty() || NetThreadIsUp == 1 || NetThreadIsUp == 2 || !netFlag)
-        return false;
-    if (isHost)
         return true;
-    // A client's mergers come from the host: while its trade phase runs, or while lines
-    // received from it wait their turn, a "DoMerger" may still be on its way.
-    if (StopPlay)
+    // A client's mergers come from the host: while its trade phase runs, or while mergers
+    // its own tile asked for have not yet come back, the board is not the host's.
+    if (!isHost && (StopPlay || MergerWait::waiting(*this)))
+        return true;
+    // On every machine: the tile in play joins companies that are all still active. Its
+    // mergers are on their way (asked, queued by the host, or the next merger of a three-
+    // or four-company tile after the first trade round), whatever this machine holds yet.
+    if (tileInPlay <= 0 || !PlacementRules::isSquare(tileInPlay, BoardColumnCount))
         return false;
-    return !(frmMain::exists() && frmMain::get().TCPSocket1(1).hasLine());
+    const PlacementRules::Neighbourhood list =
+        PlacementRules::neighbourList(tileInPlay, BoardColumnCount, BuiltSquares, gCompanies);
+    const PlacementRules::Census census = PlacementRules::census(list, gCompanies);
+    for (int i = 1; i < census.count; ++i)
+        if (census.company[size_t(i)] != census.company[0])
+            return true;
+    return false;
+}
+
+bool Window1::pipelineSettled() const
+{
+    using namespace Module1;
+    if (mergerInPlay())
+        return false;
+    if (!frmMain::exists())
+        return true;
+    frmMain &f = frmMain::get();
+    // Lines received and not yet handled may still lay the tile or bring its mergers: on a
+    // client any line from the host, on the host any line of the seat whose turn it is.
+    if (!isHost)
+        return !f.TCPSocket1(1).hasLine();
+    if (GameType == 2 && CurrentPlayer >= 1 && CurrentPlayer <= 3 && gOtherPlayers[CurrentPlayer]->Type == 2)
+        return !f.TCPSocket1(CurrentPlayer).hasLine();
+    return true;
 }
 
 void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
@@ -62,13 +93,38 @@ void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
     if (finished() || heldCall.held)
         return;
     if (!pipelineSettled()) {
-        heldCall = {true, fromNetwork, fromMember};
-        // Timer3 runs while a call is held and makes it once the pipeline has settled (on
-        // a client waiting for "StartPlay" nothing else would start it).
-        kickTimer3();
+        heldCall = {true, fromNetwork, fromMember, false};
+        HeldCallTimer_Action();
         return;
     }
     makeCall(fromNetwork, fromMember);
+}
+
+void Window1::lookAtHeldCall()
+{
+    // Called each time the loop is about to sleep: only a settled pipeline wakes the timer.
+    if (heldCall.held && !finished() && pipelineSettled())
+        HeldCallTimer->start(0);
+}
+
+void Window1::HeldCallTimer_Action()
+{
+    if (!heldCall.held || finished())
+        return;
+    if (pipelineSettled()) {
+        const HeldCall call = heldCall;
+        heldCall = {};
+        makeCall(call.fromNetwork, call.fromMember);
+        return;
+    }
+    if (!heldCall.announced && mergerInPlay()) {
+        heldCall.announced = true;
+        const QString line = QStringLiteral("The game will be called when the current merger is settled.");
+        appendLogLine(Module1::UseTimeStamps ? line + QStringLiteral(" - ") + shortTimeNow() : line);
+        framework::LogScroll::showEnd(EditField2);
+    }
+    // The idle look makes the call; this one only guards against a change it missed.
+    HeldCallTimer->start(1000);
 }
 
 void Window1::makeCall(bool fromNetwork, qint64 fromMember)
@@ -83,7 +139,7 @@ void Window1::makeCall(bool fromNetwork, qint64 fromMember)
 void Window1::stopTimers()
 {
     turnPassWaiting = false;
-    for (QTimer *t : {Timer1, Timer2, Timer3, Timer5, Timer7, Timer8})
+    for (QTimer *t : {Timer1, Timer2, Timer3, Timer5, Timer7, Timer8, HeldCallTimer})
         if (t)
             t->stop();
 }

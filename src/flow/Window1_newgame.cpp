@@ -49,6 +49,7 @@ void resetGame(Window1 &w)
     w.turnSerial = 0;
     w.referee = Referee::GameRecord{};
     w.mergersAwaited = 0;
+    w.tileInPlay = 0;
     w.turnPassWaiting = false;
     w.human->AllTilesBad = false;
     w.human->TurnCount = 1;

@@ -98,6 +98,7 @@ try {
     using namespace Module1;
     human->AllTilesBad = false;
     MergerWait::clear(*this);
+    tileInPlay = 0;
     Canvas1->update();
     GlobalErrorLocation = QStringLiteral("frmMain_NextPlayer");
     if (GameOver)

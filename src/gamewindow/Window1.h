@@ -136,6 +136,8 @@ public:
     QPushButton *PushButton3 = nullptr;
     QPushButton *PushButton2 = nullptr;
     QTimer *Timer8 = nullptr;
+    // The held call's look: single shot, 0 ms once the pipeline has settled, else 1 s.
+    QTimer *HeldCallTimer = nullptr;
     DesignListBox *Listbox3 = nullptr;
     framework::Anchors *anchors = nullptr;
 
@@ -155,12 +157,12 @@ public:
     bool turnPassWaiting = false;
     bool turnPassSettled() const;
     void resumeTurnPass();
-    // Starts Timer3 (1 ms, repeating) for a queued merger or a held call, unless it already
+    // Starts Timer3 (1 ms, repeating) for a queued merger, unless it already
     // runs or the game is finished. A running timer is never restarted: a restarted QTimer
     // would fire inside a nested loop its own tick opened.
     void kickTimer3();
-    // What still needs Timer3: a queued record, a merger not yet cleared back to state 0,
-    // or a held call. A tick stops the timer at its end once nothing does.
+    // What still needs Timer3: a queued record, or a merger not yet cleared back to state 0.
+    // A tick stops the timer at its end once nothing does.
     bool timer3Needed() const;
 
     // ---- gamewindow/Window1_buttonupkeep.cpp: Call Game and Buy Stock follow the state ----
@@ -322,15 +324,28 @@ public:
     void CallGame(bool fromNetwork, qint64 relayFrom = 0);
     // End Game, Call Game, a computer's call and the host's received "CallGame" (from
     // member fromMember; the window's Close effects follow it): made at once on a settled
-    // pipeline, else held, and then made by the first Timer3 tick that finds the pipeline
-    // settled, so the game is scored on the board every machine reaches. A second call
-    // while one is held adds nothing.
+    // pipeline, else held, and then made once the pipeline has settled, so the game is
+    // scored on the board every machine reaches. A held call is looked at again when the
+    // event loop next goes idle (`lookAtHeldCall`, from the button upkeep), with a 1 s
+    // look of HeldCallTimer as a safety net: nothing beats while another player decides.
+    // While a merger holds it, the log says so once. A second call while one is held adds
+    // nothing.
     void callGameWhenSettled(bool fromNetwork = false, qint64 fromMember = 0);
-    // No merger queued or running and no remote decision awaited; on a client also no
-    // trade phase of the host under way ("StopPlay" without "StartPlay" yet) and no
-    // received line still waiting to be handled.
+    // Every line and merger of the tile in play handled here: no merger in play
+    // (`mergerInPlay`) and no line waiting that may bring one: on a client any line from
+    // the host, on the host a line of the playing remote seat.
     bool pipelineSettled() const;
+    // What this machine knows of a merger not yet settled: one queued or running, a remote
+    // decision awaited, the tile in play touching two or more active companies on this
+    // board (its mergers, or the further mergers of a three- or four-company tile, are still
+    // to come); on a client also the host's trade phase under way ("StopPlay" without
+    // "StartPlay" yet) and the mergers its own tile asked for and has not yet run.
+    bool mergerInPlay() const;
     bool callHeld() const { return heldCall.held; }
+    // The idle look: a held call whose pipeline has settled is made from HeldCallTimer at
+    // once (0 ms), outside the dispatcher's signal.
+    void lookAtHeldCall();
+    void HeldCallTimer_Action();
     // Stops every timer of the window: the game loop ends with the game.
     void stopTimers();
     void ShowFinalScore();
@@ -433,6 +448,8 @@ private:
         bool held = false;
         bool fromNetwork = false;
         qint64 fromMember = 0;
+        // The log has said that the call waits for a merger.
+        bool announced = false;
     };
     HeldCall heldCall;
     // Makes a call: CallGame, and for a call received from another machine the Close
@@ -528,6 +545,9 @@ public:
     Referee::GameRecord referee;
     // A client's tile: the host's mergers it asked for and has not run yet (flow/MergerWait.h).
     qint64 mergersAwaited = 0;
+    // The square of the tile laid this turn (0 before it): a call waits while it still
+    // touches two or more active companies. Set by PlaySquare, cleared at each turn advance.
+    qint64 tileInPlay = 0;
 
     // ---- board/Window1_board.cpp: board geometry ----
     qint64 FindSquare(qint64 x, qint64 y, bool scaled) const;

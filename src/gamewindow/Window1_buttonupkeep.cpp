@@ -4,7 +4,8 @@
 // trade phase, a merger, a turn advance, a received line, a key, a dialog closing) is
 // therefore on the buttons before the program waits again, and an idle game wakes for
 // nothing. The dispatcher also signals inside the nested loops of dialogs, as a beat did.
-// A turn advance that waited for the pipeline is armed again here once it has settled.
+// A turn advance that waited for the pipeline is armed again here once it has settled, and
+// so is a held call of the game.
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -39,5 +40,6 @@ void Window1::connectButtonUpkeep()
                                [this] {
                                    UpdateTurnButtons();
                                    resumeTurnPass();
+                                   lookAtHeldCall();
                                });
 }

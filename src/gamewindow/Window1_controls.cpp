@@ -162,7 +162,7 @@ void Window1::_CreateControls0()
     StaticText6->hooks.MouseDown = [this](int x, int y) { return StaticText6_MouseDown(x, y); };
     Timer2 = timer(this, "Timer2", 1, 1, [this] { Timer2_Action(); });
     Canvas3[4] = lamp(this, 4, {744, 8, 20, 20}, R);
-    // Repeats once a queued merger or a held call starts it (kickTimer3).
+    // Repeats once a queued merger starts it (kickTimer3).
     Timer3 = timer(this, "Timer3", 1, 3, [this] { Timer3_Action(); });
 
     GroupBox5 = put(this, new QGroupBox(QStringLiteral("Cheats"), Content), "GroupBox5", {420, 403, 181, 119}, R | B);
@@ -215,6 +215,8 @@ void Window1::_CreateControls1()
                          QStringLiteral("End Turn"), nullptr, [this] { PushButton2_Action(); });
     PushButton2->setDefault(true);
     Timer8 = timer(this, "Timer8", 10, 1, [this] { Timer8_Action(); });
+    // Off until a call of the game is held (callGameWhenSettled).
+    HeldCallTimer = timer(this, "HeldCallTimer", 0, 0, [this] { HeldCallTimer_Action(); });
 
     Listbox3 = put(this, new DesignListBox(Content), "Listbox3", {613, 36, 148, 224}, T | R);
     Listbox3->setFont(px(11));

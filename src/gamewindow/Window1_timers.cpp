@@ -1,14 +1,13 @@
 // The game loop. Timer2, Timer7 and Timer8 fire once after the window opens (start the
 // game, mark the board window as up, re-apply the menu bar). Timer3 runs only while a
-// merger needs it: from the moment a record is queued (or a call is held) until a tick has
-// found the queue empty and put the pipeline back to 0. It makes a held call of the game
-// once the merger pipeline has settled, and otherwise hands at most one queued merger per
-// tick to the queue reader. (The turn buttons follow the state when the loop goes idle:
-// Window1_buttonupkeep.cpp.) Timer1 is the turn advance: armed once at the end of each
-// turn on the host, it fires as soon as the loop has handled what is pending. When it finds
-// a merger queued or running, a remote answer awaited or a call held, it waits: the button
-// upkeep arms it again once the loop goes idle with all of that settled, and it looks again
-// itself once a second as a safety net. The call stops them all.
+// merger needs it: from the moment a record is queued until a tick has found the queue
+// empty and put the pipeline back to 0; it hands at most one queued merger per tick to the
+// queue reader. (The turn buttons follow the state when the loop goes idle:
+// Window1_buttonupkeep.cpp.) Timer1 is the turn advance: armed once at the end of each turn
+// on the host, it fires once the loop has handled what is pending and, when a merger, a
+// remote answer or a held call is still in the way, waits for the idle look that finds
+// them gone (1 s safety look). A held call of the game waits the same way on
+// HeldCallTimer (Window1_gameend.cpp). The call stops them all.
 //
 // Nested event loops run inside these handlers: the computer's wait for its mergers inside
 // Timer1's (or Timer2's), where Timer3 goes on running those mergers; the modal trade
@@ -73,7 +72,7 @@ try {
 
 bool Window1::timer3Needed() const
 {
-    return !finished() && (!Mergers.isEmpty() || Module1::NetThreadIsUp != 0 || heldCall.held);
+    return !finished() && (!Mergers.isEmpty() || Module1::NetThreadIsUp != 0);
 }
 
 void Window1::kickTimer3()
@@ -84,18 +83,11 @@ void Window1::kickTimer3()
 
 void Window1::Timer3_Action()
 try {
-    // The first tick that finds the pipeline settled makes a held call; the call stops
-    // this timer.
-    if (heldCall.held && pipelineSettled()) {
-        const HeldCall call = heldCall;
-        heldCall = {};
-        makeCall(call.fromNetwork, call.fromMember);
-        return;
-    }
     RunNextQueuedMerger();
-    // Decided at the end of the tick: the timer runs on while a record waits, a merger is
-    // not yet back to state 0 (stopping at state 3 would leave Timer1 waiting for ever) or a
-    // call is held; otherwise it stops until the next record or call kicks it.
+    // Decided at the end of the tick: the timer runs on while a record waits or a merger is
+    // not yet back to state 0 (stopping at state 3 would leave Timer1 waiting for ever);
+    // otherwise it stops until the next record kicks it. A held call does not keep it: it
+    // is looked at when the loop goes idle.
     if (!timer3Needed())
         Timer3->stop();
 } catch (framework::RuntimeException &e) {

@@ -43,6 +43,7 @@ void Window1::PlaySquare(qint64 square)
         isSquareBurned[square] = -1;
         BuiltSquares.append(square);
         TurnCount = TurnCount + 1;
+        tileInPlay = square;
     } catch (...) {
         return;
     }

@@ -360,8 +360,8 @@ TEST_F(ComputerTurn, APurchaseIsNeverHalfApplied)
 }
 
 // End Game during the computer's merger wait is held until that merger has run (bonuses
-// and trade phase), then made by Timer3; the turn buys nothing, draws nothing and arms no
-// timer. Guards the faults where the game was scored with the merger still to come and
+// and trade phase), then made once the loop goes idle; the turn buys nothing, draws
+// nothing and arms no timer. Guards the faults where the game was scored with the merger still to come and
 // where the turn went on after the end.
 TEST_F(ComputerTurn, EndGameDuringTheWaitIsMadeAfterTheMergerAndEndsTheTurn)
 {

@@ -1,7 +1,7 @@
 // A call of the game waits for a settled merger pipeline: End Game or Call Game made while
-// a merger is queued or its trade phase runs is held, the mergers finish as in play, and
-// the first Timer3 tick that finds nothing left makes the call. After the final score the
-// window's timers are stopped and no queued merger touches the game.
+// a merger is queued or its trade phase runs is held (the log says so once), the mergers
+// finish as in play, and the first look that finds nothing left makes the call. After the
+// final score the window's timers are stopped and no queued merger touches the game.
 #include "framework/BevelButton.h"
 #include "support/GameBoard.h"
 
@@ -51,7 +51,7 @@ protected:
     }
     QList<QTimer *> gameTimers() const
     {
-        return {w->Timer1, w->Timer2, w->Timer3, w->Timer5, w->Timer7, w->Timer8};
+        return {w->Timer1, w->Timer2, w->Timer3, w->Timer5, w->Timer7, w->Timer8, w->HeldCallTimer};
     }
 };
 
@@ -79,6 +79,11 @@ TEST_F(SettledCall, EndGameDuringTheTradeDialogIsMadeAfterTheLastQueuedMergerAnd
     EXPECT_GT(lineIndex(QStringLiteral("Lumaworks is being merged into")), lineIndex(QStringLiteral("Saffron Row is being merged into")));
     EXPECT_EQ(linesStarting(QStringLiteral("The game has been called.")), 1);
     EXPECT_EQ(linesStarting(QStringLiteral("You ended the game with")), 1);
+    // Said once, as the call was first held, and never again.
+    EXPECT_EQ(linesStarting(QStringLiteral("The game will be called when the current merger is settled.")), 1);
+    const qsizetype said = lineIndex(QStringLiteral("The game will be called when the current merger is settled."));
+    EXPECT_GT(said, lineIndex(QStringLiteral("Saffron Row is being merged into")));
+    EXPECT_LT(said, lineIndex(QStringLiteral("Lumaworks is being merged into")));
     EXPECT_TRUE(w->Mergers.isEmpty());
     EXPECT_FALSE(Module1::gCompanies[2]->isActive);
     EXPECT_FALSE(Module1::gCompanies[9]->isActive);
@@ -96,9 +101,9 @@ TEST_F(SettledCall, EndGameDuringTheTradeDialogIsMadeAfterTheLastQueuedMergerAnd
 }
 
 // The call waits for a queued merger that has not started yet, also from the Call Game
-// button, and the turn does not pass on meanwhile; it is made by the tick after the
-// merger's, the first to find the pipeline settled.
-TEST_F(SettledCall, CallGameWithAMergerQueuedIsMadeByTheFirstTickThatFindsThePipelineSettled)
+// button, and the turn does not pass on meanwhile; it is made by the first idle look after
+// the merger's tick, the first to find the pipeline settled.
+TEST_F(SettledCall, CallGameWithAMergerQueuedIsMadeByTheFirstLookThatFindsThePipelineSettled)
 {
     own(2, {"5A", "6A"});
     own(7, {"8A", "9A", "10A"});
@@ -108,7 +113,9 @@ TEST_F(SettledCall, CallGameWithAMergerQueuedIsMadeByTheFirstTickThatFindsThePip
     w->PushButton3->click();
     EXPECT_TRUE(w->callHeld());
     EXPECT_FALSE(Module1::GameOver);
-    EXPECT_TRUE(w->GameLog.isEmpty());
+    EXPECT_EQ(w->GameLog, QStringList{"The game will be called when the current merger is settled."});
+    w->lookAtHeldCall();
+    EXPECT_FALSE(w->HeldCallTimer->isActive() && w->HeldCallTimer->interval() == 0) << "nothing has settled";
 
     w->armTimer1();
     w->Timer1_Action();
@@ -118,10 +125,13 @@ TEST_F(SettledCall, CallGameWithAMergerQueuedIsMadeByTheFirstTickThatFindsThePip
     w->Timer3_Action(); // the merger
     EXPECT_FALSE(Module1::gCompanies[2]->isActive);
     EXPECT_FALSE(Module1::GameOver);
-    w->Timer3_Action(); // the call
+    w->lookAtHeldCall(); // the loop goes idle
+    EXPECT_TRUE(w->HeldCallTimer->isActive());
+    EXPECT_EQ(w->HeldCallTimer->interval(), 0);
+    w->HeldCallTimer_Action(); // the call
     EXPECT_TRUE(Module1::GameOver);
     EXPECT_FALSE(w->callHeld());
-    EXPECT_EQ(w->GameLog.first(), QStringLiteral("Saffron Row is being merged into Thistlecombe"));
+    EXPECT_EQ(w->GameLog[1], QStringLiteral("Saffron Row is being merged into Thistlecombe"));
     EXPECT_EQ(linesStarting(QStringLiteral("The game has been called.")), 1);
     EXPECT_FALSE(w->Timer1->isActive());
 }

@@ -274,6 +274,90 @@ TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEvery
 
 namespace {
 
+// Both dissolved companies of the three-company tile on 4D are off the board as the game is
+// called: the survivor holds their squares and 4D.
+void expectTheThreeCompanyTileSettled(const Game &game)
+{
+    const QString called = linesStarting(game.host, QStringLiteral("called company"));
+    EXPECT_EQ(called.count(QLatin1String(" active 1 ")), 1 + 3) << called.toStdString(); // the zoning limit keeps 8-10 active
+    EXPECT_TRUE(called.contains(QStringLiteral("squares %1,%2,%3,%4,%5,%6,%7,%8")
+                                    .arg(square("4B"))
+                                    .arg(square("4C"))
+                                    .arg(square("1D"))
+                                    .arg(square("2D"))
+                                    .arg(square("3D"))
+                                    .arg(square("4D"))
+                                    .arg(square("5D"))
+                                    .arg(square("6D"))))
+        << called.toStdString();
+}
+
+// Ann's fourth tile, 4D, joins her company of three squares with Bo's and the host's of
+// two; it is the seventh turn of a remote seat.
+QString writeAnnsThreeCompanyStartup(QTemporaryDir &dir)
+{
+    startupfile::Settings settings;
+    settings.computerPlayers = 1;
+    settings.firstPlayer = 1;
+    settings.preDraw = threeCompanyMergerOrder(true);
+    EXPECT_TRUE(startupfile::isValid(settings));
+    const QString file = dir.filePath(QStringLiteral("anns-merger.tallss"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(startupfile::encode(settings));
+    return file;
+}
+
+} // namespace
+
+// Calls made while Ann's three-company tile is still in flight, each on another machine:
+// Ann's own End Game right after her tile asked for its mergers, Bo's in the tile's first
+// trade round (its second merger still to come), and the host's as the lines of Ann's tile
+// wait in its queue. Guards the faults where that machine scored the board before the
+// mergers that every other machine ran first. Each call is held, and every machine scores
+// the same settled board.
+struct CallInFlight {
+    const char *name;
+    QStringList host, ann, bo;
+    const char *chosen; // printed by the machine that calls
+    int caller;         // 0 the host, 1 Ann, 2 Bo
+};
+
+class EndToEndCall : public ::testing::TestWithParam<CallInFlight> {};
+
+TEST_P(EndToEndCall, ACallWhileTheTileIsInFlightIsHeldAndScoredAlikeEverywhere)
+{
+    QTemporaryDir dir;
+    const QString file = writeAnnsThreeCompanyStartup(dir);
+    const CallInFlight &c = GetParam();
+    Game game;
+    ASSERT_TRUE(play(game, QStringList{QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file} + c.host,
+                     c.ann, c.bo))
+        << "no free base port";
+    const QByteArray &caller = c.caller == 0 ? game.host : c.caller == 1 ? game.first : game.second;
+    EXPECT_TRUE(caller.contains(c.chosen)) << caller.toStdString();
+    expectAgreement(game);
+    expectTheThreeCompanyTileSettled(game);
+    // No honest line refused; a line that crossed the call on the wire finds the game over.
+    for (const QByteArray *out : {&game.host, &game.first, &game.second})
+        for (const QString &line : linesStarting(*out, QStringLiteral("refused: ")).split(u'\n', Qt::SkipEmptyParts))
+            EXPECT_TRUE(line.endsWith(QLatin1String(" - the game is over"))) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, EndToEndCall,
+    ::testing::Values(
+        CallInFlight{"ClientsOwnTile", {}, {QStringLiteral("--end-game-at-own-merger")}, {},
+                     "end game chosen after the own tile asked for a merger, call held 1", 1},
+        CallInFlight{"FirstTradeRound", {}, {}, {QStringLiteral("--end-game-in-trade-round")},
+                     "end game chosen in a trade round, call held 1", 2},
+        CallInFlight{"HostWithSeatLinesWaiting",
+                     {QStringLiteral("--end-game-at-seat-lines"), QStringLiteral("7")}, {}, {},
+                     "line(s) of seat 1 waiting, call held 1", 0}),
+    [](const ::testing::TestParamInfo<CallInFlight> &info) { return std::string(info.param.name); });
+
+namespace {
+
 // The numbers a trading client printed on its "played" line, by name.
 QMap<QString, int> playedCounts(const QByteArray &out)
 {

@@ -1,6 +1,8 @@
 // One machine of a network game, run as a process of its own by the end-to-end test:
 //   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
+//                    [--end-game-at-seat-lines <n>]
 //   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
+//                      [--end-game-at-own-merger] [--end-game-in-trade-round]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
@@ -25,6 +27,12 @@
 // as a network would (the connection closed, the loss handled at once): when the computer's
 // first log line is written, or when the trade phase first waits for seat k. It prints
 // "dropped seat k" and, once the seat is back, "seat k back".
+// Calls made while a tile is still in flight (each prints "end game chosen ..." with whether
+// the call is held): a host's --end-game-at-seat-lines <n> chooses End Game the moment the
+// lines of the n-th turn of a remote seat (both remote seats counted) arrive, before its
+// pump has handled them; a client's --end-game-at-own-merger chooses it right after its
+// own tile has asked the host for a merger; --end-game-in-trade-round chooses it the first
+// time the host has stopped play for a trade round.
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
 // End Game (the drop window's, when one is up) that many seconds after the game window opens.
@@ -36,7 +44,9 @@
 #include "ai/ComputerRules.h"
 #include "app/App.h"
 #include "app/iniClass.h"
+#include "flow/MergerWait.h"
 #include "framework/BevelButton.h"
+#include "framework/LineSocket.h"
 #include "framework/Random.h"
 #include "gamewindow/ControlKinds.h"
 #include "gamewindow/Window1.h"
@@ -297,6 +307,9 @@ int main(int argc, char **argv)
     const bool endAtFirstWait = !option(argc, argv, "--end-game-at-first-wait").isEmpty();
     const int tradeDelayMs = option(argc, argv, "--trade-delay", "0").toInt();
     tradingPlayer = !option(argc, argv, "--trade").isEmpty();
+    const int endAtSeatLines = option(argc, argv, "--end-game-at-seat-lines", "0").toInt();
+    const bool endAtOwnMerger = !option(argc, argv, "--end-game-at-own-merger").isEmpty();
+    const bool endInTradeRound = !option(argc, argv, "--end-game-in-trade-round").isEmpty();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     framework::Random::seedAllGenerators(quint32(seed));
@@ -418,6 +431,30 @@ int main(int argc, char **argv)
         std::fflush(stdout);
     };
 
+    // The host's End Game as the n-th remote turn's lines arrive: from the member's own
+    // signal, before the pump (kicked by the same signal) has taken any of them. Hooked
+    // once the game window is up, on the members that serve the seats then.
+    auto hookSeatLines = [&f, endAtSeatLines] {
+        for (qint64 k = 1; k <= 2; ++k)
+            QObject::connect(&f.TCPSocket1(k), &framework::LineSocket::lineReceived, [&f, k, endAtSeatLines] {
+                static qint64 lastTurn = -1;
+                static int remoteTurns = 0;
+                static bool chosen = false;
+                Window1 *w = Window1::current();
+                if (chosen || !w || Module1::GameOver || Module1::CurrentPlayer != k || w->turnSerial == lastTurn)
+                    return;
+                lastTurn = w->turnSerial;
+                if (++remoteTurns < endAtSeatLines)
+                    return;
+                chosen = true;
+                const qint64 waiting = f.TCPSocket1(k).pendingLines();
+                w->mnuEndGame()->trigger();
+                std::printf("end game chosen with %lld line(s) of seat %lld waiting, call held %d\n", waiting, k,
+                            int(w->callHeld()));
+                std::fflush(stdout);
+            });
+    };
+
     QTimer autopilot;
     bool reported = false;
     bool hooked = false;
@@ -456,6 +493,8 @@ int main(int argc, char **argv)
             sawHostLost = true;
         if (w && !hooked) {
             hooked = true;
+            if (host && endAtSeatLines > 0)
+                hookSeatLines();
             sinceGameWindow.start();
             QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [w, &atCall, &dropWhen, &dropNow] {
                 if (atCall.isEmpty() && w->GameLog.size() > 0 &&
@@ -533,6 +572,14 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             return;
         }
+        static bool chosenInTradeRound = false;
+        if (endInTradeRound && !chosenInTradeRound && w && !GameOver && StopPlay) {
+            chosenInTradeRound = true;
+            w->mnuEndGame()->trigger();
+            std::printf("end game chosen in a trade round, call held %d\n", int(w->callHeld()));
+            std::fflush(stdout);
+            return;
+        }
         if (!w || GameOver || CurrentPlayer != 4 || StopPlay || NetThreadIsUp != 0 || !netFlag || !w->Mergers.isEmpty())
             return;
         if (!isHost && !w->firstPlayerKnown)
@@ -554,6 +601,15 @@ int main(int argc, char **argv)
                 if (code == 20 || code == 21)
                     continue;
                 w->StaticText7_MouseUp(i, 1, 1);
+                // The tile has asked the host for its mergers, none of which has come back.
+                static bool chosenAtOwnMerger = false;
+                if (endAtOwnMerger && !chosenAtOwnMerger && !GameOver && MergerWait::waiting(*w)) {
+                    chosenAtOwnMerger = true;
+                    w->mnuEndGame()->trigger();
+                    std::printf("end game chosen after the own tile asked for a merger, call held %d\n",
+                                int(w->callHeld()));
+                    std::fflush(stdout);
+                }
                 return;
             }
             // No playable tile: the turn goes straight to its end.

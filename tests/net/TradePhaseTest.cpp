@@ -421,16 +421,16 @@ TEST_F(ClientNet, TheOwnEndGameWaitsForTheHostsLinesItsPhaseAndTheQueuedMerger)
     EXPECT_EQ(w->Mergers.size(), 1);
     w->Timer3_Action(); // the merger
     EXPECT_FALSE(company(2).isActive);
-    w->Timer3_Action();
+    w->HeldCallTimer_Action();
     EXPECT_FALSE(Module1::GameOver) << "the host's phase still runs";
     EXPECT_TRUE(w->callHeld());
 
     host->send(1, "StartPlay@\r");
     ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 1; }));
-    w->Timer3_Action();
+    w->HeldCallTimer_Action();
     EXPECT_FALSE(Module1::GameOver) << "StartPlay still waits in the queue";
     f.Timer3_Action();
-    w->Timer3_Action();
+    w->HeldCallTimer_Action();
     EXPECT_TRUE(Module1::GameOver);
     EXPECT_EQ(host->lines(1), (QStringList{"TradeDone@", "CallGame@"}));
     EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));

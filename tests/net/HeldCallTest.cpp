@@ -1,0 +1,255 @@
+// A call of the game made while a tile is still in flight, over loopback with the real
+// buttons: it is held until every line and merger of the tile has been handled on this
+// machine, then made once, so every machine scores the same board. On a client: its own
+// tile's mergers asked of the host, and the further merger of a three-company tile after
+// the first trade round; on the host: the playing seat's lines waiting in its queue. The
+// machine that holds its call says so once in its log, and a held call wakes nothing while
+// another player decides.
+#include "net/NetFixture.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QTimer>
+
+using namespace testsupport;
+
+namespace {
+
+const QString kHeldLine = QStringLiteral("The game will be called when the current merger is settled.");
+
+qsizetype firstStarting(const QStringList &lines, const QString &start)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(start))
+            return i;
+    return -1;
+}
+
+qsizetype countStarting(const QStringList &lines, const QString &start)
+{
+    qsizetype n = 0;
+    for (const QString &line : lines)
+        n += line.startsWith(start) ? 1 : 0;
+    return n;
+}
+
+// The client with its message pump running; the host is the raw far end of member 1.
+class ClientCall : public ClientNet {
+protected:
+    void SetUp() override
+    {
+        ClientNet::SetUp();
+        Module1::GameOver = false;
+        Module1::netFlag = true;
+        w->firstPlayerKnown = true;
+        w->show();
+        frmMain::get().Timer3->start();
+    }
+    void TearDown() override
+    {
+        closeFinalScores(w);
+        ClientNet::TearDown();
+    }
+    // Waits for the host to have been sent that line.
+    bool hostGot(const QString &line)
+    {
+        return waitUntil([&] { return host->lines(1).contains(line); });
+    }
+};
+
+} // namespace
+
+// Guards the fault where the client's End Game right after its merging tile was made at
+// once: the client scored the dissolved company as live while the host ran the merger
+// first. The call waits for the host's merger to come back and run here.
+TEST_F(ClientCall, EndGameRightAfterTheOwnMergingTileWaitsForTheMergerItAskedFor)
+{
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    Module1::CurrentPlayer = 4;
+    w->human->CurrentPhase = 1;
+    rack({"7A"});
+    QTest::mouseClick(w->StaticText7[0], Qt::LeftButton);
+    ASSERT_TRUE(w->IsPlayedSquare(sq("7A")));
+    ASSERT_TRUE(hostGot(QStringLiteral("Ask4Merger@404@7@7@2")));
+
+    w->mnuEndGame()->trigger();
+    EXPECT_TRUE(w->callHeld());
+    EXPECT_FALSE(Module1::GameOver) << "the merger the tile asked for has not come back";
+
+    // The host runs the merger and its trade round.
+    host->send(1, "StopPlay@\rDoMerger@7@7@2@900@400@\rStartPlay@\r");
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));
+    const QStringList sent = host->lines(1);
+    EXPECT_EQ(sent.count(QStringLiteral("CallGame@")), 1);
+    EXPECT_EQ(sent.last(), QStringLiteral("CallGame@"));
+    EXPECT_LT(sent.indexOf(QStringLiteral("TradeDone@")), sent.indexOf(QStringLiteral("CallGame@")));
+}
+
+// Guards the fault where a client's End Game in the first trade round of a three-company
+// tile was made as that round ended, before the tile's second merger that the host and the
+// other machines ran first. Another seat's 5B joins Saffron Row (2: 4B, 3B), Quarrymont
+// Group (5: 6B-9B) and Lumaworks (9: 5A, 6A).
+TEST_F(ClientCall, EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsForItsSecondMerger)
+{
+    own(2, {"4B", "3B"});
+    own(5, {"6B", "7B", "8B", "9B"});
+    own(9, {"5A", "6A"});
+    Module1::CurrentPlayer = 3;
+    host->send(1, "PlaySquare@17@\rStopPlay@\r");
+    ASSERT_TRUE(waitUntil([] { return Module1::StopPlay; }));
+
+    w->mnuEndGame()->trigger();
+    EXPECT_TRUE(w->callHeld());
+    host->send(1, "DoMerger@17@5@2@900@400@\rStartPlay@\r");
+    ASSERT_TRUE(waitUntil([&] {
+        return !Module1::StopPlay && !company(2).isActive && !frmMain::get().TCPSocket1(1).hasLine() &&
+               !w->Timer3->isActive();
+    }));
+    EXPECT_FALSE(Module1::GameOver) << "5B still joins two companies: the second merger is to come";
+    EXPECT_TRUE(w->callHeld());
+
+    host->send(1, "StopPlay@\rDoMerger@17@5@9@1000@400@\rStartPlay@\r");
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
+    EXPECT_FALSE(company(9).isActive);
+    EXPECT_TRUE(company(5).ContainsSquare(sq("5A")));
+    const QStringList sent = host->lines(1);
+    EXPECT_EQ(sent, (QStringList{"TradeDone@", "TradeDone@", "CallGame@"}));
+}
+
+// While the client's call waits for another player's trade decision, nothing beats: the
+// merger timer stops once its merger has run, and the held call is looked at when the loop
+// goes idle (a safety look each second). Guards the fault where the merger timer fired
+// every millisecond for as long as the other player took.
+TEST_F(ClientCall, AHeldCallWakesNothingWhileAnotherPlayerDecides)
+{
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    lay({"7A"});
+    Module1::CurrentPlayer = 3;
+    host->send(1, "StopPlay@\rDoMerger@7@7@2@900@400@\r");
+    ASSERT_TRUE(hostGot(QStringLiteral("TradeDone@")));
+
+    int ticks = 0;
+    for (QTimer *t : w->findChildren<QTimer *>())
+        QObject::connect(t, &QTimer::timeout, [&ticks] { ++ticks; });
+    QElapsedTimer waited;
+    waited.start();
+    w->mnuEndGame()->trigger();
+    ASSERT_TRUE(w->callHeld());
+    // The other player decides for 1.5 s; then the host starts play again.
+    QTimer::singleShot(1500, [this] { host->send(1, "StartPlay@\r"); });
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
+    const qint64 ms = waited.elapsed();
+    EXPECT_FALSE(company(2).isActive);
+    // The queued merger's few ticks, one safety look, the call.
+    EXPECT_LE(ticks, 8) << ticks << " timer ticks in " << ms << " ms";
+    std::printf("game window timer ticks while the call was held: %d in %lld ms\n", ticks, ms);
+}
+
+namespace {
+
+// The host with seat 1 a raw remote machine (its handshake read) whose tile 7A joins
+// Saffron Row (2: 4A-6A) and Thistlecombe (7: 8A-11A); seats 2 and 3 are computers.
+class HostCallWaits : public GameBoard {
+protected:
+    std::unique_ptr<RawPeer> client;
+
+    void SetUp() override
+    {
+        GameBoard::SetUp();
+        ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
+        client = std::make_unique<RawPeer>();
+        ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
+        ASSERT_EQ(client->lines(7).size(), 7);
+        own(2, {"4A", "5A", "6A"});
+        own(7, {"8A", "9A", "10A", "11A"});
+        Module1::UsedTiles.append(sq("7A"));
+        seat(1).myTiles = {sq("7A")};
+        Module1::CurrentPlayer = 1;
+        seat(1).StockOwned[2] = 2;
+        w->show();
+    }
+    void TearDown() override
+    {
+        closeFinalScores(w);
+        frmMain::get().ReEnableForm();
+        client.reset();
+        GameBoard::TearDown();
+    }
+    static constexpr const char *kTile = "TextOut@Ann played 7A@\rPlaySquare@7@\rSetSquare2Company@7@6@\r"
+                                         "SetSquare2Company@7@7@\rAsk4Merger@101@7@7@2\r";
+};
+
+} // namespace
+
+// Guards the fault where the host's End Game, made while the playing seat's lines waited
+// in its queue, was made at once and those lines dropped: the seat had laid its tile and
+// the host had not. The call waits for the lines, the tile's merger and its trade round.
+TEST_F(HostCallWaits, EndGameWhileThePlayingSeatsLinesWaitHandlesThemAndTheirMergerFirst)
+{
+    client->answerDoMerger = true;
+    client->send(kTile);
+    frmMain &f = frmMain::get();
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 5; }));
+
+    w->mnuEndGame()->trigger();
+    EXPECT_TRUE(w->callHeld());
+    EXPECT_FALSE(Module1::GameOver) << "the seat's lines wait in the queue";
+
+    f.Timer3->start(); // the pump takes the lines
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
+    EXPECT_TRUE(w->IsPlayedSquare(sq("7A")));
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));
+    const QStringList got = client->settled().mid(7);
+    EXPECT_EQ(got.mid(got.indexOf(QStringLiteral("StopPlay@"))),
+              (QStringList{"StopPlay@",
+                           QStringLiteral("DoMerger@7@7@2@%1@%2@").arg(company(7).TotalCost()).arg(company(2).OldCost),
+                           "StartPlay@", "CallGame@"}));
+}
+
+// On the host, End Game while a client's Stock Trade dialog is open: the call is held, and
+// the host's log says so once, however often End Game is chosen; the line is the host's
+// own and goes to no other machine. Then the client decides and the game is called.
+TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
+{
+    frmMain &f = frmMain::get();
+    f.Timer3->start();
+    bool held = false;
+    qsizetype heldLines = -1;
+    int stage = 0;
+    QTimer steps;
+    // From inside the host's wait for the seat's decision.
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        if (stage == 0 && f.awaitedSeat == 1) {
+            stage = 1;
+            w->mnuEndGame()->trigger();
+            w->mnuEndGame()->trigger();
+            held = w->callHeld() && !Module1::GameOver;
+        } else if (stage == 1) {
+            stage = 2;
+            w->mnuEndGame()->trigger();
+            heldLines = countStarting(w->GameLog, kHeldLine);
+            client->send("TradeDone@\r");
+        }
+    });
+    steps.start(1);
+    client->send(kTile);
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
+    steps.stop();
+
+    EXPECT_TRUE(held);
+    EXPECT_EQ(heldLines, 1) << "while the call was held";
+    EXPECT_EQ(countStarting(w->GameLog, kHeldLine), 1);
+    const qsizetype said = firstStarting(w->GameLog, kHeldLine);
+    const qsizetype called = firstStarting(w->GameLog, QStringLiteral("The game has been called."));
+    EXPECT_GE(said, 0);
+    EXPECT_LT(said, called);
+    EXPECT_FALSE(company(2).isActive);
+    for (const QString &line : client->settled())
+        EXPECT_FALSE(line.contains(QLatin1String("will be called"))) << line.toStdString();
+}
