@@ -203,9 +203,6 @@ void frmMain::resetNetworkForStart()
     seatNamed = {};
     joinFailures = 0;
     awaitedSeat = 0;
-    drawAnsweredTurn = -1;
-    textOutTurn = {};
-    textOutLines = {};
 }
 
 void frmMain::Timer3_Action()
