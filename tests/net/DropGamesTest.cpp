@@ -227,10 +227,12 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
         host << QStringLiteral("--startup") << threeCompanyStartup(dir, c.deal == Deal::MergerByAnn);
     Game game;
     ASSERT_TRUE(play(game, host, c.ann, c.bo)) << "no free base port";
-    if (*c.hostMark)
+    if (*c.hostMark) {
         EXPECT_TRUE(game.host.contains(c.hostMark)) << game.host.toStdString();
-    if (*c.annMark)
+    }
+    if (*c.annMark) {
         EXPECT_TRUE(game.first.contains(c.annMark)) << game.first.toStdString();
+    }
     // The seats that broke came back.
     for (const QByteArray *client : {&game.first, &game.second})
         if (client->contains("broke ")) {

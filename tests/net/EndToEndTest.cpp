@@ -59,7 +59,7 @@ TEST(EndToEnd, AClientLostWhileTheComputerPlaysIsCaughtUpAndTheGameFinishesAlike
                      {QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--drop-seat"), QStringLiteral("1"),
                       QStringLiteral("--drop-when"), QStringLiteral("computer-turn")}))
         << "no free base port";
-    EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
+    EXPECT_TRUE(game.host.contains("dropped seat 1 how close\n")) << game.host.toStdString();
     EXPECT_TRUE(game.host.contains("seat 1 back\n")) << game.host.toStdString();
     expectAgreement(game);
 }
@@ -76,7 +76,7 @@ TEST(EndToEnd, AClientLostWhileItsTradeDecisionIsAwaitedIsAskedAgainAndTheGameFi
                       QStringLiteral("--drop-when"), QStringLiteral("trade-wait")},
                      {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
         << "no free base port";
-    EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
+    EXPECT_TRUE(game.host.contains("dropped seat 1 how close\n")) << game.host.toStdString();
     EXPECT_TRUE(game.host.contains("seat 1 back\n")) << game.host.toStdString();
     expectAgreement(game);
 }
