@@ -363,6 +363,16 @@ qint64 unhandledLines(Main &f, qint64 k)
         return f.TCPSocket1(k).pendingLines();
 }
 
+// A figure that grows with every line member k receives.
+template <class Main>
+qint64 linesIn(Main &f, qint64 k)
+{
+    if constexpr (requires { f.linesReceived(k); })
+        return f.linesReceived(k);
+    else
+        return f.TCPSocket1(k).pendingLines();
+}
+
 // Breaks member k's connection as `how` says (see the head of this file). False when it
 // cannot (no connection, or a reset outside a private network namespace).
 bool breakConnection(frmMain &f, qint64 k, const QByteArray &how)
@@ -771,11 +781,44 @@ int main(int argc, char **argv)
                             played.discards);
             }
             std::printf("%s%s%s", qPrintable(atCall), qPrintable(racksAtCall), qPrintable(stateText(QString())));
-            for (qint64 k = 1; k <= (host ? 3 : 1); ++k)
-                if (!host || gOtherPlayers[k]->Type == 2)
-                    std::printf("%s", qPrintable(streamText(f, k)));
             std::fflush(stdout);
-            QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+            // The streams are counted once nothing more comes: a client once it has handled
+            // every line and the host has been quiet a moment, the host once every client has
+            // gone (so each client's last line is in) and their lines are handled.
+            auto *settle = new QTimer(&app);
+            auto *settling = new QElapsedTimer;
+            auto *quiet = new QElapsedTimer;
+            auto *lastReceived = new qint64(-1);
+            settling->start();
+            quiet->start();
+            QObject::connect(settle, &QTimer::timeout, [&f, host, settle, settling, quiet, lastReceived] {
+                bool queued = false;
+                bool connected = false;
+                qint64 received = 0;
+                for (qint64 k = 1; k <= (host ? 3 : 1); ++k) {
+                    if (host && gOtherPlayers[k]->Type != 2)
+                        continue;
+                    queued = queued || f.TCPSocket1(k).hasLine();
+                    connected = connected || f.TCPSocket1(k).IsConnected();
+                    if (QTcpSocket *sock = f.TCPSocket1(k).socket())
+                        received += sock->bytesAvailable();
+                    received += linesIn(f, k);
+                }
+                if (received != *lastReceived) {
+                    *lastReceived = received;
+                    quiet->restart();
+                }
+                const bool settled = host ? !connected && !queued : !queued && quiet->elapsed() >= 300;
+                if (!settled && settling->elapsed() < 20000)
+                    return;
+                settle->stop();
+                for (qint64 k = 1; k <= (host ? 3 : 1); ++k)
+                    if (!host || gOtherPlayers[k]->Type == 2)
+                        std::printf("%s", qPrintable(streamText(f, k)));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+            settle->start(20);
             return;
         }
         if (endAtFirstWait && !endGameChosen && w && !GameOver && f.awaitedSeat != 0) {
