@@ -176,12 +176,14 @@ const DropCase dropCases[] = {
      "", "broke cut"},
     {"InsideALineClientReset", Deal::Seeded, words("4242 6"), words("--break-when computer-turn --break-how reset"), {},
      true, "", "broke reset"},
-    // While the host holds lines of the seat received and not handled: its own Stock Trade
-    // dialog holds its pump just after Ann's merging tile.
+    // While the host holds lines of the seat received and not handled (a burst of hers just
+    // in, or come while its own Stock Trade dialog is open after her merging tile); the
+    // client's side: the kernel resets her socket at that moment.
     {"HeldLinesHostCloses", Deal::MergerByAnn, words("1 6 --trade-delay 2500 --drop-seat 1 --drop-when own-trade"), {}, {},
      false, "dropped seat 1 how close", ""},
-    {"HeldLinesClientAborts", Deal::MergerByAnn, words("1 6 --trade-delay 2500"),
-     words("--break-when tile --break-turn 4 --break-after 300"), {}, false, "", "broke abort"},
+    {"HeldLinesHostAborts", Deal::MergerByAnn,
+     words("1 6 --trade-delay 2500 --drop-seat 1 --drop-when own-trade --drop-how abort"), {}, {}, false,
+     "dropped seat 1 how abort", ""},
     {"HeldLinesClientReset", Deal::MergerByAnn, words("1 6 --trade-delay 2500 --drop-seat 1 --drop-when own-trade --drop-how reset-client"),
      {}, {}, true, "dropped seat 1 how reset-client", ""},
     // A second drop 50 ms after a return.
@@ -227,6 +229,7 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
         host << QStringLiteral("--startup") << threeCompanyStartup(dir, c.deal == Deal::MergerByAnn);
     Game game;
     ASSERT_TRUE(play(game, host, c.ann, c.bo)) << "no free base port";
+    EXPECT_FALSE(game.host.contains("lines unhandled 0")) << "the drop fell with no line of the seat held";
     if (*c.hostMark) {
         EXPECT_TRUE(game.host.contains(c.hostMark)) << game.host.toStdString();
     }

@@ -26,8 +26,10 @@
 // "dropped seat k" and, once the seat is back, "seat k back".
 // Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
 //   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
-//          tile (the seat's tile handled, before its End Turn), own-trade (the host's own Stock
-//          Trade dialog is open, ideally with lines of the seat received and not yet handled),
+//          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
+//          received and not yet handled: a line that comes while the host's own Stock Trade
+//          dialog is open, or two or more that came together; at the latest as that dialog's
+//          --trade-delay runs out),
 //          call (just before the host calls the game; the call waits until the seat is away),
 //          random (a moment within --drop-within <ms> of the game window opening, by the seed);
 //          --drop-also <k2> loses seat k2 150 ms after seat k; --drop-again <ms> loses seat k
@@ -632,6 +634,7 @@ int main(int argc, char **argv)
     // Connections as they come: the host's accepted sockets, the client's connections.
     std::array<QTcpSocket *, 4> seenSocket{};
     std::array<bool, 4> seenConnected{};
+    framework::LineSocket *hookedMember = nullptr;
     auto reportConnections = [&] {
         for (qint64 k = 1; k <= (host ? 3 : 1); ++k) {
             if (host && gOtherPlayers[k]->Type != 2)
@@ -647,6 +650,19 @@ int main(int argc, char **argv)
             }
             seenSocket[size_t(k)] = sock;
             seenConnected[size_t(k)] = connected;
+            // A line of the dropped seat that arrives while the host's own Stock Trade dialog
+            // holds the pump: the drop falls with it received and not handled.
+            framework::LineSocket *member = &f.TCPSocket1(k);
+            if (host && dropWhen == "own-trade" && k == dropSeat && member != hookedMember) {
+                hookedMember = member;
+                QObject::connect(member, &framework::LineSocket::lineReceived, member, [&] {
+                    if ((ownTradeOpen || unhandledLines(f, dropSeat) >= 2) && !dropped && !GameOver &&
+                        Window1::current()) {
+                        std::printf("seat %lld lines unhandled %lld\n", dropSeat, unhandledLines(f, dropSeat));
+                        dropNow();
+                    }
+                });
+            }
         }
     };
     QString racksAtCall;
@@ -668,7 +684,7 @@ int main(int argc, char **argv)
             if (dropWhen == "random" && sinceGameWindow.isValid() && sinceGameWindow.elapsed() >= randomAt)
                 dropNow();
             if (dropWhen == "own-trade" && ownTradeOpen &&
-                (unhandledLines(f, dropSeat) > 0 || ownTradeSince.elapsed() >= std::max(0, tradeDelayMs - 200))) {
+                (unhandledLines(f, dropSeat) > 0 || ownTradeSince.elapsed() >= std::max(0, tradeDelayMs - 100))) {
                 std::printf("seat %lld lines unhandled %lld\n", dropSeat, unhandledLines(f, dropSeat));
                 dropNow();
             }
