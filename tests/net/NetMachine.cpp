@@ -635,6 +635,10 @@ int main(int argc, char **argv)
     std::array<QTcpSocket *, 4> seenSocket{};
     std::array<bool, 4> seenConnected{};
     framework::LineSocket *hookedMember = nullptr;
+    // After the call: which seats were away then, and which came back since.
+    bool streamsAwaited = false;
+    std::array<bool, 4> awayAtCall{};
+    std::array<bool, 4> backAfterCall{};
     auto reportConnections = [&] {
         for (qint64 k = 1; k <= (host ? 3 : 1); ++k) {
             if (host && gOtherPlayers[k]->Type != 2)
@@ -644,6 +648,8 @@ int main(int argc, char **argv)
             if (connected && (sock != seenSocket[size_t(k)] || !seenConnected[size_t(k)])) {
                 if (host)
                     std::printf("seat %lld connected\n", k);
+                if (host && streamsAwaited)
+                    backAfterCall[size_t(k)] = true;
                 else
                     std::printf("connected port %d\n", int(sock->peerPort()));
                 std::fflush(stdout);
@@ -805,17 +811,22 @@ int main(int argc, char **argv)
             auto *settling = new QElapsedTimer;
             auto *quiet = new QElapsedTimer;
             auto *lastReceived = new qint64(-1);
+            streamsAwaited = true;
+            awayAtCall = f.seatAway;
             settling->start();
             quiet->start();
-            QObject::connect(settle, &QTimer::timeout, [&f, host, settle, settling, quiet, lastReceived] {
+            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, settling, quiet, lastReceived] {
                 bool queued = false;
                 bool connected = false;
+                bool awaited = false;
                 qint64 received = 0;
                 for (qint64 k = 1; k <= (host ? 3 : 1); ++k) {
                     if (host && gOtherPlayers[k]->Type != 2)
                         continue;
                     queued = queued || f.TCPSocket1(k).hasLine();
                     connected = connected || f.TCPSocket1(k).IsConnected();
+                    // A seat away at the call may still return for the final score.
+                    awaited = awaited || (awayAtCall[size_t(k)] && !backAfterCall[size_t(k)]);
                     if (QTcpSocket *sock = f.TCPSocket1(k).socket())
                         received += sock->bytesAvailable();
                     received += linesIn(f, k);
@@ -824,8 +835,8 @@ int main(int argc, char **argv)
                     *lastReceived = received;
                     quiet->restart();
                 }
-                const bool settled = host ? !connected && !queued : !queued && quiet->elapsed() >= 300;
-                if (!settled && settling->elapsed() < 20000)
+                const bool settled = host ? !connected && !queued && !awaited : !queued && quiet->elapsed() >= 300;
+                if (!settled && settling->elapsed() < (awaited ? 90000 : 20000))
                     return;
                 settle->stop();
                 for (qint64 k = 1; k <= (host ? 3 : 1); ++k)
