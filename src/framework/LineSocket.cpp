@@ -1,15 +1,53 @@
 #include "framework/LineSocket.h"
 #include "framework/Guard.h"
+#include "framework/Windows1252.h"
 
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
-#include <utility>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 Q_LOGGING_CATEGORY(lcLineSocket, "tallorn.net.socket")
 
 namespace framework {
+
+namespace {
+
+constexpr quint64 kFnvOffset = 14695981039346656037ULL;
+constexpr quint64 kFnvPrime = 1099511628211ULL;
+
+quint64 fnv1a(quint64 hash, const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        hash ^= quint8(c);
+        hash *= kFnvPrime;
+    }
+    return hash;
+}
+
+} // namespace
+
+void setKeepAlive(QTcpSocket *socket)
+{
+    socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    const qintptr fd = socket->socketDescriptor();
+    if (fd < 0)
+        return;
+    const int on = 1;
+    const int idle = LineSocket::kKeepAliveIdleS;
+    const int interval = LineSocket::kKeepAliveIntervalS;
+    const int count = LineSocket::kKeepAliveCount;
+    const bool ok = setsockopt(int(fd), SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+                    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) == 0 &&
+                    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) == 0 &&
+                    setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count) == 0;
+    if (!ok)
+        qCWarning(lcLineSocket) << "TCP keep-alive could not be set; a vanished peer is noticed only by the system's defaults";
+}
 
 LineSocket::LineSocket(QObject *parent) : QObject(parent), sock(new QTcpSocket(this))
 {
@@ -20,6 +58,7 @@ LineSocket::LineSocket(QTcpSocket *connectedSocket, QObject *parent) : QObject(p
 {
     sock->setParent(this);
     attach();
+    setKeepAlive(sock);
 }
 
 LineSocket::~LineSocket() = default;
@@ -34,6 +73,7 @@ void LineSocket::attach()
             connectTimer->stop();
         // A new connection is a new stream: what an earlier one left unfinished is no line.
         framer.reset();
+        setKeepAlive(sock);
         emit connected();
     });
     connect(sock, &QTcpSocket::disconnected, this, &LineSocket::disconnected);
@@ -42,6 +82,26 @@ void LineSocket::attach()
             connectTimer->stop();
         emit errorOccurred(int(e));
     });
+}
+
+void LineSocket::adopt(QTcpSocket *connectedSocket)
+{
+    QTcpSocket *old = sock;
+    old->disconnect(this);
+    if (old->state() == QAbstractSocket::ClosingState) {
+        // Its last lines (a refusal) still go; it goes once they have.
+        connect(old, &QTcpSocket::disconnected, old, &QObject::deleteLater);
+    } else {
+        old->abort();
+        old->deleteLater();
+    }
+    sock = connectedSocket;
+    sock->setParent(this);
+    framer.reset();
+    attach();
+    setKeepAlive(sock);
+    if (sock->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, [this] { guarded([this] { readAvailable(); }); }, Qt::QueuedConnection);
 }
 
 void LineSocket::Connect(const QString &address, quint16 port)
@@ -80,6 +140,13 @@ void LineSocket::Close()
         sock->abort();
 }
 
+void LineSocket::Abort()
+{
+    if (connectTimer)
+        connectTimer->stop();
+    sock->abort();
+}
+
 bool LineSocket::IsConnected() const
 {
     return sock->state() == QAbstractSocket::ConnectedState;
@@ -87,26 +154,41 @@ bool LineSocket::IsConnected() const
 
 void LineSocket::Write(const QString &text)
 {
-    if (!IsConnected() && !keeping)
-        return;
     writeBytes(encodeLine(text));
 }
 
 void LineSocket::writeBytes(const QByteArray &bytes)
 {
-    if (!IsConnected()) {
-        if (!keeping || keptFull)
-            return;
-        if (kept.size() + bytes.size() > kMaxPendingBytes) {
-            if (!keptFull)
-                qCWarning(lcLineSocket).noquote()
-                    << objectName() << ": more than" << kMaxPendingBytes << "bytes kept for the peer's return; it gets what was kept before";
-            keptFull = true;
-            return;
-        }
-        kept += bytes;
+    if (!streams) {
+        if (IsConnected())
+            sendNow(bytes);
         return;
     }
+    // Whole lines only are numbered, logged and sent; a write without its carriage return
+    // waits for the rest of its line.
+    unfinishedWrite += bytes;
+    qsizetype from = 0;
+    for (qsizetype cr; (cr = unfinishedWrite.indexOf('\r', from)) >= 0; from = cr + 1)
+        writeLine(unfinishedWrite.mid(from, cr + 1 - from));
+    unfinishedWrite.remove(0, from);
+}
+
+void LineSocket::writeLine(const QByteArray &line)
+{
+    ++sent;
+    sentHash = fnv1a(sentHash, line);
+    log.push_back(line);
+    logBytes += line.size();
+    while (qsizetype(log.size()) > kLogLines || logBytes > kLogBytes) {
+        logBytes -= log.front().size();
+        log.pop_front();
+    }
+    if (live && IsConnected())
+        sendNow(line);
+}
+
+void LineSocket::sendNow(const QByteArray &bytes)
+{
     if (sock->bytesToWrite() + bytes.size() > kMaxPendingBytes) {
         qCWarning(lcLineSocket).noquote() << objectName() << ": the peer has left" << sock->bytesToWrite()
                                           << "bytes unread; dropped";
@@ -116,24 +198,59 @@ void LineSocket::writeBytes(const QByteArray &bytes)
     sock->write(bytes);
 }
 
+void LineSocket::writeUnnumbered(const QString &line)
+{
+    if (IsConnected())
+        sendNow(encodeLine(line));
+}
+
 qsizetype LineSocket::pendingBytes() const
 {
-    return IsConnected() ? qsizetype(sock->bytesToWrite()) : kept.size();
+    return IsConnected() ? qsizetype(sock->bytesToWrite()) : 0;
 }
 
-void LineSocket::keepWhileAway(bool on)
+void LineSocket::beginStreams()
 {
-    keeping = on;
-    if (!on) {
-        kept.clear();
-        keptFull = false;
+    endStreams();
+    streams = true;
+}
+
+void LineSocket::endStreams()
+{
+    streams = false;
+    live = true;
+    answerAwaited = false;
+    unfinishedWrite.clear();
+    log.clear();
+    logBytes = 0;
+    sent = received = handled = 0;
+    sentHash = handledHash = kFnvOffset;
+}
+
+bool LineSocket::logHoldsAfter(qint64 count) const
+{
+    return count >= 0 && count <= sent && count + 1 >= oldestLogged();
+}
+
+void LineSocket::resendAfter(qint64 count)
+{
+    live = true;
+    if (!logHoldsAfter(count))
+        return;
+    for (auto it = log.begin() + qsizetype(count + 1 - oldestLogged()); it != log.end(); ++it)
+        if (IsConnected())
+            sendNow(*it);
+}
+
+QString LineSocket::takeLine()
+{
+    QString line = lines.dequeue();
+    queuedBytes -= line.size();
+    if (streams) {
+        ++handled;
+        handledHash = fnv1a(fnv1a(handledHash, toWindows1252(line)), QByteArray(1, '\r'));
     }
-}
-
-QByteArray LineSocket::takeKept()
-{
-    keptFull = false;
-    return std::exchange(kept, QByteArray());
+    return line;
 }
 
 void LineSocket::clearPending()
@@ -145,13 +262,15 @@ void LineSocket::clearPending()
 
 void LineSocket::overflow(bool queued)
 {
+    // A flood is no game's: what it left waiting goes (counted as received, so a return
+    // does not bring it back).
     lines.clear();
     queuedBytes = 0;
     framer.reset();
     sock->abort();
     // A write comes from inside the game's own work (a receiver, a relay to every seat):
-    // the seat's loss is handled once that has finished, and what it still writes is kept
-    // for the seat's return like any line written while it is away.
+    // the seat's loss is handled once that has finished, and what it still writes goes into
+    // the log like any line written while it is away.
     if (queued)
         QMetaObject::invokeMethod(this, [this] { emit protocolError(); }, Qt::QueuedConnection);
     else
@@ -160,9 +279,30 @@ void LineSocket::overflow(bool queued)
 
 void LineSocket::readAvailable()
 {
+    if (answerAwaited) {
+        const QByteArray head = sock->peek(kMaxAnswerBytes);
+        const qsizetype cr = head.indexOf('\r');
+        if (cr < 0) {
+            if (head.size() < kMaxAnswerBytes)
+                return;
+            answerAwaited = false;
+            sock->abort();
+            emit answerReceived(QString());
+            return;
+        }
+        const QByteArray answer = sock->read(cr + 1);
+        answerAwaited = false;
+        framer.reset();
+        emit answerReceived(fromWindows1252(answer.left(cr)));
+        // The answer's handler may have ended the connection.
+        if (!IsConnected())
+            return;
+    }
     bool any = false;
     while (sock->bytesAvailable() > 0) {
         const LineFramer::Result got = framer.feed(sock->readAll());
+        if (streams)
+            received += got.tooLong;
         for (int i = 0; i < got.tooLong; ++i)
             emit lineTooLong();
         for (const QString &line : got.lines) {
@@ -176,6 +316,8 @@ void LineSocket::readAvailable()
             }
             lines.enqueue(line);
             queuedBytes += line.size();
+            if (streams)
+                ++received;
             any = true;
         }
         if (queuedLineBytes() > kMaxQueuedBytes) {

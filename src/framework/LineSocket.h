@@ -3,6 +3,14 @@
 // capped line length, and both what waits to be read and what waits to be sent are capped
 // in bytes, so a peer can make us hold no more than a bounded amount: one that goes over
 // either cap is dropped (protocolError()).
+//
+// Once a game's streams begin (beginStreams()), the member numbers the lines of both
+// directions and keeps a log of the newest lines it has written, so a connection that
+// breaks can be replaced by another without a line lost or repeated: the new connection
+// says how many lines each side has received, and each side sends again, from its log,
+// what the other lacks. The member stays the same object across connections (the host
+// hands it each new connection, adopt()), so its counts, its log and the received lines
+// still waiting for the reader outlive any one connection.
 #pragma once
 
 #include "framework/LineFraming.h"
@@ -10,11 +18,18 @@
 #include <QObject>
 #include <QQueue>
 #include <QString>
+#include <deque>
 
 class QTcpSocket;
 class QTimer;
 
 namespace framework {
+
+// Turns on the system's TCP keep-alive with short times (LineSocket::kKeepAlive...), so a
+// connection whose peer has vanished is noticed within about half a minute. The probes are
+// the kernel's own: nothing new goes on the wire, and a player who thinks for minutes is
+// answered for by its machine.
+void setKeepAlive(QTcpSocket *socket);
 
 class LineSocket : public QObject {
     Q_OBJECT
@@ -28,11 +43,27 @@ public:
     // some 0.3 MB even with every log line at its longest; 2 MiB leaves a margin of six.
     static constexpr qsizetype kMaxQueuedLines = 2000;
     static constexpr qsizetype kMaxQueuedBytes = 2 * 1024 * 1024;
-    // Bytes that may wait to be sent to the peer: Qt's write buffer, or while away what is
-    // kept for its return. A peer that stops reading is dropped once it is this far behind.
+    // Bytes that may wait to be sent to the peer in Qt's write buffer. A peer that stops
+    // reading is dropped once it is this far behind.
     static constexpr qsizetype kMaxPendingBytes = 2 * 1024 * 1024;
+    // The log of written lines keeps the newest this many lines and bytes. What a return
+    // re-sends comes from it, and lands on top of what the receiver may still hold unread,
+    // so log plus the largest honest backlog must stay under the receiver's caps above: an
+    // honest side writes a seat away at most one round (the game waits for the seat's own
+    // turn or decision), measured below 300 lines and 40 kB; the whole of the longest game
+    // measured is about 1,100 lines to one seat. 1,000 lines leave room for a backlog of as
+    // many; 512 kB for one of 1.5 MiB.
+    static constexpr qsizetype kLogLines = 1000;
+    static constexpr qsizetype kLogBytes = 512 * 1024;
     // An attempt to connect that is not answered within this time is given up.
     static constexpr int kConnectTimeoutMs = 5000;
+    // The answer to a return is one short line; a longer one is no answer.
+    static constexpr qsizetype kMaxAnswerBytes = 256;
+    // Keep-alive: first probe after this many idle seconds, then one every interval; the
+    // connection is given up after this many unanswered probes (10 + 4 x 5 = 30 s).
+    static constexpr int kKeepAliveIdleS = 10;
+    static constexpr int kKeepAliveIntervalS = 5;
+    static constexpr int kKeepAliveCount = 4;
 
     explicit LineSocket(QObject *parent = nullptr);
     // Takes ownership of an already connected socket (the host's accepted connections).
@@ -43,34 +74,54 @@ public:
     void Connect(const QString &address, quint16 port);
     // Ends the connection, sending what is still queued first.
     void Close();
+    // Ends the connection at once, dropping what is still queued.
+    void Abort();
     bool IsConnected() const;
+    // Takes a newly accepted connection in place of the current one, which is aborted (one
+    // still flushing a last line is left to finish). Counts, log and waiting lines stay.
+    void adopt(QTcpSocket *connected);
 
-    // Queues the text for sending and returns at once. Text written while the socket is
-    // not connected is dropped, unless it keeps lines while away (below). A write that
-    // would leave more than kMaxPendingBytes waiting drops the peer: the connection is
-    // aborted and protocolError() follows from the event loop; later writes are kept or
-    // dropped as for any lost connection.
+    // Writes the text's lines. Before the streams begin it goes straight to the connection
+    // (dropped while not connected). Once they have begun every line is numbered and logged;
+    // it goes on the wire only while the member is live and connected. A write that would
+    // leave more than kMaxPendingBytes waiting drops the peer: the connection is aborted and
+    // protocolError() follows from the event loop; the line stays in the log.
     void Write(const QString &text);
-
-    // While on, text written while not connected is kept, in order, up to kMaxPendingBytes
-    // (from the first line that would go beyond, nothing more is kept, so what is kept is
-    // always the stream as written up to a point; logged), for the member that serves the
-    // seat's return (takeKept()).
-    void keepWhileAway(bool on);
-    bool keepsWhileAway() const { return keeping; }
-    QByteArray takeKept();
-    // Sends bytes already encoded (a return's kept lines), under the same cap.
     void writeBytes(const QByteArray &bytes);
-    // What waits to be sent: Qt's write buffer while connected, else the kept lines.
+    // A line of the return's own (not numbered, not logged), written at once.
+    void writeUnnumbered(const QString &line);
+    // What waits in Qt's write buffer.
     qsizetype pendingBytes() const;
+
+    // ---- the game's two streams ----
+    // Counts zero, log empty, live: the first connection of a seat in a game.
+    void beginStreams();
+    // Back to no streams (a seat lost before the game, a game's end).
+    void endStreams();
+    bool streaming() const { return streams; }
+    // The connection is gone or not yet answered: lines written go only into the log.
+    void hold() { live = false; }
+    bool holding() const { return streams && !live; }
+    // The peer has received `count` lines: whether the log still holds every line after it.
+    bool logHoldsAfter(qint64 count) const;
+    // The number of the oldest line still in the log (linesSent() + 1 when it is empty).
+    qint64 oldestLogged() const { return sent - qint64(log.size()) + 1; }
+    // Sends the logged lines after `count` (logHoldsAfter(count) must hold) and goes live.
+    void resendAfter(qint64 count);
+    // The next connection's first received line answers a return: it is not numbered and
+    // is handed to answerReceived(), not queued.
+    void awaitAnswer() { answerAwaited = true; }
+    bool awaitsAnswer() const { return answerAwaited; }
+
+    qint64 linesSent() const { return sent; }
+    qint64 linesReceived() const { return received; }
+    qint64 linesHandled() const { return handled; }
+    quint64 sentDigest() const { return sentHash; }
+    quint64 handledDigest() const { return handledHash; }
 
     // Received whole lines (without their carriage return), oldest first.
     bool hasLine() const { return !lines.isEmpty(); }
-    QString takeLine()
-    {
-        queuedBytes -= lines.head().size();
-        return lines.dequeue();
-    }
+    QString takeLine();
     qsizetype pendingLines() const { return lines.size(); }
     // The received bytes waiting for the reader: whole lines and the unfinished one.
     qsizetype queuedLineBytes() const { return queuedBytes + framer.partialSize(); }
@@ -88,6 +139,9 @@ signals:
     void disconnected();
     void lineReceived();
     void lineTooLong();
+    // The first line of a connection that awaited an answer (awaitAnswer()), without its
+    // carriage return; empty when more than kMaxAnswerBytes came without one.
+    void answerReceived(const QString &line);
     // The peer sent more than may wait, or left more than may wait unread: its connection
     // has been aborted.
     void protocolError();
@@ -97,6 +151,8 @@ signals:
 private:
     void attach();
     void readAvailable();
+    void writeLine(const QByteArray &line);
+    void sendNow(const QByteArray &bytes);
     // Over a cap: the peer is dropped.
     void overflow(bool queued);
 
@@ -105,9 +161,18 @@ private:
     LineFramer framer;
     QQueue<QString> lines;
     qsizetype queuedBytes = 0;
-    bool keeping = false;
-    bool keptFull = false;
-    QByteArray kept;
+
+    bool streams = false;
+    bool live = true;
+    bool answerAwaited = false;
+    QByteArray unfinishedWrite; // written text after its last carriage return
+    std::deque<QByteArray> log; // the newest lines written, each with its carriage return
+    qsizetype logBytes = 0;
+    qint64 sent = 0;
+    qint64 received = 0;
+    qint64 handled = 0;
+    quint64 sentHash = 0;
+    quint64 handledHash = 0;
 };
 
 } // namespace framework

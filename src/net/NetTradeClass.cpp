@@ -70,23 +70,21 @@ void NetTradeClass::remoteSeatDecides(qint64 seat)
     netFlag = false;
     f.awaitedSeat = seat;
     StockReferee::awaitDecision(DeadCompany, KeepCompany);
-    f.awaitedDoMerger = QStringLiteral("DoMerger") + sep + QString::number(Square) + sep + QString::number(KeepCompany) +
-                        sep + QString::number(DeadCompany) + sep + QString::number(keep.TotalCost()) + sep +
-                        QString::number(dead.OldCost) + sep + EOL;
-    f.TCPSocket1(seat).Write(f.awaitedDoMerger);
+    f.TCPSocket1(seat).Write(QStringLiteral("DoMerger") + sep + QString::number(Square) + sep +
+                             QString::number(KeepCompany) + sep + QString::number(DeadCompany) + sep +
+                             QString::number(keep.TotalCost()) + sep + QString::number(dead.OldCost) + sep + EOL);
     // Only that seat's answer ends the wait, or the game's end, or the network being reset
     // (which the drop windows' End Game does). A seat that is away is waited for as one
-    // that is there: the line is kept for its return, and it decides then. A call of the
-    // game made meanwhile waits for the phase. (A seat no machine serves in this game, its
-    // member neither connected nor keeping lines for a return, has nobody to wait for.)
+    // that is there: the line waits in the log for its return, and it decides then. A call
+    // of the game made meanwhile waits for the phase. (A seat no machine serves in this
+    // game, its member neither connected nor in a game's streams, has nobody to wait for.)
     const qint64 epoch = f.netEpoch;
     QPointer<Window1> guard = &window;
     framework::waitUntil([&] {
         const framework::LineSocket &member = f.TCPSocket1(seat);
         return netFlag || !guard || guard->finished() || f.netEpoch != epoch ||
-               (!f.seatAway[size_t(seat)] && !member.IsConnected() && !member.keepsWhileAway());
+               (!f.seatAway[size_t(seat)] && !member.IsConnected() && !member.streaming());
     });
     netFlag = true;
     f.awaitedSeat = 0;
-    f.awaitedDoMerger.clear();
 }

@@ -230,6 +230,8 @@ public:
     void StopPlay();
     void StartPlay();
     void SliderValues();
+    void Secret();
+    void Refused();
 };
 
 void Receiver::Name()
@@ -326,9 +328,6 @@ void Receiver::NextTurn()
     const qint64 s = heldSeat(in.number());
     if (s == 0 || seat(s).Type == 3)
         return skip("no playing seat holds that identity");
-    // The host names a returning seat's turn again: a turn that runs already goes on.
-    if (s == 4 && CurrentPlayer == 4 && (w->human->CurrentPhase == 1 || w->human->CurrentPhase == 2))
-        return skip("this seat's turn runs already");
     CurrentPlayer = s;
     w->NextPlayer(true);
 }
@@ -568,12 +567,6 @@ void Receiver::DoMerger()
     const qint64 square = qint64(sq);
     const qint64 kept = qint64(keep);
     const qint64 gone = qint64(dead);
-    // The host asks a returning seat again for a decision it may have missed; a merger
-    // this machine has applied already is answered and changes nothing.
-    if (w->IsPlayedSquare(square) && company(kept).isActive && !company(gone).isActive) {
-        f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
-        return skip("the merger is applied already");
-    }
     if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square))
         return skip("no such merger on this board");
     company(kept).OldCost = qint64(keepPrice);
@@ -634,19 +627,53 @@ void Receiver::Version()
     f.HandshakeTimer->stop();
     f.versionAwaited = false;
     const double v = in.number();
+    if (v == double(f.NetworkVersion))
+        return;
+    // Machines of different versions cannot keep one game (a copy without the return
+    // forks the game at the first drop): the join ends here, before any game begins. The
+    // reset comes first, so no further line of the host's is acted on under the box.
+    f.ReEnableForm();
+    ShowMessageBox(QStringLiteral("The host runs %1 version of Tallorn (network version %2; this copy speaks %3). "
+                                  "Every machine in a game needs the same version.")
+                       .arg(v > double(f.NetworkVersion) ? QStringLiteral("a newer") : QStringLiteral("an older"))
+                       .arg(std::isfinite(v) ? QString::number(qint64(v)) : QStringLiteral("?"))
+                       .arg(f.NetworkVersion),
+                   2);
     if (v > double(f.NetworkVersion)) {
-        ShowMessageBox(QStringLiteral("The host is running a newer version than you. The game may not play properly. "
-                                      "It is recommended that all players install the latest version for best game "
-                                      "play."),
-                       1);
         AboutBoxTab = 2;
         AboutBox::showModeless();
     }
-    if (double(f.NetworkVersion) > v)
-        ShowMessageBox(QStringLiteral("The host is running an older version than you. The game may not play properly. "
-                                      "It is recommended that all players install the latest version for best game "
-                                      "play."),
-                       1);
+}
+
+void Receiver::Secret()
+{
+    using namespace Module1;
+    // The line itself is never logged: it names what makes a connection this seat's.
+    if (f.secretHeld[1]) {
+        qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - the secret is given once";
+        return;
+    }
+    const QString secret = in.text();
+    bool hex = secret.size() == 32;
+    for (QChar c : secret)
+        hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
+    if (!hex) {
+        qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - not 32 lowercase hex digits";
+        return;
+    }
+    f.seatSecret[1] = secret;
+    f.secretHeld[1] = true;
+    framework::LineSocket &host = f.TCPSocket1(1);
+    host.Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
+    host.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
+}
+
+void Receiver::Refused()
+{
+    // The host would not start a game with this machine.
+    const QString reason = cutText();
+    f.ReEnableForm();
+    Module1::ShowMessageBox(QStringLiteral("The host refused this machine: ") + reason + QStringLiteral("."), 2);
 }
 
 void Receiver::SetSquare2Company()
@@ -736,6 +763,8 @@ const Command kCommands[] = {
     {"StopPlay", &Receiver::StopPlay, Side::ClientOnly, true},
     {"StartPlay", &Receiver::StartPlay, Side::ClientOnly, true},
     {"SliderValues", &Receiver::SliderValues, Side::ClientOnly, false},
+    {"Secret", &Receiver::Secret, Side::ClientOnly, false},
+    {"Refused", &Receiver::Refused, Side::ClientOnly, false},
 };
 
 // The command as a whole word, letter case aside (ASCII only: no look-alike letters).
@@ -759,20 +788,39 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
     bool commandCut = false;
     try {
         GlobalErrorLocation = QStringLiteral("frmMain_ExtractIt");
-        // Appended only, never rewritten: a file that cannot be opened is skipped.
-        if (WriteLogFlag)
-            framework::appendToDebugLog(line + QChar(13));
         const qsizetype at = line.indexOf(u'@');
         command = at < 0 ? QString() : line.left(at);
         const QString rest = at < 0 ? QString() : line.mid(at + 1);
+        // A seat's secret is never logged.
+        const bool secret = command.compare(QLatin1String("Secret"), Qt::CaseInsensitive) == 0;
+        // Appended only, never rewritten: a file that cannot be opened is skipped.
+        if (WriteLogFlag)
+            framework::appendToDebugLog((secret ? QStringLiteral("Secret@@") : line) + QChar(13));
         commandCut = true;
         GlobalErrorLocation = QStringLiteral("frmMain_ExtractIt_") + command;
+
+        // The host's handshake: a seat's first line answers its secret with the seat's
+        // version. Anything else comes from another version of the game, which cannot keep
+        // one game with this one.
+        if (isHost && index >= 1 && index <= 3 && !seatSecret[size_t(index)].isEmpty() &&
+            !secretHeld[size_t(index)]) {
+            if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion)) {
+                secretHeld[size_t(index)] = true;
+                return;
+            }
+            refuseHandshake(index, line);
+            return;
+        }
+        if (command == QLatin1String("SecretAck")) {
+            qCInfo(lcNetMessages) << "Skipped from member" << index << ": SecretAck - no secret awaits an answer";
+            return;
+        }
 
         const Command *c = findCommand(command);
         if (!c)
             return;
         Receiver r(*this, line, index, rest);
-        qCDebug(lcNetReceived).noquote() << "From member" << index << ":" << line.left(200);
+        qCDebug(lcNetReceived).noquote() << "From member" << index << ":" << (secret ? QStringLiteral("Secret@@") : line.left(200));
         if ((c->side == Side::HostOnly && !isHost) || (c->side == Side::ClientOnly && isHost))
             return r.skip("meant for the other side");
         if (c->needsWindow) {

@@ -1,15 +1,15 @@
 // The seats' connections: the members' events, the message pump, the host's handshake and
 // start gate, a client's connection attempts, socket errors and lost connections.
 //
-// Host: member k serves network seat k and listens on BasePort + k until a machine
-// connects. Its first connection gets the handshake; once every network seat is connected
-// the gate names the seats to each other and opens the game window. A seat lost during the
-// game hides the game window behind frmClientDropped and listens again; what the host writes
-// to it meanwhile is kept, and its next connection is its return (catchUpSeat: the kept
-// lines first), and the window comes back once every seat is back. Client: member 1 connects to the host (Timer2 tries again every 5 s, moving on
-// through the three ports after each failure); a lost host shows frmHostDropped until a
-// connection is made again. A first connection whose host sends no "Version" within 10 s
-// (HandshakeTimer) is given up.
+// Host: member k serves network seat k; its port, BasePort + k, listens for the whole game.
+// The seat's first connection gets the handshake, its secret included; once every network
+// seat is connected and has acknowledged its secret, the gate names the seats to each other
+// and opens the game window. A seat lost once it holds its secret is away: the game window
+// hides behind frmClientDropped until it is back (net/frmMain_resume.cpp). Client: member 1
+// connects to the host (Timer2 tries again every 5 s, moving on through the three ports
+// after each failure, until a first connection is made); a lost host shows frmHostDropped
+// while the client returns on its own seat's port. A first connection whose host closes it,
+// or sends no "Version" within 10 s (HandshakeTimer), before any game is given up.
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
@@ -20,12 +20,14 @@
 #include "setup/frmMain.h"
 
 #include <QAbstractSocket>
+#include <QVariant>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QSlider>
 #include <QTimer>
+#include <utility>
 
 framework::LineSocket &frmMain::TCPSocket1(qint64 index)
 {
@@ -49,6 +51,8 @@ void frmMain::WireSocket(qint64 index)
             [this, index] { framework::guarded([&] { TCPSocket1_DataAvailable(index); }); });
     connect(s, &framework::LineSocket::connected, this,
             [this, index] { framework::guarded([&] { TCPSocket1_Connected(index); }); });
+    connect(s, &framework::LineSocket::answerReceived, this,
+            [this](const QString &answer) { framework::guarded([&] { returnAnswered(answer); }); });
     // A flood, or a peer that stops reading, is a broken peer: dropped like a lost
     // connection, the game goes on. Its seat is listened for again only after a pause, so a
     // peer that floods and connects again at once cannot have the host hide and show the
@@ -85,27 +89,25 @@ bool frmMain::ListenForSeat(qint64 index)
 void frmMain::AcceptSeat(qint64 index)
 {
     QTcpServer *server = listeners[size_t(index)];
-    QTcpSocket *first = server->nextPendingConnection();
-    // A seat takes one player: the listener closes at once and any other caller is turned away.
-    server->close();
-    while (QTcpSocket *extra = server->nextPendingConnection()) {
-        extra->abort();
-        extra->deleteLater();
+    while (QTcpSocket *next = server->nextPendingConnection()) {
+        // A seat that holds its secret takes a new connection only as its own return.
+        if (secretHeld[size_t(index)]) {
+            holdCandidate(index, next);
+            continue;
+        }
+        framework::LineSocket &s = TCPSocket1(index);
+        if (s.IsConnected() || Module1::gOtherPlayers[index]->Type != 2) {
+            turnAway(index, next, "the seat has its machine");
+            continue;
+        }
+        // The seat's first connection of the game: its streams begin here.
+        s.adopt(next);
+        s.clearPending();
+        s.beginStreams();
+        s.setProperty("tallornNameReceived", QVariant());
+        seatAway[size_t(index)] = false;
+        TCPSocket1_Connected(index);
     }
-    if (!first)
-        return;
-    framework::LineSocket *old = sockets[size_t(index)];
-    old->disconnect(this);
-    const bool keeping = old->keepsWhileAway();
-    const QByteArray kept = old->takeKept();
-    old->Close();
-    old->deleteLater();
-    sockets[size_t(index)] = new framework::LineSocket(first, this);
-    sockets[size_t(index)]->keepWhileAway(keeping);
-    WireSocket(index);
-    if (seatAway[size_t(index)] && !Module1::GameOver)
-        catchUpSeat(index, kept);
-    TCPSocket1_Connected(index);
 }
 
 void frmMain::CloseSockets()
@@ -115,6 +117,11 @@ void frmMain::CloseSockets()
             sockets[k]->Close();
         if (listeners[k])
             listeners[k]->close();
+        if (QTcpSocket *c = std::exchange(candidates[k], nullptr)) {
+            c->disconnect(this);
+            c->abort();
+            c->deleteLater();
+        }
     }
 }
 
@@ -169,10 +176,10 @@ void frmMain::stopNetwork()
     pumpOn = false;
     versionAwaited = false;
     seatAway = {};
+    // The streams' counts stay readable; no connection after this is a return.
+    secretHeld = {};
+    seatSecret = {};
     awaitedSeat = 0;
-    for (qint64 k = 1; k <= 3; ++k)
-        if (sockets[size_t(k)])
-            sockets[size_t(k)]->keepWhileAway(false);
     ++netEpoch;
 }
 
@@ -180,11 +187,13 @@ void frmMain::resetNetworkForStart()
 {
     for (qint64 k = 1; k <= 3; ++k) {
         TCPSocket1(k).clearPending();
-        TCPSocket1(k).keepWhileAway(false);
+        TCPSocket1(k).endStreams();
     }
     seatAway = {};
+    secretHeld = {};
+    seatSecret = {};
+    ownPort = 0;
     awaitedSeat = 0;
-    awaitedDoMerger.clear();
     drawAnsweredTurn = -1;
     textOutTurn = {};
     textOutLines = {};
@@ -245,33 +254,36 @@ void frmMain::HandshakeTimer_Action()
 
 void frmMain::Timer2_Action()
 {
-    TCPSocket1(1).Connect(EditField2->text().trimmed(), quint16(PortTry));
+    framework::LineSocket &s = TCPSocket1(1);
+    // A return: the seat's own port, and the first line heard is the host's answer.
+    if (seatAway[1] && secretHeld[1]) {
+        s.awaitAnswer();
+        s.Connect(EditField2->text().trimmed(), quint16(ownPort));
+        return;
+    }
+    s.Connect(EditField2->text().trimmed(), quint16(PortTry));
 }
 
 void frmMain::TCPSocket1_Connected(qint64 k)
 {
     using namespace Module1;
-    // A member lost during the running game is back: the window returns once nobody is
-    // away any more. (The host has already caught the seat up; a client sends nothing.)
-    if (seatAway[size_t(k)] && !GameOver) {
-        seatAway[size_t(k)] = false;
-        if (anySeatAway())
-            return;
-        if (isHost) {
-            if (frmClientDropped *d = frmClientDropped::current())
-                d->Close();
-        } else if (frmHostDropped *d = frmHostDropped::current()) {
-            d->Close();
-        }
-        if (Window1 *w = Window1::current())
-            w->show();
+    framework::LineSocket &s = TCPSocket1(k);
+    if (isJoin && k == 1 && seatAway[1] && secretHeld[1]) {
+        // A return: its first line names it and what it has received.
+        Timer2->stop();
+        s.writeUnnumbered(QStringLiteral("Resume@%1@%2@%3@\r")
+                              .arg(seatSecret[1])
+                              .arg(s.linesReceived())
+                              .arg(s.oldestLogged()));
         return;
     }
     seatAway[size_t(k)] = false;
     NetworkGameHadConnection = true;
-    framework::LineSocket &s = TCPSocket1(k);
     if (isHost && !isJoin) {
+        seatSecret[size_t(k)] = newSeatSecret();
+        secretHeld[size_t(k)] = false;
         s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
+        s.Write(QStringLiteral("Secret") + sep + seatSecret[size_t(k)] + sep + EOL);
         s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
                 QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);
         for (qint64 n = 0; n < 4; ++n) {
@@ -283,12 +295,16 @@ void frmMain::TCPSocket1_Connected(qint64 k)
     }
     if (k == 1 && isJoin) {
         Timer2->stop();
-        // A host whose game is still running takes this connection for the return of a seat
-        // it lost (a program closed during that game and started again) and sends no
-        // handshake: without a time-out both sides would wait for ever.
+        // The game's streams begin with this connection; its port is the seat's own. The
+        // player's name goes once the host's secret is acknowledged ("Secret").
+        ownPort = PortTry;
+        secretHeld[1] = false;
+        seatSecret[1].clear();
+        s.clearPending();
+        s.beginStreams();
+        // A host that takes this connection and never begins the handshake is given up.
         versionAwaited = true;
         HandshakeTimer->start();
-        s.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
     }
 }
 
@@ -297,7 +313,7 @@ try {
     using namespace Module1;
     GlobalErrorLocation = QStringLiteral("frmMain_Timer1_Action");
     for (qint64 j = 1; j <= 3; ++j)
-        if (gOtherPlayers[j]->Type == 2 && !TCPSocket1(j).IsConnected())
+        if (gOtherPlayers[j]->Type == 2 && (!TCPSocket1(j).IsConnected() || !secretHeld[size_t(j)]))
             return;
     GameType = 2;
     hide();
@@ -305,8 +321,6 @@ try {
     for (qint64 i = 1; i <= 3; ++i) {
         if (gOtherPlayers[i]->Type != 2)
             continue;
-        // From now on a seat that is lost misses nothing: its lines wait for its return.
-        TCPSocket1(i).keepWhileAway(true);
         for (qint64 m = 1; m <= 4; ++m)
             if (m != i)
                 TCPSocket1(i).Write(QStringLiteral("Name") + sep + QString::number(gOtherPlayers[m]->UID) + sep +
@@ -321,67 +335,63 @@ try {
 void frmMain::TCPSocket1_Error(qint64 i, int code)
 {
     using namespace Module1;
-    // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
-    if (i == 1 && isJoin && (code == 103 || code == 102)) {
-        PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
-        Timer2->setSingleShot(true);
-        Timer2->start(5000);
-    }
-    if (code != 102)
-        return;
     if (isJoin) {
-        if (i != 1 || GameOver)
+        if (i != 1)
             return;
-        if (NetworkGameHadConnection) {
-            seatAway[1] = true;
-            if (Window1 *w = Window1::current())
-                w->hide();
-            frmHostDropped::get()->raise();
+        if (secretHeld[1]) {
+            // After the call a closed connection is no lost game.
+            if (GameOver && Window1::current())
+                return;
+            if (!seatAway[1]) {
+                connectionLost(1);
+            } else {
+                // A return that failed: its own port again, 5 s later.
+                Timer2->setSingleShot(true);
+                Timer2->start(5000);
+            }
+            return;
+        }
+        if (code == 102 && (versionAwaited || NetworkGameHadConnection)) {
+            // The host closed this machine's first connection before any game began (a host
+            // whose game runs on without this program): told at once, no more attempts.
+            versionAwaited = true;
+            HandshakeTimer_Action();
+            return;
+        }
+        // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
+        if (code == 103 || code == 102) {
+            PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
             Timer2->setSingleShot(true);
             Timer2->start(5000);
-        } else {
-            gOtherPlayers[1]->Type = 1;
-            if (Window1 *w = Window1::current()) {
-                w->Add2List(QStringLiteral("The Host just dropped out of the game. The game will now end."), -1);
-                w->CallGame(false);
-            }
-            ReEnableForm();
         }
         return;
     }
-    if (!isHost)
+    if (code != 102 || !isHost)
         return;
-    if (GameOver) {
-        // A seat lost before the game starts: its member listens again, and the next
-        // machine to connect there gets the handshake.
-        if (Timer1->isActive() && gOtherPlayers[i]->Type == 2)
-            ListenForSeat(i);
-        return;
-    }
-    if (NetworkGameHadConnection) {
-        seatAway[size_t(i)] = true;
-        TCPSocket1(i).keepWhileAway(true);
-        if (Window1 *w = Window1::current())
-            w->hide();
-        frmClientDropped::get()->raise();
-        if (listenAfterPause) {
+    framework::LineSocket &s = TCPSocket1(i);
+    if (secretHeld[size_t(i)] || (!GameOver && Window1::current() && NetworkGameHadConnection)) {
+        if (!seatAway[size_t(i)])
+            connectionLost(i);
+        // A flood's sender is listened for again only after a pause, so one that floods and
+        // connects again at once cannot have the host hide and show the game window at the
+        // speed of loopback.
+        if (listenAfterPause && listeners[size_t(i)]) {
+            listeners[size_t(i)]->close();
             const qint64 epoch = netEpoch;
             QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
                 framework::guarded([&] {
-                    if (netEpoch == epoch && seatAway[size_t(i)] && !Module1::GameOver)
+                    if (netEpoch == epoch && seatAway[size_t(i)])
                         ListenForSeat(i);
                 });
             });
-        } else {
-            ListenForSeat(i);
         }
-    } else {
-        gOtherPlayers[i]->Type = 1;
-        if (Window1 *w = Window1::current()) {
-            w->Add2List(gOtherPlayers[i]->Name + QStringLiteral(" just dropped out of the game. The game will now end."),
-                        -1);
-            w->CallGame(false);
-        }
-        ReEnableForm();
+        return;
     }
+    // A seat lost before it held its secret: its next connection gets a new handshake.
+    s.clearPending();
+    s.endStreams();
+    seatSecret[size_t(i)].clear();
+    if (Timer1->isActive() && gOtherPlayers[i]->Type == 2 && listeners[size_t(i)] &&
+        !listeners[size_t(i)]->isListening())
+        ListenForSeat(i);
 }

@@ -115,7 +115,7 @@ public:
     std::array<QString, 4> Buffer{};     // text received on socket i, not yet cut into messages
     bool isJoin = false;                 // the last start joined a network game
     qint64 PortTry = 0;                  // the port a joining machine tries next
-    qint64 NetworkVersion = 0;           // 6 from Open on
+    qint64 NetworkVersion = 0;           // 7 from Open on
     std::array<QImage, 4> goPicts{};     // the mode icons 0 to 2; 3 stays empty
     qint64 BevelButtonValue = 0;         // 0 single player, 1 host, 2 join; also the page shown
     bool NetworkGameHadConnection = false;
@@ -214,16 +214,37 @@ public:
     bool anySeatAway() const;
     // A join's first connection waits for the host's "Version" (HandshakeTimer runs).
     bool versionAwaited = false;
+    // The return's secrets: on the host, seat k's (1-3), drawn for its first connection; on a
+    // client, [1] is the one the host gave it. A seat holds its secret once the host has its
+    // "SecretAck" (host) or the client has its "Secret" (client): from then on a lost
+    // connection is a return to come, not a new player. Never logged.
+    std::array<QString, 4> seatSecret{};
+    std::array<bool, 4> secretHeld{};
+    // A client's own seat's port (its first accepted connection's): a return tries it only.
+    qint64 ownPort = 0;
+    // The counts and digests of the streams with member k (host 1-3, client 1): numbered lines
+    // written to it, framed from it (handled or still queued), and taken by the pump; the
+    // digests are FNV-1a 64 over the lines written / handled, each with its carriage return.
+    qint64 linesSent(qint64 k) const;
+    qint64 linesReceived(qint64 k) const;
+    qint64 linesHandled(qint64 k) const;
+    quint64 sentDigest(qint64 k) const;
+    quint64 handledDigest(qint64 k) const;
+    // Host: a new connection on seat k's port is held this long, and read this far, for the
+    // first line of a return; a connection that sends none in time is turned away.
+    static inline int candidateDeadlineMs = 3000;
+    static constexpr qsizetype kMaxCandidateBytes = 256;
+    // Host: the first line of seat k's connection has come and is not "SecretAck": the
+    // machine runs another version; it is told so and closed.
+    void refuseHandshake(qint64 index, const QString &firstLine);
+    // A new secret: 128 bits from the system's random source, 32 lowercase hex digits.
+    static QString newSeatSecret();
+    // Client: the host's answer to its return.
+    void returnAnswered(const QString &answer);
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
-    // The seat whose "TradeDone" the host's trade phase awaits (0 none), and the
-    // "DoMerger" line it was sent.
+    // The seat whose "TradeDone" the host's trade phase awaits (0 none).
     qint64 awaitedSeat = 0;
-    QString awaitedDoMerger;
-    // Host: a lost seat's machine is back during the game. It is written, before anything
-    // else, the lines kept while it was away, then whatever of its turn or trade decision
-    // it may have missed as its connection broke.
-    void catchUpSeat(qint64 index, const QByteArray &kept);
     // Host: a seat dropped for sending or leaving unread more than its member may hold is
     // listened for again this long after (set while that drop is handled).
     static constexpr int kListenPauseMs = 1000;
@@ -260,6 +281,19 @@ private:
     void CreateControls();
     void WireSocket(qint64 index);
     void AcceptSeat(qint64 index);
+    // Host: a new connection on a seat that holds its secret, held until its first line.
+    void holdCandidate(qint64 index, QTcpSocket *candidate);
+    void readCandidate(qint64 index);
+    void turnAway(qint64 index, QTcpSocket *candidate, const char *why);
+    // Host: the seat's own secret came on its own port: the candidate is its connection.
+    void serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, qint64 oldest);
+    // Both: a lost connection of a seat that holds its secret; its return is awaited.
+    void connectionLost(qint64 index);
+    // Both: the member is back and live again: the windows come back once nobody is away.
+    void seatBack(qint64 index);
+    // Client: the return could not be served; the reason is shown and the game ends.
+    void endGameRefused(const QString &reason);
+    std::array<QTcpSocket *, 4> candidates{};
     void MakeModeIcons();
     std::array<framework::LineSocket *, 4> sockets{};
     std::array<QTcpServer *, 4> listeners{};

@@ -161,25 +161,59 @@ TEST_F(LineSocketLoopback, APeerThatStopsReadingIsDroppedOnceTheCapWaits)
     EXPECT_FALSE(client.IsConnected());
 }
 
-// A member that keeps lines while away keeps them in order, up to the cap, and hands them
-// over once; without keeping, lines written while away are dropped. Past the cap nothing
-// more is kept: the stream stays whole up to a point, with no gap inside it.
-TEST(LineSocket, LinesWrittenWhileAwayAreKeptInOrderUpToTheCap)
+// Once the streams begin, every written line is numbered and logged, whole lines only, and
+// the log keeps the newest lines within its caps; while held, lines go only into the log,
+// and a resend gives the peer exactly the lines after its count.
+TEST_F(LineSocketLoopback, TheLogNumbersWholeLinesKeepsTheNewestAndResendsAfterACount)
 {
-    framework::LineSocket member;
-    member.Write(QStringLiteral("dropped\r"));
-    member.keepWhileAway(true);
-    member.Write(QStringLiteral("one\r"));
-    member.Write(QStringView(u"caf\u00E9\r").toString());
-    EXPECT_EQ(member.takeKept(), QByteArray("one\rcaf\xE9\r"));
-    EXPECT_TRUE(member.takeKept().isEmpty());
+    client.beginStreams();
+    client.Write(QStringLiteral("one\rtw"));
+    client.Write(QStringLiteral("o\r"));
+    EXPECT_EQ(client.linesSent(), 2);
+    client.hold();
+    client.Write(QStringView(u"caf\u00E9\r").toString());
+    client.Write(QStringLiteral("four\r"));
+    testsupport::waitUntil([&] { return peer->bytesAvailable() >= 8; });
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(peer->readAll(), QByteArray("one\rtwo\r"));
+    EXPECT_TRUE(client.logHoldsAfter(1));
+    client.resendAfter(1);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return peer->bytesAvailable() >= 14; }));
+    EXPECT_EQ(peer->readAll(), QByteArray("two\rcaf\xE9\rfour\r"));
 
-    const QByteArray big(framework::LineSocket::kMaxPendingBytes - 4, 'z');
-    member.writeBytes(big);
-    member.Write(QStringLiteral("over\r")); // would pass the cap: dropped, and all after it
-    member.Write(QStringLiteral("ok\r"));
-    EXPECT_EQ(member.takeKept(), big);
-    member.keepWhileAway(false);
-    member.Write(QStringLiteral("gone\r"));
-    EXPECT_TRUE(member.takeKept().isEmpty());
+    // Past the line cap the oldest lines go: a count before them cannot be served.
+    client.hold();
+    for (int i = 0; i < framework::LineSocket::kLogLines; ++i)
+        client.Write(QStringLiteral("x\r"));
+    EXPECT_EQ(client.linesSent(), 4 + framework::LineSocket::kLogLines);
+    EXPECT_EQ(client.oldestLogged(), 5);
+    EXPECT_FALSE(client.logHoldsAfter(3));
+    EXPECT_TRUE(client.logHoldsAfter(4));
+    EXPECT_FALSE(client.logHoldsAfter(client.linesSent() + 1));
+    // And past the byte cap.
+    client.Write(QString(framework::LineSocket::kLogBytes - 10, u'y') + QStringLiteral("\r"));
+    EXPECT_EQ(client.oldestLogged(), client.linesSent() - 4); // four 2-byte lines fit beside it
+}
+
+// Received lines are counted as framed, handled ones as taken; a line cut by the end of a
+// connection is not counted, and the counts outlive the connection.
+TEST_F(LineSocketLoopback, ReceivedLinesAreCountedAsFramedAndHandledAsTaken)
+{
+    client.beginStreams();
+    peer->write("a\rb\rhalf");
+    peer->flush();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.linesReceived() == 2; }));
+    EXPECT_EQ(client.takeLine(), QStringLiteral("a"));
+    EXPECT_EQ(client.linesHandled(), 1);
+    peer->abort();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !client.IsConnected(); }));
+    client.Connect(QStringLiteral("127.0.0.1"), server.serverPort());
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.IsConnected() && server.hasPendingConnections(); }));
+    peer = server.nextPendingConnection();
+    peer->write("c\r");
+    peer->flush();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return client.linesReceived() == 3; }));
+    EXPECT_EQ(client.takeLine(), QStringLiteral("b"));
+    EXPECT_EQ(client.takeLine(), QStringLiteral("c"));
+    EXPECT_EQ(client.linesHandled(), 3);
 }

@@ -6,6 +6,7 @@
 #include "net/NetFixture.h"
 #include "net/frmDropped.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QTimer>
@@ -99,8 +100,8 @@ protected:
         third = std::make_unique<RawPeer>();
         ASSERT_TRUE(first->connectTo(quint16(frmMain::BasePort + 1)));
         ASSERT_TRUE(third->connectTo(quint16(frmMain::BasePort + 3)));
-        ASSERT_EQ(first->lines(7).size(), 7);
-        ASSERT_EQ(third->lines(7).size(), 7);
+        ASSERT_EQ(first->handshake(1).size(), kHandshakeLines);
+        ASSERT_EQ(third->handshake(3).size(), kHandshakeLines);
         Module1::GameOver = false;
         w = Window1::create();
         w->Timer2->stop();
@@ -121,8 +122,9 @@ protected:
 
 // Guards the fault where a seat that stopped reading grew the host without bound: the seat
 // is dropped as lost once its unread lines pass the cap (and listened for again only after
-// a pause), the other seat plays on, and what follows is kept for the dropped seat's return.
-TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndCaughtUpOnItsReturn)
+// a pause), the other seat plays on. Its return then asks for more than the host's log
+// holds: it is refused with the reason, on the wire and in the host's lost-connection window.
+TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRefused)
 {
     // Seat 1's machine reads nothing more.
     QObject::disconnect(first->sock.get(), &QTcpSocket::readyRead, nullptr, nullptr);
@@ -141,53 +143,18 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndCaughtUpOnItsReturn)
     EXPECT_FALSE(frmMain::get().seatAway[3]);
 
     w->Add2List(QStringLiteral("while away"), -1);
-    EXPECT_EQ(third->lines(8).value(7), QStringLiteral("TextOut@while away@"));
+    EXPECT_EQ(third->lines(kHandshakeLines + 1).value(kHandshakeLines), QStringLiteral("TextOut@while away@"));
     // The seat is listened for again after a pause, not at once: fired here directly.
     EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
     ASSERT_TRUE(frmMain::get().ListenForSeat(1));
     RawPeer back;
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
-    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
-    EXPECT_EQ(back.settled().value(0), QStringLiteral("TextOut@while away@"));
+    back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(first->secret).arg(kHandshakeLines).toLatin1());
+    const QString refusal = QStringLiteral("the host no longer holds the lines this player missed");
+    EXPECT_EQ(back.lines(1), QStringList{"ResumeRefused@" + refusal + "@"});
+    EXPECT_TRUE(waitUntil([&] { return back.sock->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_NE(frmClientDropped::current(), nullptr);
+    EXPECT_TRUE(frmClientDropped::current()->StaticText1->text().contains(refusal));
+    EXPECT_TRUE(frmMain::get().seatAway[1]);
 }
 
-// What a returning seat may be named again changes nothing on a client that has it: its
-// own turn while that turn runs (phases 1 and 2), a merger it has applied (answered, so the
-// host's phase goes on). A turn that has ended (phase 0) starts when the host names it.
-TEST_F(ClientNet, ATurnThatRunsIsNotStartedAgain)
-{
-    rack({"1A", "3C", "5E", "7G", "9B", "11D"});
-    for (qint64 phase : {1, 2, 0}) {
-        Module1::CurrentPlayer = 4;
-        w->human->CurrentPhase = phase;
-        w->PushButton2->setEnabled(phase == 2);
-        const QStringList log = w->GameLog;
-        extract("NextTurn@404");
-        EXPECT_EQ(w->human->CurrentPhase, phase == 0 ? 1 : phase) << phase;
-        EXPECT_EQ(w->PushButton2->isEnabled(), phase == 2) << phase;
-        EXPECT_EQ(w->GameLog, log) << phase;
-    }
-    EXPECT_TRUE(host->lines(1).isEmpty());
-}
-
-TEST_F(ClientNet, ADoMergerAlreadyAppliedIsAnsweredAndChangesNothing)
-{
-    own(2, {"4A", "5A", "6A"});
-    own(7, {"8A", "9A"});
-    lay({"7A"});
-    extract("DoMerger@7@7@2@800@300@");
-    for (int i = 0; i < 10 && !w->Mergers.isEmpty(); ++i)
-        w->RunNextQueuedMerger();
-    ASSERT_FALSE(company(2).isActive);
-    const qint64 cash = w->human->Cash;
-    const QStringList log = w->GameLog;
-    const QList<qint64> squares = company(7).mySquares;
-
-    extract("DoMerger@7@7@2@900@350@");
-    EXPECT_EQ(host->lines(1), (QStringList{"TradeDone@", "TradeDone@"}));
-    EXPECT_TRUE(w->Mergers.isEmpty());
-    EXPECT_EQ(company(7).OldCost, 800);
-    EXPECT_EQ(w->human->Cash, cash);
-    EXPECT_EQ(w->GameLog, log);
-    EXPECT_EQ(company(7).mySquares, squares);
-}

@@ -18,6 +18,11 @@
 #include <QLineEdit>
 #include <QTcpServer>
 #include <QLabel>
+#include <QRegularExpression>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace testsupport;
 
@@ -39,6 +44,37 @@ public:
 private:
     QTimer timer;
 };
+
+// A handshake with its secret shown as "*".
+QStringList masked(QStringList lines)
+{
+    for (QString &line : lines)
+        if (line.startsWith(QLatin1String("Secret@")))
+            line = QStringLiteral("Secret@*@");
+    return lines;
+}
+
+// The first line of a return, as a copy of this version writes it.
+QByteArray resumeLine(const QString &secret, qint64 received, qint64 oldest = 1)
+{
+    return QStringLiteral("Resume@%1@%2@%3@\r").arg(secret).arg(received).arg(oldest).toLatin1();
+}
+
+// The keep-alive times set on a connected socket: idle, interval, count (0 when off).
+std::array<int, 3> keepAliveOf(const QTcpSocket *socket)
+{
+    const int fd = int(socket->socketDescriptor());
+    int on = 0;
+    std::array<int, 3> times{};
+    socklen_t size = sizeof(int);
+    getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, &size);
+    if (!on)
+        return times;
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &times[0], &size);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &times[1], &size);
+    getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &times[2], &size);
+    return times;
+}
 
 void closeFinalScores()
 {
@@ -63,9 +99,12 @@ protected:
         f.NetworkGameHadConnection = false;
         f.resetNetworkForStart();
         frmMain::BasePort = freeBasePort();
+        // Strangers on a seat's port are turned away sooner than a player would wait.
+        frmMain::candidateDeadlineMs = 500;
     }
     void TearDown() override
     {
+        frmMain::candidateDeadlineMs = 3000;
         frmMain::get().ReEnableForm();
         closeFinalScores();
         if (Window1 *w = Window1::current())
@@ -90,8 +129,8 @@ protected:
     RunningGame runningGameWithSeatsOneAndThree()
     {
         RunningGame game{join(1), join(3)};
-        EXPECT_EQ(game.first->lines(7).size(), 7);
-        EXPECT_EQ(game.third->lines(7).size(), 7);
+        EXPECT_EQ(game.first->handshake(1).size(), kHandshakeLines);
+        EXPECT_EQ(game.third->handshake(3).size(), kHandshakeLines);
         Module1::GameOver = false;
         game.w = Window1::create();
         game.w->Timer2->stop();
@@ -100,7 +139,7 @@ protected:
     static QStringList handshake(qint64 k, std::initializer_list<qint64> uids, qint64 players = 4)
     {
         const frmMain &f = frmMain::get();
-        QStringList out{"Version@6@", QStringLiteral("SliderValues@%1@%2@%3@")
+        QStringList out{"Version@7@", "Secret@*@", QStringLiteral("SliderValues@%1@%2@%3@")
                                           .arg(f.Slider4->value())
                                           .arg(f.Slider5->value())
                                           .arg(f.Slider6->value())};
@@ -118,14 +157,20 @@ TEST_F(HostConnections, EachNetworkSeatGetsItsOwnHandshakeInItsOrder)
 {
     // Only seat 2 plays over the network: its identities start with its own seat.
     auto second = join(2);
-    EXPECT_EQ(second->lines(7), handshake(2, {1002, 1003, 1004, 1001}));
+    EXPECT_EQ(masked(second->handshake(2)), handshake(2, {1002, 1003, 1004, 1001}));
 
     // A further network seat connecting later gets its handshake too (not taken for a
     // returning seat), and nothing goes to the one already there.
     auto third = join(3);
-    EXPECT_EQ(third->lines(7), handshake(3, {1003, 1004, 1001, 1002}));
-    EXPECT_EQ(second->settled(), handshake(2, {1002, 1003, 1004, 1001}));
+    EXPECT_EQ(masked(third->handshake(3)), handshake(3, {1003, 1004, 1001, 1002}));
+    EXPECT_EQ(masked(second->settled()), handshake(2, {1002, 1003, 1004, 1001}));
     EXPECT_TRUE(frmMain::get().NetworkGameHadConnection);
+    // Each seat has a secret of its own: 128 bits, as 32 lowercase hex digits.
+    for (const QString &secret : {second->secret, third->secret})
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(secret).hasMatch()) << secret.toStdString();
+    EXPECT_NE(second->secret, third->secret);
+    // Each member's connection notices a vanished machine within about 30 s.
+    EXPECT_EQ(keepAliveOf(frmMain::get().TCPSocket1(2).socket()), (std::array<int, 3>{10, 5, 4}));
 }
 
 TEST_F(HostConnections, TheGateWaitsForEverySeatThenNamesThemDealsAndNamesTheFirstPlayer)
@@ -135,12 +180,15 @@ TEST_F(HostConnections, TheGateWaitsForEverySeatThenNamesThemDealsAndNamesTheFir
     seat(1).Type = 2;
     seat(3).Type = 2;
     auto first = join(1);
-    ASSERT_EQ(first->lines(7).size(), 7);
+    ASSERT_EQ(first->handshake(1).size(), kHandshakeLines);
     frmMain &f = frmMain::get();
     f.Timer1_Action();
     EXPECT_EQ(Window1::current(), nullptr); // seat 3 is not there yet
     auto third = join(3);
-    ASSERT_EQ(third->lines(7).size(), 7);
+    ASSERT_EQ(third->lines(kHandshakeLines).size(), kHandshakeLines);
+    f.Timer1_Action();
+    EXPECT_EQ(Window1::current(), nullptr); // seat 3 has not answered its secret yet
+    third->handshake(3);
     first->send("Name@Ann@\r");
     third->send("Name@Cy@\r");
     f.Timer3->start();
@@ -152,78 +200,186 @@ TEST_F(HostConnections, TheGateWaitsForEverySeatThenNamesThemDealsAndNamesTheFir
     EXPECT_FALSE(f.Timer1->isActive());
     // Each heard the other's name as it came; then the names of the other seats, six
     // tiles, and the first player's identity.
-    const QStringList toFirst = first->lines(7 + 1 + 3 + 6 + 1);
-    EXPECT_EQ(toFirst.mid(7, 4), (QStringList{"Name@1003@Cy@", "Name@1002@Robo@", "Name@1003@Cy@", "Name@1004@Hostess@"}));
-    const QStringList toThird = third->lines(7 + 1 + 3 + 6 + 1);
-    EXPECT_EQ(toThird.mid(7, 4), (QStringList{"Name@1001@Ann@", "Name@1001@Ann@", "Name@1002@Robo@", "Name@1004@Hostess@"}));
-    for (const QStringList &got : {toFirst.mid(11, 6), toThird.mid(11, 6)}) {
+    constexpr int h = kHandshakeLines;
+    const QStringList toFirst = first->lines(h + 1 + 3 + 6 + 1);
+    EXPECT_EQ(toFirst.mid(h, 4), (QStringList{"Name@1003@Cy@", "Name@1002@Robo@", "Name@1003@Cy@", "Name@1004@Hostess@"}));
+    const QStringList toThird = third->lines(h + 1 + 3 + 6 + 1);
+    EXPECT_EQ(toThird.mid(h, 4), (QStringList{"Name@1001@Ann@", "Name@1001@Ann@", "Name@1002@Robo@", "Name@1004@Hostess@"}));
+    for (const QStringList &got : {toFirst.mid(h + 4, 6), toThird.mid(h + 4, 6)}) {
         ASSERT_EQ(got.size(), 6);
         for (const QString &line : got)
             EXPECT_TRUE(line.startsWith(QLatin1String("DrawTile@")));
     }
     const QString starting = QStringLiteral("StartingPlayer@%1@").arg(seat(Module1::CurrentPlayer).UID);
-    EXPECT_EQ(toFirst.value(17), starting);
-    EXPECT_EQ(toThird.value(17), starting);
+    EXPECT_EQ(toFirst.value(h + 10), starting);
+    EXPECT_EQ(toThird.value(h + 10), starting);
 }
 
-// Guards the fault where nothing written to a seat while it was away ever reached it, so a
-// turn that came to it meanwhile left host and seat waiting for each other.
-TEST_F(HostConnections, ALostSeatHidesTheGameUntilEverySeatIsBackAndCatchesUpOnItsReturn)
+// The seat's lines are held in the host's queue (its pump stopped), the last one cut by the
+// break. The seat's return gets exactly the host's lines it lacks, and the host's answer
+// counts the queued lines, which are handled once; the cut line comes again whole.
+TEST_F(HostConnections, AReturnGetsExactlyWhatEachSideMissedAndTheGameComesBack)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
-    RawPeer *first = game.first.get(), *third = game.third.get();
+    RawPeer *first = game.first.get();
     Window1 *w = game.w;
     w->show();
-    Module1::CurrentPlayer = 3;
-
+    frmMain &f = frmMain::get();
+    f.Timer3->stop();
+    f.pumpOn = false;
+    first->send("TextOut@one@\rTextOut@two@\rTextOut@cut in ha");
+    ASSERT_TRUE(waitUntil([&] { return f.linesReceived(1) == 3; })); // SecretAck, one, two
+    const qint64 heard = first->lines(kHandshakeLines).size();
     first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
     EXPECT_TRUE(w->isHidden());
-    EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
-    // The host's game goes on meanwhile: what it writes to a seat away waits for its return.
-    const QString longLine = QStringLiteral("Ann laid 5C beside ") + QString(300, u'x');
-    w->Add2List(QStringLiteral("while one is away"), -1);
-    third->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[3]; }));
-    w->Add2List(longLine, -1);
-    GameMessages::sendToRemoteSeats(QStringLiteral("NextTurn@1003\r"));
+    EXPECT_TRUE(f.listenerOf(1)->isListening());
+    // The host's game goes on meanwhile: what it writes waits in the seat's log.
+    w->Add2List(QStringLiteral("while away"), -1);
+    EXPECT_EQ(f.linesSent(1), heard + 1);
 
-    RawPeer back1;
-    ASSERT_TRUE(back1.connectTo(quint16(frmMain::BasePort + 1)));
-    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }));
-    EXPECT_NE(frmClientDropped::current(), nullptr); // seat 3 is still away
-    EXPECT_TRUE(w->isHidden());
-    // A line written once the seat is back follows what was kept.
-    w->Add2List(QStringLiteral("after the return"), -1);
-    RawPeer back3;
-    ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(first->secret, heard));
+    EXPECT_EQ(back.lines(2), (QStringList{"Resumed@3@", "TextOut@while away@"}));
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_EQ(back1.settled(), (QStringList{"TextOut@while one is away@", "TextOut@" + longLine + "@", "NextTurn@1003",
-                                            "TextOut@after the return@"}));
-    // Seat 3's turn, named while it was away: the kept line names it, no second one.
-    EXPECT_EQ(back3.settled(),
-              (QStringList{"TextOut@" + longLine + "@", "NextTurn@1003", "TextOut@after the return@"}));
-    EXPECT_EQ(seat(1).Type, 2);
+    back.send("TextOut@cut in half@\r");
+    f.startPump();
+    ASSERT_TRUE(waitUntil([&] { return f.linesHandled(1) == 4; }));
+    for (const char *text : {"one", "two", "cut in half"})
+        EXPECT_EQ(w->GameLog.filter(QString::fromLatin1(text)).size(), 1) << text;
+    w->Add2List(QStringLiteral("after the return"), -1);
+    EXPECT_EQ(back.lines(3).value(2), QStringLiteral("TextOut@after the return@"));
+    EXPECT_EQ(f.linesSent(1), heard + 2);
 }
 
-// A seat lost just as its turn was named (the line went down with the connection) is named
-// it again on its return; a seat whose turn it is not is sent nothing.
-TEST_F(HostConnections, ASeatWhoseTurnItIsHearsOfItAgainOnItsReturn)
+// A return whose connection breaks again as it is served starts again from the counts as
+// they stand: the second return gets only what the first did not deliver.
+TEST_F(HostConnections, ADropDuringTheReturnStartsItAgainFromTheCounts)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
-    Module1::CurrentPlayer = 1;
+    const QString secret = game.first->secret;
     game.first->sock->abort();
-    game.third->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1] && frmMain::get().seatAway[3]; }));
-    RawPeer back1, back3;
-    ASSERT_TRUE(back1.connectTo(quint16(frmMain::BasePort + 1)));
-    ASSERT_TRUE(back3.connectTo(quint16(frmMain::BasePort + 3)));
-    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
-    EXPECT_EQ(back1.settled(), QStringList{"NextTurn@1001"});
-    EXPECT_TRUE(back3.settled().isEmpty());
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }));
+    for (const char *text : {"a", "b", "c"})
+        game.w->Add2List(QString::fromLatin1(text), -1);
+
+    RawPeer once;
+    ASSERT_TRUE(once.connectTo(quint16(frmMain::BasePort + 1)));
+    once.send(resumeLine(secret, kHandshakeLines));
+    ASSERT_EQ(once.lines(2).mid(0, 2), (QStringList{"Resumed@1@", "TextOut@a@"}));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }));
+    once.sock->abort(); // "b" and "c" are taken as lost with the connection
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }));
+
+    RawPeer again;
+    ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
+    again.send(resumeLine(secret, kHandshakeLines + 1));
+    EXPECT_EQ(again.settled(), (QStringList{"Resumed@1@", "TextOut@b@", "TextOut@c@"}));
+    EXPECT_FALSE(frmMain::get().seatAway[1]);
+}
+
+// Only the seat's own secret on the seat's own port makes a connection the seat's: a wrong
+// secret, another seat's secret, a line that is no return, or silence are turned away, and
+// the seat, live all along, plays on.
+TEST_F(HostConnections, OnlyTheSeatsOwnSecretOnItsPortTakesTheSeat)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    f.Timer3->start();
+    const QByteArray knocks[] = {resumeLine(QString(32, u'0'), kHandshakeLines), resumeLine(game.third->secret, 0),
+                                 "Name@Bob@\r", QByteArray(300, 'x'), QByteArray()};
+    for (const QByteArray &knock : knocks) {
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.connectTo(quint16(frmMain::BasePort + 1)));
+        if (!knock.isEmpty())
+            stranger.send(knock);
+        EXPECT_TRUE(waitUntil([&] { return stranger.sock->state() == QAbstractSocket::UnconnectedState; }, 10000))
+            << knock.left(40).toStdString();
+        EXPECT_TRUE(stranger.bytes().isEmpty());
+        EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
+        EXPECT_FALSE(f.seatAway[1]);
+    }
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
+    game.first->send("TextOut@still here@\r");
+    EXPECT_TRUE(waitUntil([&] { return game.w->GameLog.filter(QStringLiteral("still here")).size() == 1; }));
+    EXPECT_TRUE(f.listenerOf(1)->isListening());
+}
+
+// A program closed during the game and started again joins on its old seat's port and,
+// being a new copy, waits for a handshake: it is turned away unanswered (so it tells its
+// player at once), and the seat's own machine can still return.
+TEST_F(HostConnections, ARestartedProgramIsTurnedAwayAndTheSeatCanStillReturn)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    game.first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+
+    RawPeer restarted;
+    ASSERT_TRUE(restarted.connectTo(quint16(frmMain::BasePort + 1)));
+    EXPECT_TRUE(waitUntil([&] { return restarted.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_TRUE(restarted.bytes().isEmpty()) << "no handshake, no kept lines";
+    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_NE(frmClientDropped::current(), nullptr);
+
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(game.first->secret, kHandshakeLines));
+    EXPECT_EQ(back.lines(1), QStringList{"Resumed@1@"});
+    EXPECT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+}
+
+// A return the logs cannot serve is answered with the reason, which the host's
+// lost-connection window shows; the seat stays away. (BoundsTest has the host's own log
+// overrun: a seat that stopped reading.)
+TEST_F(HostConnections, AReturnTheSeatsLogCannotServeIsRefusedWithItsReason)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    game.first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    // The host has heard the seat's first line only; the seat's log begins at its fifth.
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(game.first->secret, kHandshakeLines, 5));
+    const QString refusal = QStringLiteral("the player's machine no longer holds the lines the host missed");
+    EXPECT_EQ(back.lines(1), QStringList{"ResumeRefused@" + refusal + "@"});
+    EXPECT_TRUE(waitUntil([&] { return back.sock->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_NE(frmClientDropped::current(), nullptr);
+    EXPECT_EQ(frmClientDropped::current()->StaticText1->text(), "The game cannot resume: " + refusal + ".");
+    EXPECT_TRUE(frmMain::get().seatAway[1]);
+}
+
+// A copy of another version answers the handshake with something else than this version's
+// "SecretAck": it is told why and closed, the host says who was refused, and the seat's
+// port takes the next machine.
+TEST_F(HostConnections, ACopyOfAnotherVersionIsRefusedAtTheHandshake)
+{
+    frmMain::get().Timer3->start();
+    for (const char *first : {"Name@Old@\r", "SecretAck@6@\r"}) {
+        MessageBoxRecorder boxes;
+        auto old = join(2);
+        ASSERT_EQ(old->lines(kHandshakeLines).size(), kHandshakeLines);
+        old->send(first);
+        EXPECT_EQ(old->lines(kHandshakeLines + 1).value(kHandshakeLines),
+                  QStringLiteral("Refused@this host runs Tallorn network version 7; every machine in a game needs the "
+                                 "same version@"));
+        EXPECT_TRUE(waitUntil([&] { return old->sock->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The machine that joined on port %1 was refused: it runs "
+                                                            "another version of Tallorn. Every machine in a game needs "
+                                                            "the same version.")
+                                                 .arg(frmMain::BasePort + 2)});
+        EXPECT_FALSE(frmMain::get().secretHeld[2]);
+    }
+    RawPeer next;
+    ASSERT_TRUE(next.connectTo(quint16(frmMain::BasePort + 2)));
+    EXPECT_EQ(next.handshake(2).size(), kHandshakeLines);
+    EXPECT_TRUE(frmMain::get().secretHeld[2]);
 }
 
 TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
@@ -241,52 +397,26 @@ TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
     EXPECT_TRUE(Module1::GameOver);
     EXPECT_FALSE(w->Timer3->isActive());
     EXPECT_EQ(frmClientDropped::current(), nullptr);
-    EXPECT_EQ(third->lines(8).value(7), QStringLiteral("CallGame@"));
+    EXPECT_EQ(third->lines(kHandshakeLines + 1).value(kHandshakeLines), QStringLiteral("CallGame@"));
     EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
+    EXPECT_FALSE(frmMain::get().listenerOf(3)->isListening());
     EXPECT_EQ(seat(1).Type, 2); // End Game keeps the seat types
     EXPECT_TRUE(w->isHidden());
-}
-
-// A program closed during the game and started again joins on its old seat's port: the host
-// takes it for the seat's return and sends nothing. When that machine gives up (its join
-// never got the handshake) and closes, the host has the seat lost again, as before.
-TEST_F(HostConnections, AMachineTakenForALostSeatsReturnThatLeavesAgainLeavesTheSeatLost)
-{
-    RunningGame game = runningGameWithSeatsOneAndThree();
-    ASSERT_FALSE(HasFailure());
-    Window1 *w = game.w;
-    w->show();
-    game.first->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
-
-    RawPeer restarted;
-    ASSERT_TRUE(restarted.connectTo(quint16(frmMain::BasePort + 1)));
-    restarted.send("Name@Ann@\r");
-    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
-    EXPECT_TRUE(restarted.settled().isEmpty()) << "a return gets no handshake";
-
-    restarted.sock->disconnectFromHost();
-    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
-    EXPECT_TRUE(w->isHidden());
-    EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
-    EXPECT_FALSE(Module1::GameOver);
-    EXPECT_EQ(seat(1).Type, 2);
 }
 
 TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsTheHandshake)
 {
     auto first = join(1);
-    ASSERT_EQ(first->lines(7).size(), 7);
+    ASSERT_EQ(first->lines(kHandshakeLines).size(), kHandshakeLines);
     frmMain::get().Timer1->start();
     first->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().listenerOf(1)->isListening(); }));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().TCPSocket1(1).IsConnected(); }));
+    EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     RawPeer again;
     ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
-    EXPECT_EQ(again.lines(7).size(), 7);
+    EXPECT_EQ(again.handshake(1).size(), kHandshakeLines);
+    EXPECT_NE(again.secret, first->secret) << "a new handshake, a new secret";
 }
 
 TEST_F(HostConnections, AFailedListenNamesThePort)
@@ -339,6 +469,32 @@ protected:
         waitUntil([] { return frmMain::get().TCPSocket1(1).IsConnected(); });
         return peer;
     }
+    static constexpr char kSecret[] = "0123456789abcdef0123456789abcdef";
+    // The host's handshake for a client on host seat 2 of four players.
+    static QByteArray handshakeFromHost(int version = 7)
+    {
+        return QStringLiteral("Version@%1@\rSecret@%2@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
+                              "SetUID@504@\rSetUID@501@\rNumberOfPlayers@4@503@\r")
+            .arg(version)
+            .arg(QLatin1String(kSecret))
+            .toLatin1();
+    }
+    // A client in a running game with the raw host on the given port: it has answered the
+    // secret and sent its name.
+    std::unique_ptr<RawPeer> clientInGame(QTcpServer &server, Window1 *&w)
+    {
+        auto host = hostAccepts(server);
+        if (!host)
+            return nullptr;
+        host->send(handshakeFromHost());
+        if (!waitUntil([] { return Window1::current() != nullptr; }) || host->lines(2).size() != 2)
+            return nullptr;
+        w = Window1::current();
+        w->Timer2->stop();
+        Module1::GameOver = false;
+        w->show();
+        return host;
+    }
 };
 
 } // namespace
@@ -352,13 +508,18 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     f.Timer2->start();
     auto host = hostAccepts(server);
     ASSERT_TRUE(host);
-    // Its name goes first, its "@" sent as a copyright sign; no more attempts.
-    EXPECT_EQ(host->lines(1), QStringList{QString::fromLatin1("Name@Zed\xA9Home@")});
+    // No more attempts; nothing is sent before the host's secret.
     EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_EQ(keepAliveOf(f.TCPSocket1(1).socket()), (std::array<int, 3>{10, 5, 4}));
 
     // The client is host seat 2 of three players (host seat 3 does not play).
-    host->send("Version@6@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\rSetUID@504@\rSetUID@501@\r"
-               "NumberOfPlayers@3@503@\r");
+    host->send(QStringLiteral("Version@7@\rSecret@%1@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\r"
+                              "SetUID@504@\rSetUID@501@\rNumberOfPlayers@3@503@\r")
+                   .arg(QLatin1String(kSecret))
+                   .toLatin1());
+    // The secret is answered with this copy's version, then its name goes, its "@" sent as a
+    // copyright sign.
+    EXPECT_EQ(host->lines(2), (QStringList{"SecretAck@7@", QString::fromLatin1("Name@Zed\xA9Home@")}));
     ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
     Window1 *w = Window1::current();
     // Its own identity first (seat 4), then the host's seats in turn from 3 down to 1.
@@ -380,8 +541,8 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     EXPECT_EQ(w->human->Tiles, (QList<qint64>{3, 6, 9, 12, 15, 18}));
     EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
     EXPECT_EQ(seat(2).Name, QStringLiteral("Hostess"));
-    // Nothing but the name was sent.
-    EXPECT_EQ(host->settled().size(), 1);
+    // Nothing but the answer and the name was sent.
+    EXPECT_EQ(host->settled().size(), 2);
 }
 
 TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)
@@ -418,31 +579,113 @@ TEST_F(ClientConnections, ARefusedAttemptMovesOnByItself)
     EXPECT_TRUE(f.Timer2->isActive());
 }
 
-TEST_F(ClientConnections, ALostHostHidesTheGameUntilAReconnectionThatSendsNothing)
+// Both directions of a return, seen from the client: it tries its own seat's port only, its
+// first line names its secret, the host lines it has (not the one cut by the break) and its
+// log's oldest line; what it wrote while away waits for the host's answer, and it then
+// sends again exactly the lines the host lacks.
+TEST_F(ClientConnections, ALostHostIsReturnedToOnTheSeatsOwnPortExactly)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 2)));
+    frmMain &f = frmMain::get();
+    f.PortTry = frmMain::BasePort + 2;
+    Window1 *w = nullptr;
+    auto host = clientInGame(server, w);
+    ASSERT_TRUE(host);
+    GameMessages::sendToHost(QStringLiteral("TextOut@mine@\r"));
+    ASSERT_EQ(host->lines(3).value(2), QStringLiteral("TextOut@mine@"));
+    host->send("TextOut@a@\rTextOut@cut in ha");
+    ASSERT_TRUE(waitUntil([&] { return f.linesReceived(1) == kHandshakeLines + 1; }));
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+    EXPECT_TRUE(w->isHidden());
+    EXPECT_EQ(f.PortTry, frmMain::BasePort + 2) << "no port cycling in a game";
+    GameMessages::sendToHost(QStringLiteral("TextOut@while away@\r"));
+
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer back(server.nextPendingConnection());
+    EXPECT_EQ(back.lines(1), QStringList{QStringLiteral("Resume@%1@%2@1@").arg(QLatin1String(kSecret)).arg(kHandshakeLines + 1)});
+    EXPECT_EQ(back.settled().size(), 1) << "nothing before the answer";
+    // The host had the answer and the name; the line it was sending is sent again whole.
+    back.send("Resumed@2@\rTextOut@cut in half@\r");
+    EXPECT_EQ(back.lines(3).mid(1), (QStringList{"TextOut@mine@", "TextOut@while away@"}));
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return w->GameLog.filter(QStringLiteral("cut in half")).size() == 1; }));
+    EXPECT_EQ(f.linesReceived(1), kHandshakeLines + 2);
+    EXPECT_EQ(f.linesSent(1), 4);
+}
+
+// A return the host cannot serve ends the client's game with the host's reason.
+TEST_F(ClientConnections, AReturnTheHostRefusesEndsTheGameWithItsReason)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    Window1 *w = nullptr;
+    auto host = clientInGame(server, w);
+    ASSERT_TRUE(host);
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer back(server.nextPendingConnection());
+    ASSERT_EQ(back.lines(1).size(), 1);
+    MessageBoxRecorder boxes;
+    back.send("ResumeRefused@the host no longer holds the lines this player missed@\r");
+    const QString text = QStringLiteral("The game cannot resume: the host no longer holds the lines this player missed.");
+    ASSERT_TRUE(waitUntil([&] { return boxes.texts() == QStringList{text}; }));
+    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    EXPECT_TRUE(frmMain::get().PushButton1->isEnabled());
+    EXPECT_FALSE(frmMain::get().Timer2->isActive());
+}
+
+// A client whose first connection is closed before the host's "Version" (a host whose game
+// runs on without this program turns it away) is told at once and stops trying.
+TEST_F(ClientConnections, AFirstConnectionClosedBeforeTheVersionIsToldAtOnce)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
     auto host = hostAccepts(server);
     ASSERT_TRUE(host);
-    ASSERT_EQ(host->lines(1).size(), 1);
-    Module1::GameOver = false;
-    Window1 *w = Window1::create();
-    w->Timer2->stop();
-    w->show();
-
+    MessageBoxRecorder boxes;
     host->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
-    EXPECT_TRUE(w->isHidden());
-    frmMain &f = frmMain::get();
-    EXPECT_EQ(f.PortTry, frmMain::BasePort + 2);
-    EXPECT_TRUE(f.Timer2->isActive());
-    // The host listens again on the client's port; the cycle comes round to it.
-    f.PortTry = frmMain::BasePort + 1;
-    auto back = hostAccepts(server);
-    ASSERT_TRUE(back);
-    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(back->settled().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The host did not start a game with you: it may be playing a "
+                                                        "game this program was closed in.")});
+    EXPECT_FALSE(frmMain::get().Timer2->isActive());
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    EXPECT_TRUE(frmMain::get().PushButton1->isEnabled());
+}
+
+// A host of another version (an older one says "Version@6@" and goes on with its
+// handshake), or one that refuses this copy, ends the join with a message; no game starts.
+TEST_F(ClientConnections, AHostOfAnotherVersionEndsTheJoinWithAMessage)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {handshakeFromHost(6), QStringLiteral("The host runs an older version of Tallorn (network version 6; this copy "
+                                              "speaks 7). Every machine in a game needs the same version.")},
+        {"Refused@this host runs Tallorn network version 8; every machine in a game needs the same version@\r",
+         QStringLiteral("The host refused this machine: this host runs Tallorn network version 8; every machine in a "
+                        "game needs the same version.")},
+    };
+    for (const auto &[lines, message] : cases) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+        frmMain &f = frmMain::get();
+        f.resetNetworkForStart();
+        f.PortTry = frmMain::BasePort + 1;
+        f.Timer3->start();
+        f.PushButton1->setEnabled(false);
+        auto host = hostAccepts(server);
+        ASSERT_TRUE(host);
+        MessageBoxRecorder boxes;
+        host->send(lines);
+        ASSERT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
+        EXPECT_EQ(boxes.texts().value(0), message);
+        EXPECT_EQ(Window1::current(), nullptr);
+        EXPECT_TRUE(f.PushButton1->isEnabled());
+        EXPECT_TRUE(waitUntil([&] { return host->sock->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(host->settled().isEmpty()) << "no answer to another version";
+    }
 }
 
 namespace {
@@ -479,7 +722,7 @@ TEST_F(ClientConnections, AJoinWhoseHostNeverSendsTheVersionGivesUpAndLetsTheSea
     f.PushButton1->click();
     ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
     RawPeer host(server.nextPendingConnection());
-    ASSERT_EQ(host.lines(1), QStringList{"Name@Zed@"});
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).IsConnected(); }));
     ASSERT_NE(handshakeTimer(), nullptr);
     EXPECT_TRUE(handshakeTimer()->isActive());
     EXPECT_TRUE(handshakeTimer()->isSingleShot());
@@ -521,11 +764,9 @@ TEST_F(ClientConnections, TheVersionEndsTheWaitAndAReconnectionNeverWaits)
     frmMain &f = frmMain::get();
     auto host = hostAccepts(server);
     ASSERT_TRUE(host);
-    ASSERT_EQ(host->lines(1).size(), 1);
     ASSERT_NE(handshakeTimer(), nullptr);
     ASSERT_TRUE(handshakeTimer()->isActive());
-    host->send("Version@6@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\rSetUID@504@\rSetUID@501@\r"
-               "NumberOfPlayers@4@503@\r");
+    host->send(handshakeFromHost());
     ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
     EXPECT_FALSE(handshakeTimer()->isActive());
     Window1 *w = Window1::current();
@@ -533,11 +774,13 @@ TEST_F(ClientConnections, TheVersionEndsTheWaitAndAReconnectionNeverWaits)
     Module1::GameOver = false;
     w->show();
 
+    ASSERT_EQ(host->lines(2).size(), 2);
     host->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
-    f.PortTry = frmMain::BasePort + 1;
-    auto back = hostAccepts(server);
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    auto back = std::make_unique<RawPeer>(server.nextPendingConnection());
+    ASSERT_EQ(back->lines(1).size(), 1);
+    back->send("Resumed@2@\r");
     ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
     EXPECT_FALSE(handshakeTimer()->isActive());
 
@@ -548,18 +791,16 @@ TEST_F(ClientConnections, TheVersionEndsTheWaitAndAReconnectionNeverWaits)
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
     EXPECT_TRUE(f.pumpOn);
-    EXPECT_TRUE(back->settled().isEmpty());
+    EXPECT_EQ(back->settled().size(), 1) << "its return line only";
 }
 
 TEST_F(ClientConnections, EndGameWhileTheHostIsAwayStopsTheAttempts)
 {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
-    auto host = hostAccepts(server);
+    Window1 *w = nullptr;
+    auto host = clientInGame(server, w);
     ASSERT_TRUE(host);
-    Module1::GameOver = false;
-    Window1 *w = Window1::create();
-    w->Timer2->stop();
     host->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
     frmHostDropped::current()->PushButton1->click();

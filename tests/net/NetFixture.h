@@ -101,6 +101,10 @@ inline void startProgram()
     networkStarted();
 }
 
+// The lines of the host's handshake to a seat: Version, Secret, SliderValues, four SetUID
+// and NumberOfPlayers.
+constexpr int kHandshakeLines = 8;
+
 // The far end of a connection, as a raw socket: what it is sent, byte for byte. It can
 // answer every "DoMerger" with "TradeDone", as a remote player without shares does.
 class RawPeer {
@@ -135,24 +139,47 @@ public:
         }
         return all();
     }
+    // Reads the host's handshake to seat k and answers its secret as a copy of this version
+    // does; returns the handshake's lines once the host holds the answer.
+    QStringList handshake(qint64 k)
+    {
+        const QStringList got = lines(kHandshakeLines);
+        for (const QString &line : got)
+            if (line.startsWith(QLatin1String("Secret@")))
+                secret = line.section(u'@', 1, 1);
+        send(QStringLiteral("SecretAck@%1@\r").arg(frmMain::get().NetworkVersion).toLatin1());
+        frmMain &f = frmMain::get();
+        waitUntil([&] {
+            // The pump may be off in a fixture: the answer is then handed over here.
+            if (!f.pumpOn && !f.secretHeld[size_t(k)] && f.TCPSocket1(k).hasLine())
+                f.ExtractIt(f.TCPSocket1(k).takeLine(), k);
+            return f.secretHeld[size_t(k)];
+        });
+        return got.mid(0, kHandshakeLines);
+    }
     QByteArray bytes() const { return data; }
     bool answerDoMerger = false;
+    QString secret; // the seat's secret, once handshake() has read it
     std::unique_ptr<QTcpSocket> sock;
 
 private:
     void attach()
     {
-        QObject::connect(sock.get(), &QTcpSocket::readyRead, sock.get(), [this] {
-            const QByteArray chunk = sock->readAll();
-            data += chunk;
-            unread += chunk;
-            qsizetype cr;
-            while ((cr = unread.indexOf('\r')) >= 0) {
-                if (answerDoMerger && unread.startsWith("DoMerger@"))
-                    send("TradeDone@\r");
-                unread.remove(0, cr + 1);
-            }
-        });
+        QObject::connect(sock.get(), &QTcpSocket::readyRead, sock.get(), [this] { readSome(); });
+        // An accepted connection may have brought bytes before this peer was made.
+        QMetaObject::invokeMethod(sock.get(), [this] { readSome(); }, Qt::QueuedConnection);
+    }
+    void readSome()
+    {
+        const QByteArray chunk = sock->readAll();
+        data += chunk;
+        unread += chunk;
+        qsizetype cr;
+        while ((cr = unread.indexOf('\r')) >= 0) {
+            if (answerDoMerger && unread.startsWith("DoMerger@"))
+                send("TradeDone@\r");
+            unread.remove(0, cr + 1);
+        }
     }
     QStringList all() const
     {

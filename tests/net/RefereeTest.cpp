@@ -71,8 +71,8 @@ protected:
         honest = std::make_unique<RawPeer>();
         ASSERT_TRUE(hostile->connectTo(quint16(frmMain::BasePort + 1)));
         ASSERT_TRUE(honest->connectTo(quint16(frmMain::BasePort + 3)));
-        ASSERT_EQ(hostile->lines(7).size(), 7);
-        ASSERT_EQ(honest->lines(7).size(), 7);
+        ASSERT_EQ(hostile->handshake(1).size(), kHandshakeLines);
+        ASSERT_EQ(honest->handshake(3).size(), kHandshakeLines);
         hostile->answerDoMerger = true;
         honest->answerDoMerger = true;
         QObject::connect(honest->sock.get(), &QTcpSocket::readyRead, honest->sock.get(), [this] {
@@ -254,7 +254,7 @@ TEST_P(HostRefereeTable, EachLieIsRefusedAndLoggedAndTheGameGoesOnWhole)
         if (!a.refused.contains(line))
             EXPECT_FALSE(skipped(line)) << line.toStdString();
     // Nothing refused reached the other machine.
-    for (const QString &line : honest->settled().mid(7))
+    for (const QString &line : honest->settled().mid(kHandshakeLines))
         EXPECT_FALSE(a.refused.contains(line)) << line.toStdString();
     a.then();
     // The computer laid its tile after seat 1's turn.

@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
         client = std::make_unique<RawPeer>();
         ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
-        ASSERT_EQ(client->lines(7).size(), 7);
+        ASSERT_EQ(client->handshake(1).size(), kHandshakeLines);
         f.Timer3->start();
         // The client's tile 7A joins company 2 (4A-6A, three squares) and company 7
         // (8A-11A, four): company 2 is dissolved.
@@ -130,17 +130,20 @@ protected:
 TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
 {
     clientPlaysTheMerger();
+    client->answerDoMerger = false;
     std::unique_ptr<RawPeer> back;
     QObject::connect(client->sock.get(), &QTcpSocket::readyRead, client->sock.get(), [this, &back] {
         if (frmMain::get().awaitedSeat != 1 || !client->sock->isOpen())
             return;
+        const qint64 heard = client->bytes().count('\r');
         client->sock->abort();
-        // Later, from inside the phase's wait: the seat comes back, or the host gives up.
-        QTimer::singleShot(300, [this, &back] {
+        // Later, from inside the phase's wait: the seat comes back, with the decision it made
+        // while away, or the host gives up.
+        QTimer::singleShot(300, [this, &back, heard] {
             if (returns()) {
                 back = std::make_unique<RawPeer>();
-                back->answerDoMerger = true;
                 back->connectTo(quint16(frmMain::BasePort + 1));
+                back->send(QStringLiteral("Resume@%1@%2@1@\rTradeDone@\r").arg(client->secret).arg(heard).toLatin1());
             } else if (frmClientDropped *d = frmClientDropped::current()) {
                 d->PushButton1->click();
             }
@@ -154,10 +157,10 @@ TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
         ASSERT_TRUE(back);
         EXPECT_EQ(seat(1).StockOwned[2], 2);
         EXPECT_FALSE(company(2).isActive);
-        const QString doMerger =
-            QStringLiteral("DoMerger@7@7@2@%1@%2@").arg(company(7).TotalCost()).arg(company(2).OldCost);
-        // Its own turn runs on (the merger is its tile), then the decision it missed.
-        EXPECT_EQ(back->settled(), (QStringList{"NextTurn@101", doMerger, "StartPlay@"}));
+        // The return gets what it had not received: the phase's end, nothing named again.
+        const QStringList got = back->settled();
+        EXPECT_TRUE(got.value(0).startsWith(QLatin1String("Resumed@"))) << got.join(u' ').toStdString();
+        EXPECT_EQ(got.mid(1), QStringList{"StartPlay@"});
         EXPECT_FALSE(Module1::GameOver);
     } else {
         EXPECT_EQ(back, nullptr);
@@ -187,7 +190,7 @@ protected:
         ASSERT_TRUE(frmMain::get().ListenForSeat(3));
         other = std::make_unique<RawPeer>();
         ASSERT_TRUE(other->connectTo(quint16(frmMain::BasePort + 3)));
-        ASSERT_EQ(other->lines(7).size(), 7);
+        ASSERT_EQ(other->handshake(3).size(), kHandshakeLines);
         other->answerDoMerger = true;
         own(3, {"7B", "7C"});
         seat(2).StockOwned[2] = 4;
@@ -267,7 +270,7 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
     // Both phases, then the call, the last line on the wire: relayed to seat 1 only when
     // seat 3 sent it.
     for (RawPeer *peer : {client.get(), other.get()}) {
-        const QStringList got = peer->settled().mid(7);
+        const QStringList got = peer->settled().mid(kHandshakeLines);
         const bool calledHere = peer == client.get() || !received();
         EXPECT_EQ(got.count(QStringLiteral("CallGame@")), calledHere ? 1 : 0) << got.join(u' ').toStdString();
         EXPECT_EQ(got.count(QStringLiteral("StopPlay@")), 2);
@@ -331,7 +334,7 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
     ASSERT_TRUE(frmMain::get().ListenForSeat(3));
     RawPeer hostile;
     ASSERT_TRUE(hostile.connectTo(quint16(frmMain::BasePort + 3)));
-    ASSERT_EQ(hostile.lines(7).size(), 7);
+    ASSERT_EQ(hostile.handshake(3).size(), kHandshakeLines);
     hostile.answerDoMerger = true; // it does answer when asked
     const QList<qint64> cash{seat(1).Cash, seat(2).Cash, seat(3).Cash, w->human->Cash};
     const QList<qint64> squares2 = company(2).mySquares;
@@ -362,7 +365,7 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
     EXPECT_FALSE(w->Timer1->isActive());
     EXPECT_TRUE(boxes.texts().isEmpty());
     // Nothing of it reached the honest seat.
-    for (const QString &line : client->settled().mid(7))
+    for (const QString &line : client->settled().mid(kHandshakeLines))
         EXPECT_FALSE(line.contains(QLatin1String("303@")) || line.contains(QLatin1String("garbage"))) << line.toStdString();
 }
 

@@ -15,7 +15,8 @@ namespace testsupport {
 class LoopbackSeats {
 public:
     // Connects frmMain::TCPSocket1(k) for each listed index to a fresh server on 127.0.0.1, as
-    // seats already in the game (their connections get no handshake).
+    // seats already in the game (their connections get no handshake, and their lines are not
+    // numbered: no return is tried for them).
     explicit LoopbackSeats(const QList<int> &indexes);
     ~LoopbackSeats();
 
