@@ -648,10 +648,10 @@ int main(int argc, char **argv)
             if (connected && (sock != seenSocket[size_t(k)] || !seenConnected[size_t(k)])) {
                 if (host)
                     std::printf("seat %lld connected\n", k);
-                if (host && streamsAwaited)
-                    backAfterCall[size_t(k)] = true;
                 else
                     std::printf("connected port %d\n", int(sock->peerPort()));
+                if (host && streamsAwaited)
+                    backAfterCall[size_t(k)] = true;
                 std::fflush(stdout);
             }
             seenSocket[size_t(k)] = sock;
