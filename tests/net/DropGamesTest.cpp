@@ -348,7 +348,9 @@ TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
 }
 
 // A copy of another network version cannot keep one game with this one: the pair is refused
-// at the handshake, with a message on both machines, and no game starts.
+// at the handshake, with a message on both machines, and no game starts. A client of another
+// version number is told as the host's version reaches it; a copy of the older protocol
+// (a raw peer that sends its name first) is refused by the host, which says so.
 TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
 {
     std::vector<Machines> games(1);
@@ -357,17 +359,16 @@ TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
     m.boArgs = words("--network-version 5");
     m.start();
     EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.second, "box: "); }, 60000)) << m.output().second.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "box: "); }, 60000)) << m.output().host.toStdString();
-    const Game game = m.output();
-    EXPECT_TRUE(linesStarting(game.second, QStringLiteral("box: ")).contains(QLatin1String("version"), Qt::CaseInsensitive))
-        << game.second.toStdString();
-    EXPECT_TRUE(linesStarting(game.host, QStringLiteral("box: ")).contains(QLatin1String("version"), Qt::CaseInsensitive))
-        << game.host.toStdString();
-    EXPECT_FALSE(game.host.contains("game started"));
+    EXPECT_TRUE(linesStarting(m.output().second, QStringLiteral("box: ")).contains(QLatin1String("version"), Qt::CaseInsensitive))
+        << m.output().second.toStdString();
 
-    // A raw peer of the older protocol, which sends its name first: refused with a reason.
     bool closed = false;
     const QByteArray answer = knockOn(quint16(m.base + 2), "Name@Old copy@\r", &closed);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(answer.contains("Refused@")) << answer.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "box: "); }, 60000)) << m.output().host.toStdString();
+    const Game game = m.output();
+    EXPECT_TRUE(linesStarting(game.host, QStringLiteral("box: ")).contains(QLatin1String("another version"), Qt::CaseInsensitive))
+        << game.host.toStdString();
+    EXPECT_FALSE(game.host.contains("game started"));
 }

@@ -565,6 +565,8 @@ int main(int argc, char **argv)
     bool dropped = false;
     int droppedTimes = 0;
     bool backReported = false;
+    bool alsoDropped = false;
+    bool alsoBack = false;
     // Every break and return is printed; a break that cannot be made is printed too.
     auto dropSeatNow = [&](qint64 k) {
         if (k < 1 || k > 3 || GameOver)
@@ -580,7 +582,10 @@ int main(int argc, char **argv)
         ++droppedTimes;
         dropSeatNow(dropSeat);
         if (dropAlso >= 1 && dropAlso <= 3)
-            QTimer::singleShot(150, [&] { dropSeatNow(dropAlso); });
+            QTimer::singleShot(150, [&] {
+                alsoDropped = true;
+                dropSeatNow(dropAlso);
+            });
     };
     bool broke = false;
     bool brokeAgain = false;
@@ -592,6 +597,8 @@ int main(int argc, char **argv)
         broke = true;
         sinceBreak.start();
         const bool done = breakConnection(f, 1, breakHow);
+        if (awayMs > 0)
+            f.Timer2->stop();
         std::printf(done ? "broke %s\n" : "break failed %s\n", breakHow.constData());
         std::fflush(stdout);
     };
@@ -671,6 +678,11 @@ int main(int argc, char **argv)
             }
         }
     };
+    if (!host && awayMs > 0)
+        QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::errorOccurred, &f, [&] {
+            if (broke && sinceBreak.elapsed() < awayMs)
+                f.Timer2->stop();
+        });
     QString racksAtCall;
     bool clientBackReported = false;
 
@@ -760,6 +772,12 @@ int main(int argc, char **argv)
                         breakNow();
                 }
             });
+        }
+        if (dropAlso >= 1 && dropAlso <= 3 && alsoDropped && !alsoBack && !f.seatAway[size_t(dropAlso)] &&
+            f.TCPSocket1(dropAlso).IsConnected()) {
+            alsoBack = true;
+            std::printf("seat %lld back\n", dropAlso);
+            std::fflush(stdout);
         }
         if (dropped && !backReported && !f.seatAway[size_t(dropSeat)] && f.TCPSocket1(dropSeat).IsConnected()) {
             backReported = true;
