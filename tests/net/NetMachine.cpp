@@ -678,11 +678,14 @@ int main(int argc, char **argv)
             }
         }
     };
-    if (!host && awayMs > 0)
-        QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::errorOccurred, &f, [&] {
-            if (broke && sinceBreak.elapsed() < awayMs)
-                f.Timer2->stop();
-        });
+    auto stayAway = [&] {
+        if (broke && sinceBreak.elapsed() < awayMs)
+            f.Timer2->stop();
+    };
+    if (!host && awayMs > 0) {
+        QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::errorOccurred, &f, stayAway);
+        QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::disconnected, &f, stayAway, Qt::QueuedConnection);
+    }
     QString racksAtCall;
     bool clientBackReported = false;
 
@@ -891,8 +894,11 @@ int main(int argc, char **argv)
             }
             if (host && turns >= maxTurns) {
                 if (dropWhen == "call" && !dropped) {
+                    // A loss handled at once (close, abort) is called on at once: the seat
+                    // would be back within a moment. A reset's loss comes from the socket.
                     dropNow();
-                    return;
+                    if (!f.seatAway[size_t(dropSeat)])
+                        return;
                 }
                 // The call waits (a while) for the seat to be away.
                 static QElapsedTimer waitingForAway;
