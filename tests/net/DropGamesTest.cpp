@@ -208,9 +208,8 @@ const DropCase dropCases[] = {
      "calling with seat away 1", ""},
     {"CallWhileAwayClientAborts", Deal::Seeded, words("4242 40 --call-when-away 1"),
      words("--break-when turn-end --break-turn 3 --away-ms 6000"), {}, false, "calling with seat away 1", "broke abort"},
-    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 40 --call-when-away 1"),
-     words("--break-when turn-end --break-turn 3 --away-ms 6000 --break-how reset"), {}, true, "calling with seat away 1",
-     "broke reset"},
+    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call --drop-how reset-client"), {},
+     {}, true, "calling with seat away 1", ""},
 };
 
 class DropGames : public ::testing::TestWithParam<DropCase> {};
