@@ -190,9 +190,9 @@ const DropCase dropCases[] = {
     {"SecondDropHostCloses", Deal::Seeded, words("4242 6 --drop-seat 1 --drop-when computer-turn --drop-again 50"), {}, {},
      false, "dropped seat 1 how close\nseat 1 connected\nseat 1 back\ndropped seat 1 how close", ""},
     {"SecondDropClientAborts", Deal::Seeded, words("4242 6"), words("--break-when computer-turn --break-again 50"), {},
-     false, "", "broke abort\nconnected port"},
+     false, "", "\nback\nbroke abort"},
     {"SecondDropClientReset", Deal::Seeded, words("4242 6"),
-     words("--break-when computer-turn --break-how reset --break-again 50"), {}, true, "", "broke reset\nconnected port"},
+     words("--break-when computer-turn --break-how reset --break-again 50"), {}, true, "", "\nback\nbroke reset"},
     // A return after a long absence, while the client's pump is held by its open Stock
     // Trade dialog.
     {"LongAbsenceHostCloses", Deal::MergerByHost, words("1 6 --drop-seat 1 --drop-when trade-wait"),

@@ -587,6 +587,9 @@ int main(int argc, char **argv)
                 dropSeatNow(dropAlso);
             });
     };
+    // Connections as they come: the host's accepted sockets, the client's connections.
+    std::array<QTcpSocket *, 4> seenSocket{};
+    std::array<bool, 4> seenConnected{};
     bool broke = false;
     bool brokeAgain = false;
     bool breakScheduled = false;
@@ -597,6 +600,8 @@ int main(int argc, char **argv)
         broke = true;
         sinceBreak.start();
         const bool done = breakConnection(f, 1, breakHow);
+        // The return is printed even when it comes before the next look.
+        seenConnected[1] = false;
         if (awayMs > 0)
             f.Timer2->stop();
         std::printf(done ? "broke %s\n" : "break failed %s\n", breakHow.constData());
@@ -639,8 +644,6 @@ int main(int argc, char **argv)
         });
     }
     // Connections as they come: the host's accepted sockets, the client's connections.
-    std::array<QTcpSocket *, 4> seenSocket{};
-    std::array<bool, 4> seenConnected{};
     framework::LineSocket *hookedMember = nullptr;
     // After the call: which seats were away then, and which came back since.
     bool streamsAwaited = false;
