@@ -600,8 +600,10 @@ int main(int argc, char **argv)
         broke = true;
         sinceBreak.start();
         const bool done = breakConnection(f, 1, breakHow);
-        // The return is printed even when it comes before the next look.
-        seenConnected[1] = false;
+        // The return is printed even when it comes before the next look (a reset's loss
+        // comes later, from the socket).
+        if (!f.TCPSocket1(1).IsConnected())
+            seenConnected[1] = false;
         if (awayMs > 0)
             f.Timer2->stop();
         std::printf(done ? "broke %s\n" : "break failed %s\n", breakHow.constData());
