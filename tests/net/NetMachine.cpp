@@ -33,6 +33,35 @@
 // pump has handled them; a client's --end-game-at-own-merger chooses it right after its
 // own tile has asked the host for a merger; --end-game-in-trade-round chooses it the first
 // time the host has stopped play for a trade round.
+// Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
+//   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
+//          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
+//          received and not yet handled: a line that comes while the host's own Stock Trade
+//          dialog is open, or two or more that came together; at the latest as that dialog's
+//          --trade-delay runs out),
+//          call (just before the host calls the game; the call waits until the seat is away),
+//          random (a moment within --drop-within <ms> of the game window opening, by the seed);
+//          --drop-also <k2> loses seat k2 150 ms after seat k; --drop-again <ms> loses seat k
+//          again that long after its return; --call-when-away <k> holds the host's call until
+//          seat k is away.
+//   client --break-when tile|trade|trade-open|computer-turn|turn-end|random, --break-how
+//          abort|cut|reset (default abort), --break-after <ms> (the break that long after the
+//          moment), --break-within <ms> (random), --break-turn <n> (turn-end: the end of the
+//          player's n-th turn), --break-again <ms> (again that long after the return),
+//          --away-ms <ms> (no attempt to return before that long after the break),
+//          --end-turn-delay <ms> (End Turn that long after the tile), --exit-on-box.
+// How: close ends the host's side, sending what is queued; abort drops this side's connection,
+// what was queued for it flushed to the kernel first; cut sends half of a line and aborts, so
+// the break falls inside a line; reset-client / reset-host (and a client's reset) have the
+// kernel reset the client's / the host's socket as `ss -K` does, allowed only when
+// NET_MACHINE_NETNS=1 says the machines run in a private network namespace.
+// Printed besides: "game started"; each connection ("connected port <p>" on a client, "seat
+// <k> connected" on the host); each break ("dropped seat <k> how <how>" / "broke <how>") and
+// return ("seat <k> back" / "back"); each message box ("box: <text>"); at the call each rack
+// ("rack seat <uid> <squares>" for the host's record of a seat's rack, "rack own <uid>
+// <squares>" on a client); as the game ends one line per stream ("stream <k> sent <n>
+// received <m> handled <h> sentdigest <hex> handleddigest <hex>", where the build counts them).
+// --network-version <n> makes the machine speak an older (or newer) network version.
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
 // End Game (the drop window's, when one is up) that many seconds after the game window opens.
@@ -69,6 +98,9 @@
 #include <QLoggingCategory>
 #include <QMap>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTcpSocket>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -80,6 +112,7 @@
 #include <QTreeWidgetItem>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -99,6 +132,10 @@ struct Played {
 };
 Played played;
 bool tradingPlayer = false;
+bool exitOnBox = false;
+// Called once a trading decision has been made in the Stock Trade dialog, and when one opens.
+std::function<void()> afterTradeDecision;
+std::function<void()> onTradeOpened;
 
 // The local player's decision about a dissolved company's shares, by the computer's rule,
 // made through the dialog's count field and buttons.
@@ -176,6 +213,8 @@ void answerModal(int tradeDelayMs)
         if (trading != trade) {
             trading = trade;
             tradingSince.start();
+            if (onTradeOpened)
+                onTradeOpened();
         }
         if (tradingSince.elapsed() < tradeDelayMs)
             return;
@@ -183,6 +222,8 @@ void answerModal(int tradeDelayMs)
             decideByTheComputersRule(trade);
         else
             trade->BevelButton3->click(); // Done: the shares are kept
+        if (afterTradeDecision)
+            afterTradeDecision();
     } else if (qobject_cast<frmNewCompany *>(modal) || qobject_cast<frmCompanyPicker *>(modal) ||
                qobject_cast<frmMultiMerge *>(modal)) {
         static QPointer<QWidget> counted;
@@ -193,6 +234,10 @@ void answerModal(int tradeDelayMs)
         clickFirstEnabled(modal);
     }
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        std::printf("box: %s\n", qPrintable(box->text().simplified()));
+        std::fflush(stdout);
+        if (exitOnBox)
+            QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
         if (!box->buttons().isEmpty())
             box->buttons().first()->click();
     }
@@ -280,6 +325,117 @@ QString stateText(const QString &prefix)
     return (out + seats).join(u'\n') + u'\n';
 }
 
+
+// Each rack as the game is called: the host's record of every remote seat's rack, or the
+// local player's own rack on a client, by identity and in square order.
+QString rackText()
+{
+    using namespace Module1;
+    auto squares = [](QList<qint64> tiles) {
+        tiles.removeAll(0);
+        std::sort(tiles.begin(), tiles.end());
+        QStringList s;
+        for (qint64 q : tiles)
+            s << QString::number(q);
+        return s.join(u',');
+    };
+    QStringList out;
+    if (isHost) {
+        for (qint64 s = 1; s <= 3; ++s)
+            if (gOtherPlayers[s]->Type == 2)
+                out << QStringLiteral("rack seat %1 %2").arg(gOtherPlayers[s]->UID).arg(squares(gOtherPlayers[s]->myTiles));
+    } else if (Window1 *w = Window1::current()) {
+        out << QStringLiteral("rack own %1 %2").arg(gOtherPlayers[4]->UID).arg(squares(w->human->Tiles));
+    }
+    out.sort();
+    return out.isEmpty() ? QString() : out.join(u'\n') + u'\n';
+}
+
+// A stream's counts and digests, where this build counts the lines of its streams.
+template <class Main>
+QString streamText(const Main &f, qint64 k)
+{
+    if constexpr (requires {
+                      f.linesSent(k);
+                      f.linesReceived(k);
+                      f.linesHandled(k);
+                      f.sentDigest(k);
+                      f.handledDigest(k);
+                  })
+        return QStringLiteral("stream %1 sent %2 received %3 handled %4 sentdigest %5 handleddigest %6\n")
+            .arg(k)
+            .arg(f.linesSent(k))
+            .arg(f.linesReceived(k))
+            .arg(f.linesHandled(k))
+            .arg(quint64(f.sentDigest(k)), 16, 16, QLatin1Char('0'))
+            .arg(quint64(f.handledDigest(k)), 16, 16, QLatin1Char('0'));
+    else
+        return QStringLiteral("stream %1 uncounted\n").arg(k);
+}
+
+// Lines of member k received and not yet handled.
+template <class Main>
+qint64 unhandledLines(Main &f, qint64 k)
+{
+    if constexpr (requires { f.linesReceived(k) - f.linesHandled(k); })
+        return f.linesReceived(k) - f.linesHandled(k);
+    else
+        return f.TCPSocket1(k).pendingLines();
+}
+
+// A figure that grows with every line member k receives.
+template <class Main>
+qint64 linesIn(Main &f, qint64 k)
+{
+    if constexpr (requires { f.linesReceived(k); })
+        return f.linesReceived(k);
+    else
+        return f.TCPSocket1(k).pendingLines();
+}
+
+// Breaks member k's connection as `how` says (see the head of this file). False when it
+// cannot (no connection, or a reset outside a private network namespace).
+bool breakConnection(frmMain &f, qint64 k, const QByteArray &how)
+{
+    framework::LineSocket &line = f.TCPSocket1(k);
+    QTcpSocket *sock = line.socket();
+    if (!sock || sock->state() != QAbstractSocket::ConnectedState)
+        return false;
+    if (how == "close") {
+        // Everything written so far goes first; from here on the loss is handled.
+        line.Close();
+        f.TCPSocket1_Error(k, 102);
+        return true;
+    }
+    if (how == "abort" || how == "cut") {
+        sock->flush();
+        if (how == "cut") {
+            // The first half of a line, as a break in the middle of a write leaves it.
+            const QByteArray half = Module1::isHost ? "TextOut@The computer pla" : "TextOut@A pla";
+            sock->write(half);
+            sock->flush();
+        }
+        sock->abort();
+        f.TCPSocket1_Error(k, 102);
+        return true;
+    }
+    if (how.startsWith("reset")) {
+        if (qgetenv("NET_MACHINE_NETNS") != "1")
+            return false;
+        // The client's socket runs from its own port to the seat's port; the host's the other way.
+        const quint16 clientPort = Module1::isHost ? sock->peerPort() : sock->localPort();
+        const quint16 hostPort = Module1::isHost ? sock->localPort() : sock->peerPort();
+        const bool hostSide = how == "reset-host" || (how == "reset" && Module1::isHost);
+        const quint16 from = hostSide ? hostPort : clientPort;
+        const quint16 to = hostSide ? clientPort : hostPort;
+        QProcess ss;
+        ss.start(QStringLiteral("ss"),
+                 {QStringLiteral("-K"), QStringLiteral("-t"), QStringLiteral("sport = :%1 and dport = :%2").arg(from).arg(to)});
+        return ss.waitForFinished(20000) && ss.exitCode() == 0;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -319,6 +475,8 @@ int main(int argc, char **argv)
     using namespace Module1;
     frmMain &f = frmMain::get();
     frmMain::BasePort = base;
+    if (const QByteArray v = option(argc, argv, "--network-version"); !v.isEmpty())
+        f.NetworkVersion = v.toLongLong();
     f.hide();
     // As Start leaves the window for a network game: the idle refresh stays away.
     f.BevelButton2->setEnabled(false);
@@ -359,6 +517,8 @@ int main(int argc, char **argv)
         BoardColumnCount = f.Slider5->value();
         if (!f.ListenForSeat(1) || !f.ListenForSeat(2))
             return 3;
+        std::printf("listening\n");
+        std::fflush(stdout);
         f.Timer3->start();
         f.awaitSeats();
     } else {
@@ -414,22 +574,156 @@ int main(int argc, char **argv)
     QElapsedTimer sinceGameWindow;
     bool endGameAfterDone = false;
 
-    // A seat's connection lost once, as a network would lose it.
+    // Breaks: a seat's connection lost by the host, or the client's own.
     const qint64 dropSeat = option(argc, argv, "--drop-seat", "0").toLongLong();
     const QByteArray dropWhen = option(argc, argv, "--drop-when");
+    const QByteArray dropHow = option(argc, argv, "--drop-how", "close");
+    const qint64 dropAlso = option(argc, argv, "--drop-also", "0").toLongLong();
+    const int dropAgainMs = option(argc, argv, "--drop-again", "-1").toInt();
+    const qint64 callWhenAway = option(argc, argv, "--call-when-away", "0").toLongLong();
+    const QByteArray breakWhen = option(argc, argv, "--break-when");
+    const QByteArray breakHow = option(argc, argv, "--break-how", "abort");
+    const int breakAfterMs = option(argc, argv, "--break-after", "0").toInt();
+    const int breakTurn = option(argc, argv, "--break-turn", "1").toInt();
+    const int breakAgainMs = option(argc, argv, "--break-again", "-1").toInt();
+    const int awayMs = option(argc, argv, "--away-ms", "0").toInt();
+    const int endTurnDelayMs = option(argc, argv, "--end-turn-delay", "0").toInt();
+    exitOnBox = !option(argc, argv, "--exit-on-box").isEmpty();
+    // A random moment, the same for the same seed: within so many ms of the game window.
+    QRandomGenerator moments(quint32(seed) * 7919u + 17u);
+    const int randomWithin = std::max(1, option(argc, argv, host ? "--drop-within" : "--break-within", "20000").toInt());
+    const int randomAt = 500 + int(moments.bounded(randomWithin));
     bool dropped = false;
+    int droppedTimes = 0;
     bool backReported = false;
+    bool alsoDropped = false;
+    bool alsoBack = false;
+    // Every break and return is printed; a break that cannot be made is printed too.
+    auto dropSeatNow = [&](qint64 k) {
+        if (k < 1 || k > 3 || GameOver)
+            return;
+        const bool done = breakConnection(f, k, dropHow);
+        std::printf(done ? "dropped seat %lld how %s\n" : "drop of seat %lld failed how %s\n", k, dropHow.constData());
+        std::fflush(stdout);
+    };
     auto dropNow = [&] {
         if (dropped || dropSeat < 1 || dropSeat > 3)
             return;
         dropped = true;
-        // Everything written so far goes first (a close, not an abort); from here on the
-        // host handles the seat as lost.
-        f.TCPSocket1(dropSeat).Close();
-        f.TCPSocket1_Error(dropSeat, 102);
-        std::printf("dropped seat %lld\n", dropSeat);
+        ++droppedTimes;
+        dropSeatNow(dropSeat);
+        if (dropAlso >= 1 && dropAlso <= 3)
+            QTimer::singleShot(150, [&] {
+                alsoDropped = true;
+                dropSeatNow(dropAlso);
+            });
+    };
+    // Connections as they come: the host's accepted sockets, the client's connections.
+    std::array<QTcpSocket *, 4> seenSocket{};
+    std::array<bool, 4> seenConnected{};
+    bool broke = false;
+    bool brokeAgain = false;
+    bool breakScheduled = false;
+    QElapsedTimer sinceBreak;
+    auto breakNowNoDelay = [&] {
+        if (GameOver)
+            return;
+        broke = true;
+        sinceBreak.start();
+        const bool done = breakConnection(f, 1, breakHow);
+        // The return is printed even when it comes before the next look (a reset's loss
+        // comes later, from the socket).
+        if (!f.TCPSocket1(1).IsConnected())
+            seenConnected[1] = false;
+        if (awayMs > 0)
+            f.Timer2->stop();
+        std::printf(done ? "broke %s\n" : "break failed %s\n", breakHow.constData());
         std::fflush(stdout);
     };
+    auto breakNow = [&] {
+        if (breakScheduled || host)
+            return;
+        breakScheduled = true;
+        if (breakAfterMs > 0)
+            QTimer::singleShot(breakAfterMs, breakNowNoDelay);
+        else
+            breakNowNoDelay();
+    };
+    if (!host && breakWhen == "trade")
+        afterTradeDecision = [&] { breakNow(); };
+    if (breakWhen == "trade-open" && !host)
+        onTradeOpened = [&] { breakNow(); };
+    bool ownTradeOpen = false;
+    QElapsedTimer ownTradeSince;
+    if (host && dropWhen == "own-trade") {
+        onTradeOpened = [&] {
+            ownTradeOpen = true;
+            ownTradeSince.start();
+        };
+        afterTradeDecision = [&] { ownTradeOpen = false; };
+    }
+    // The seat's tile, seen as the host handles it.
+    bool seatTileHandled = false;
+    if (host && dropWhen == "tile") {
+        static bool *flag = nullptr;
+        static qint64 seatOfTile = 0;
+        flag = &seatTileHandled;
+        seatOfTile = dropSeat;
+        static QtMessageHandler before = nullptr;
+        before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            if (text.startsWith(QStringLiteral("From member %1 : PlaySquare@").arg(seatOfTile)))
+                *flag = true;
+            before(type, context, text);
+        });
+    }
+    // Connections as they come: the host's accepted sockets, the client's connections.
+    framework::LineSocket *hookedMember = nullptr;
+    // After the call: which seats were away then, and which came back since.
+    bool streamsAwaited = false;
+    std::array<bool, 4> awayAtCall{};
+    std::array<bool, 4> backAfterCall{};
+    auto reportConnections = [&] {
+        for (qint64 k = 1; k <= (host ? 3 : 1); ++k) {
+            if (host && gOtherPlayers[k]->Type != 2)
+                continue;
+            QTcpSocket *sock = f.TCPSocket1(k).socket();
+            const bool connected = sock && sock->state() == QAbstractSocket::ConnectedState;
+            if (connected && (sock != seenSocket[size_t(k)] || !seenConnected[size_t(k)])) {
+                if (host)
+                    std::printf("seat %lld connected\n", k);
+                else
+                    std::printf("connected port %d\n", int(sock->peerPort()));
+                if (host && streamsAwaited)
+                    backAfterCall[size_t(k)] = true;
+                std::fflush(stdout);
+            }
+            seenSocket[size_t(k)] = sock;
+            seenConnected[size_t(k)] = connected;
+            // A line of the dropped seat that arrives while the host's own Stock Trade dialog
+            // holds the pump: the drop falls with it received and not handled.
+            framework::LineSocket *member = &f.TCPSocket1(k);
+            if (host && dropWhen == "own-trade" && k == dropSeat && member != hookedMember) {
+                hookedMember = member;
+                QObject::connect(member, &framework::LineSocket::lineReceived, member, [&] {
+                    if ((ownTradeOpen || unhandledLines(f, dropSeat) >= 2) && !dropped && !GameOver &&
+                        Window1::current()) {
+                        std::printf("seat %lld lines unhandled %lld\n", dropSeat, unhandledLines(f, dropSeat));
+                        dropNow();
+                    }
+                });
+            }
+        }
+    };
+    auto stayAway = [&] {
+        if (broke && sinceBreak.elapsed() < awayMs)
+            f.Timer2->stop();
+    };
+    if (!host && awayMs > 0) {
+        QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::errorOccurred, &f, stayAway);
+        QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::disconnected, &f, stayAway, Qt::QueuedConnection);
+    }
+    QString racksAtCall;
+    bool clientBackReported = false;
 
     // The host's End Game as the n-th remote turn's lines arrive: from the member's own
     // signal, before the pump (kicked by the same signal) has taken any of them. Hooked
@@ -455,6 +749,7 @@ int main(int argc, char **argv)
             });
     };
 
+    QElapsedTimer tileLaidAt;
     QTimer autopilot;
     bool reported = false;
     bool hooked = false;
@@ -462,6 +757,38 @@ int main(int argc, char **argv)
     QString atCall;
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
         Window1 *w = Window1::current();
+        reportConnections();
+        // The moments that are looked at every tick.
+        if (host && w && !GameOver && !dropped) {
+            if (dropWhen == "tile" && seatTileHandled)
+                dropNow();
+            if (dropWhen == "random" && sinceGameWindow.isValid() && sinceGameWindow.elapsed() >= randomAt)
+                dropNow();
+            if (dropWhen == "own-trade" && ownTradeOpen &&
+                (unhandledLines(f, dropSeat) > 0 || ownTradeSince.elapsed() >= std::max(0, tradeDelayMs - 100))) {
+                std::printf("seat %lld lines unhandled %lld\n", dropSeat, unhandledLines(f, dropSeat));
+                dropNow();
+            }
+        }
+        if (!host && w && !GameOver && !breakScheduled && breakWhen == "random" && sinceGameWindow.isValid() &&
+            sinceGameWindow.elapsed() >= randomAt)
+            breakNow();
+        // A client away on purpose does not try to return before its time.
+        if (!host && broke && awayMs > 0 && f.seatAway[1]) {
+            if (sinceBreak.elapsed() < awayMs)
+                f.Timer2->stop();
+            else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
+                f.Timer2->start(0);
+        }
+        if (!host && broke && !clientBackReported && !f.seatAway[1] && f.TCPSocket1(1).IsConnected()) {
+            clientBackReported = true;
+            std::printf("back\n");
+            std::fflush(stdout);
+            if (breakAgainMs >= 0 && !brokeAgain) {
+                brokeAgain = true;
+                QTimer::singleShot(breakAgainMs, [&] { breakNowNoDelay(); });
+            }
+        }
         // A trading player buys at the first moment Buy Stock lights, once a turn: after a
         // merging tile that is when its mergers have run.
         static qint64 boughtInTurn = -1;
@@ -496,20 +823,39 @@ int main(int argc, char **argv)
             if (host && endAtSeatLines > 0)
                 hookSeatLines();
             sinceGameWindow.start();
-            QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w, [w, &atCall, &dropWhen, &dropNow] {
+            std::printf("game started\n");
+            std::fflush(stdout);
+            QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w,
+                             [w, &atCall, &racksAtCall, &dropWhen, &dropNow, &breakWhen, &breakNow] {
                 if (atCall.isEmpty() && w->GameLog.size() > 0 &&
-                    w->GameLog.last().startsWith(QLatin1String("The game has been called.")))
+                    w->GameLog.last().startsWith(QLatin1String("The game has been called."))) {
                     atCall = stateText(QStringLiteral("called "));
-                // Inside the computer's turn, which runs whole in one go.
-                if (dropWhen == "computer-turn" && !GameOver && w->GameLog.size() > 0 &&
-                    w->GameLog.last().contains(gOtherPlayers[3]->Name))
-                    dropNow();
+                    racksAtCall = rackText();
+                }
+                // Inside the computer's turn, which runs whole in one go (on the host; a
+                // client sees it as a burst of the host's lines).
+                if (!GameOver && w->GameLog.size() > 0 && w->GameLog.last().contains(gOtherPlayers[3]->Name)) {
+                    if (dropWhen == "computer-turn")
+                        dropNow();
+                    if (breakWhen == "computer-turn")
+                        breakNow();
+                }
             });
         }
-        if (dropped && !backReported && !f.seatAway[size_t(dropSeat)]) {
+        if (dropAlso >= 1 && dropAlso <= 3 && alsoDropped && !alsoBack && !f.seatAway[size_t(dropAlso)] &&
+            f.TCPSocket1(dropAlso).IsConnected()) {
+            alsoBack = true;
+            std::printf("seat %lld back\n", dropAlso);
+            std::fflush(stdout);
+        }
+        if (dropped && !backReported && !f.seatAway[size_t(dropSeat)] && f.TCPSocket1(dropSeat).IsConnected()) {
             backReported = true;
             std::printf("seat %lld back\n", dropSeat);
             std::fflush(stdout);
+            if (dropAgainMs >= 0 && droppedTimes == 1) {
+                ++droppedTimes;
+                QTimer::singleShot(dropAgainMs, [&] { dropSeatNow(dropSeat); });
+            }
         }
         if (dropWhen == "trade-wait" && w && !GameOver && f.awaitedSeat == dropSeat)
             dropNow();
@@ -559,9 +905,50 @@ int main(int argc, char **argv)
                             played.asked, played.ties, played.multi, played.bought, played.sold, played.traded,
                             played.discards);
             }
-            std::printf("%s%s", qPrintable(atCall), qPrintable(stateText(QString())));
+            std::printf("%s%s%s", qPrintable(atCall), qPrintable(racksAtCall), qPrintable(stateText(QString())));
             std::fflush(stdout);
-            QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+            // The streams are counted once nothing more comes: a client once it has handled
+            // every line and the host has been quiet a moment, the host once every client has
+            // gone (so each client's last line is in) and their lines are handled.
+            auto *settle = new QTimer(&app);
+            auto *settling = new QElapsedTimer;
+            auto *quiet = new QElapsedTimer;
+            auto *lastReceived = new qint64(-1);
+            streamsAwaited = true;
+            awayAtCall = f.seatAway;
+            settling->start();
+            quiet->start();
+            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, settling, quiet, lastReceived] {
+                bool queued = false;
+                bool connected = false;
+                bool awaited = false;
+                qint64 received = 0;
+                for (qint64 k = 1; k <= (host ? 3 : 1); ++k) {
+                    if (host && gOtherPlayers[k]->Type != 2)
+                        continue;
+                    queued = queued || f.TCPSocket1(k).hasLine();
+                    connected = connected || f.TCPSocket1(k).IsConnected();
+                    // A seat away at the call may still return for the final score.
+                    awaited = awaited || (awayAtCall[size_t(k)] && !backAfterCall[size_t(k)]);
+                    if (QTcpSocket *sock = f.TCPSocket1(k).socket())
+                        received += sock->bytesAvailable();
+                    received += linesIn(f, k);
+                }
+                if (received != *lastReceived) {
+                    *lastReceived = received;
+                    quiet->restart();
+                }
+                const bool settled = host ? !connected && !queued && !awaited : !queued && quiet->elapsed() >= 300;
+                if (!settled && settling->elapsed() < (awaited ? 90000 : 20000))
+                    return;
+                settle->stop();
+                for (qint64 k = 1; k <= (host ? 3 : 1); ++k)
+                    if (!host || gOtherPlayers[k]->Type == 2)
+                        std::printf("%s", qPrintable(streamText(f, k)));
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+            settle->start(20);
             return;
         }
         if (endAtFirstWait && !endGameChosen && w && !GameOver && f.awaitedSeat != 0) {
@@ -589,7 +976,31 @@ int main(int argc, char **argv)
         if (isHost && w->Timer1->isActive())
             return;
         if (w->human->CurrentPhase == 1) {
+            if (host && turns >= 1 && callWhenAway >= 1 && callWhenAway <= 3 && f.seatAway[size_t(callWhenAway)]) {
+                std::printf("calling with seat away 1\n");
+                std::fflush(stdout);
+                w->CallGame(false);
+                return;
+            }
             if (host && turns >= maxTurns) {
+                if (dropWhen == "call" && !dropped) {
+                    // A loss handled at once (close, abort) is called on at once: the seat
+                    // would be back within a moment. A reset's loss comes from the socket.
+                    dropNow();
+                    if (!f.seatAway[size_t(dropSeat)])
+                        return;
+                }
+                // The call waits (a while) for the seat to be away.
+                static QElapsedTimer waitingForAway;
+                const qint64 away = dropWhen == "call" ? dropSeat : callWhenAway;
+                if (away >= 1 && away <= 3 && !f.seatAway[size_t(away)]) {
+                    if (!waitingForAway.isValid())
+                        waitingForAway.start();
+                    if (waitingForAway.elapsed() < 60000)
+                        return;
+                }
+                std::printf("calling with seat away %d\n", int(away >= 1 && away <= 3 && f.seatAway[size_t(away)]));
+                std::fflush(stdout);
                 w->CallGame(false);
                 return;
             }
@@ -610,6 +1021,9 @@ int main(int argc, char **argv)
                                 int(w->callHeld()));
                     std::fflush(stdout);
                 }
+                tileLaidAt.start();
+                if (breakWhen == "tile" && w->human->TurnCount >= breakTurn)
+                    breakNow();
                 return;
             }
             // No playable tile: the turn goes straight to its end.
@@ -618,8 +1032,13 @@ int main(int argc, char **argv)
             return;
         }
         if (w->human->CurrentPhase == 2 && w->PushButton2->isEnabled()) {
+            if (endTurnDelayMs > 0 && tileLaidAt.isValid() && tileLaidAt.elapsed() < endTurnDelayMs)
+                return;
+            tileLaidAt.invalidate();
             ++turns;
             w->PushButton2->click();
+            if (breakWhen == "turn-end" && w->human->TurnCount > breakTurn)
+                breakNow();
         }
     });
     autopilot.start(5);

@@ -1,0 +1,373 @@
+// Whole network games in which a seat's connection breaks and comes back, each machine a
+// process of its own (net_machine): the host's side closed, the client's side broken by its
+// own abort, or (where this machine allows a private network namespace) the kernel resetting
+// the connection as `ss -K` does. A return must resume exactly: the game finishes, every
+// machine agrees at the call, no honest line is refused, every line of each stream is handled
+// once and in order (each side's handled count and digest equal the other's sent count and
+// digest), each client comes back on its own seat's port, and the host's record of each
+// seat's rack is the seat's rack. Also: strangers and a restarted program on the seats'
+// ports, and a pair of machines of different network versions.
+#include "net/EndToEnd.h"
+#include "setup/StartupFile.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+using namespace testsupport;
+using namespace testsupport::endtoend;
+
+namespace {
+
+// Moves this test process (and the machines it starts) into a network namespace of its own
+// with only loopback, where a kernel reset of a connection touches nothing else. Once per
+// process; false where the machine does not allow it (not root, or no namespaces).
+bool privateNetwork()
+{
+    static const bool ok = [] {
+        if (::unshare(CLONE_NEWNET) != 0)
+            return false;
+        QProcess ip;
+        ip.start(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
+        if (!ip.waitForFinished(30000) || ip.exitCode() != 0)
+            return false;
+        QProcess ss;
+        ss.start(QStringLiteral("ss"), {QStringLiteral("-V")});
+        if (!ss.waitForFinished(30000) || ss.exitCode() != 0)
+            return false;
+        qputenv("NET_MACHINE_NETNS", "1");
+        return true;
+    }();
+    return ok;
+}
+
+// The words after `prefix` on the machine's line that begins with it.
+QStringList wordsAfter(const QByteArray &out, const QString &prefix)
+{
+    return linesStarting(out, prefix).mid(prefix.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct Stream {
+    bool counted = false;
+    QString sent, handled, sentDigest, handledDigest;
+};
+
+Stream streamOf(const QByteArray &out, qint64 k)
+{
+    const QStringList w = wordsAfter(out, QStringLiteral("stream %1 ").arg(k));
+    Stream s;
+    // sent <n> received <m> handled <h> sentdigest <hex> handleddigest <hex>
+    if (w.size() < 10 || w[0] != QLatin1String("sent"))
+        return s;
+    s.counted = true;
+    s.sent = w[1];
+    s.handled = w[5];
+    s.sentDigest = w[7];
+    s.handledDigest = w[9];
+    return s;
+}
+
+// The exact resume's checks on a finished game whose clients are Ann (seat 1) and Bo (seat 2).
+void expectExactResume(const Game &game)
+{
+    expectAgreement(game);
+    for (const QByteArray *out : {&game.host, &game.first, &game.second})
+        EXPECT_TRUE(linesStarting(*out, QStringLiteral("refused: ")).isEmpty()) << out->toStdString();
+    const QByteArray *clients[] = {&game.first, &game.second};
+    for (qint64 seat = 1; seat <= 2; ++seat) {
+        SCOPED_TRACE(seat == 1 ? "Ann" : "Bo");
+        const QByteArray &client = *clients[seat - 1];
+        // Every connection the client made, on its own seat's port.
+        const QString connections = linesStarting(client, QStringLiteral("connected port "));
+        EXPECT_FALSE(connections.isEmpty()) << client.toStdString();
+        for (const QString &line : connections.split(QLatin1Char('\n')))
+            EXPECT_EQ(line, QStringLiteral("connected port %1").arg(game.base + seat));
+        // The host's record of the seat's rack is the seat's rack.
+        const QStringList own = wordsAfter(client, QStringLiteral("rack own "));
+        ASSERT_FALSE(own.isEmpty()) << client.toStdString();
+        EXPECT_EQ(linesStarting(game.host, QStringLiteral("rack seat %1 ").arg(own[0])),
+                  QStringLiteral("rack seat ") + own.join(QLatin1Char(' ')))
+            << game.host.toStdString();
+        // Each line of each stream handled once, in order, none skipped.
+        const Stream toHost = streamOf(client, 1);
+        const Stream atHost = streamOf(game.host, seat);
+        ASSERT_TRUE(toHost.counted && atHost.counted) << "this build does not count its streams\n"
+                                                      << client.toStdString() << game.host.toStdString();
+        EXPECT_EQ(atHost.handled, toHost.sent) << "seat to host";
+        EXPECT_EQ(atHost.handledDigest, toHost.sentDigest) << "seat to host";
+        EXPECT_EQ(toHost.handled, atHost.sent) << "host to seat";
+        EXPECT_EQ(toHost.handledDigest, atHost.sentDigest) << "host to seat";
+    }
+}
+
+// The dealt games: a start-up file whose first merger joins three companies on 4D, laid by
+// the host on its fourth turn (Ann and Bo are asked about their founders' shares), or with
+// byAnn by Ann on hers (the host is asked about its own).
+QString threeCompanyStartup(QTemporaryDir &dir, bool byAnn)
+{
+    startupfile::Settings settings;
+    settings.computerPlayers = 1;
+    settings.firstPlayer = 1;
+    settings.preDraw = threeCompanyMergerOrder(byAnn);
+    EXPECT_TRUE(startupfile::isValid(settings));
+    const QString file = dir.filePath(byAnn ? QStringLiteral("byann.tallss") : QStringLiteral("byhost.tallss"));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(startupfile::encode(settings));
+    return file;
+}
+
+// How a drop case's game is dealt: a seeded game, or one of the start-up files.
+enum class Deal { Seeded, MergerByHost, MergerByAnn };
+
+struct DropCase {
+    const char *name;
+    Deal deal;
+    QStringList host, ann, bo;
+    bool reset;          // needs the private network namespace
+    const char *hostMark; // printed by the host when the drop case happened ("" for none)
+    const char *annMark;  // printed by Ann
+};
+
+void PrintTo(const DropCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// Each moment of a drop, both when the host's side closes and when the client's side breaks
+// (its driver's abort, and the kernel's reset).
+const DropCase dropCases[] = {
+    // Just after the seat's tile, before its End Turn.
+    {"TileHostCloses", Deal::Seeded, words("4242 6 --drop-seat 1 --drop-when tile"), words("--end-turn-delay 400"), {}, false,
+     "dropped seat 1 how close", ""},
+    {"TileClientAborts", Deal::Seeded, words("4242 6"), words("--break-when tile --break-turn 2 --break-how abort"), {}, false,
+     "", "broke abort"},
+    {"TileClientReset", Deal::Seeded, words("4242 6"), words("--break-when tile --break-turn 2 --break-how reset"), {}, true,
+     "", "broke reset"},
+    // While a trade decision is awaited from a client that sells and trades.
+    {"TradeDecisionHostCloses", Deal::MergerByHost, words("1 6 --drop-seat 1 --drop-when trade-wait"),
+     words("--trade --trade-delay 1500"), words("--trade"), false, "dropped seat 1 how close", ""},
+    {"TradeDecisionClientAborts", Deal::MergerByHost, words("1 6"), words("--trade --trade-delay 300 --break-when trade"),
+     words("--trade"), false, "", "broke abort"},
+    {"TradeDecisionClientReset", Deal::MergerByHost, words("1 6"),
+     words("--trade --trade-delay 300 --break-when trade --break-how reset"), words("--trade"), true, "", "broke reset"},
+    // Two seats within 0.3 s of each other.
+    {"TwoSeatsHostCloses", Deal::Seeded, words("4242 6 --drop-seat 1 --drop-also 2 --drop-when computer-turn"), {}, {},
+     false, "dropped seat 2 how close", ""},
+    {"TwoSeatsClientsAbort", Deal::Seeded, words("4242 6"), words("--break-when computer-turn"),
+     words("--break-when computer-turn"), false, "", "broke abort"},
+    {"TwoSeatsClientsReset", Deal::Seeded, words("4242 6"), words("--break-when computer-turn --break-how reset"),
+     words("--break-when computer-turn --break-how reset"), true, "", "broke reset"},
+    // Inside a line, in the middle of a burst of the host's lines (the computer's turn).
+    {"InsideALineHostCuts", Deal::Seeded, words("4242 6 --drop-seat 1 --drop-when computer-turn --drop-how cut"), {}, {},
+     false, "dropped seat 1 how cut", ""},
+    {"InsideALineClientCuts", Deal::Seeded, words("4242 6"), words("--break-when computer-turn --break-how cut"), {}, false,
+     "", "broke cut"},
+    {"InsideALineClientReset", Deal::Seeded, words("4242 6"), words("--break-when computer-turn --break-how reset"), {},
+     true, "", "broke reset"},
+    // While the host holds lines of the seat received and not handled (a burst of hers just
+    // in, or come while its own Stock Trade dialog is open after her merging tile); the
+    // client's side: the kernel resets her socket at that moment.
+    {"HeldLinesHostCloses", Deal::MergerByAnn, words("1 6 --trade-delay 2500 --drop-seat 1 --drop-when own-trade"), {}, {},
+     false, "dropped seat 1 how close", ""},
+    {"HeldLinesHostAborts", Deal::MergerByAnn,
+     words("1 6 --trade-delay 2500 --drop-seat 1 --drop-when own-trade --drop-how abort"), {}, {}, false,
+     "dropped seat 1 how abort", ""},
+    {"HeldLinesClientReset", Deal::MergerByAnn, words("1 6 --trade-delay 2500 --drop-seat 1 --drop-when own-trade --drop-how reset-client"),
+     {}, {}, true, "dropped seat 1 how reset-client", ""},
+    // A second drop 50 ms after a return.
+    {"SecondDropHostCloses", Deal::Seeded, words("4242 6 --drop-seat 1 --drop-when computer-turn --drop-again 50"), {}, {},
+     false, "dropped seat 1 how close\nseat 1 connected\nseat 1 back\ndropped seat 1 how close", ""},
+    {"SecondDropClientAborts", Deal::Seeded, words("4242 6"), words("--break-when computer-turn --break-again 50"), {},
+     false, "", "\nback\nbroke abort"},
+    {"SecondDropClientReset", Deal::Seeded, words("4242 6"),
+     words("--break-when computer-turn --break-how reset --break-again 50"), {}, true, "", "\nback\nbroke reset"},
+    // A return after a long absence, while the client's pump is held by its open Stock
+    // Trade dialog.
+    {"LongAbsenceHostCloses", Deal::MergerByHost, words("1 6 --drop-seat 1 --drop-when trade-wait"),
+     words("--trade --trade-delay 12000"), {}, false, "dropped seat 1 how close", ""},
+    {"LongAbsenceClientAborts", Deal::MergerByHost, words("1 6"),
+     words("--trade --trade-delay 12000 --break-when trade-open --away-ms 7000"), {}, false, "", "broke abort"},
+    {"LongAbsenceClientReset", Deal::MergerByHost, words("1 6"),
+     words("--trade --trade-delay 12000 --break-when trade-open --break-how reset --away-ms 7000"), {}, true, "",
+     "broke reset"},
+    // A seat away when another player (the host) calls the game: it returns and shows the
+    // same final score.
+    {"CallWhileAwayHostCloses", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call"), {}, {}, false,
+     "calling with seat away 1", ""},
+    {"CallWhileAwayClientAborts", Deal::Seeded, words("4242 40 --call-when-away 1"),
+     words("--break-when turn-end --break-turn 3 --away-ms 6000"), {}, false, "calling with seat away 1", "broke abort"},
+    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call --drop-how reset-client"), {},
+     {}, true, "calling with seat away 1", ""},
+};
+
+class DropGames : public ::testing::TestWithParam<DropCase> {};
+
+} // namespace
+
+TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
+{
+    const DropCase &c = GetParam();
+    if (c.reset && !privateNetwork())
+        GTEST_SKIP() << "this machine allows no private network namespace (unshare refused, or no ip/ss): "
+                        "the kernel reset of a connection is not tried here";
+    QTemporaryDir dir;
+    QStringList host = c.host;
+    if (c.deal != Deal::Seeded)
+        host << QStringLiteral("--startup") << threeCompanyStartup(dir, c.deal == Deal::MergerByAnn);
+    Game game;
+    ASSERT_TRUE(play(game, host, c.ann, c.bo)) << "no free base port";
+    EXPECT_FALSE(game.host.contains("lines unhandled 0")) << "the drop fell with no line of the seat held";
+    if (*c.hostMark) {
+        EXPECT_TRUE(game.host.contains(c.hostMark)) << game.host.toStdString();
+    }
+    if (*c.annMark) {
+        EXPECT_TRUE(game.first.contains(c.annMark)) << game.first.toStdString();
+    }
+    // The seats that broke came back.
+    for (const QByteArray *client : {&game.first, &game.second})
+        if (client->contains("broke ")) {
+            EXPECT_TRUE(client->contains("\nback\n")) << client->toStdString();
+        }
+    for (const char *seat : {"1", "2"})
+        if (game.host.contains(QByteArray("dropped seat ") + seat)) {
+            EXPECT_TRUE(game.host.contains(QByteArray("seat ") + seat + " back")) << game.host.toStdString();
+        }
+    expectExactResume(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, DropGames, ::testing::ValuesIn(dropCases),
+                         [](const ::testing::TestParamInfo<DropCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A raw connection to a seat's port that says `first` and reads what it is answered until
+// the host closes it: what it was answered.
+QByteArray knockOn(quint16 port, const QByteArray &first, bool *closed)
+{
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, port);
+    if (!s.waitForConnected(30000)) {
+        *closed = true;
+        return {};
+    }
+    s.write(first);
+    s.flush();
+    QByteArray answer;
+    *closed = waitUntil(
+        [&] {
+            answer += s.readAll();
+            return s.state() == QAbstractSocket::UnconnectedState;
+        },
+        60000);
+    answer += s.readAll();
+    return answer;
+}
+
+} // namespace
+
+// A wrong secret on an away seat's port, and a stranger on a live seat's port: both are
+// turned away without a line of the game; the seat that is away returns and the other plays
+// on.
+TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
+{
+    std::vector<Machines> games(1);
+    Machines &m = games[0];
+    m.hostArgs = words("4242 6 --drop-seat 1 --drop-when computer-turn");
+    m.annArgs = words("--away-ms 12000");
+    m.start();
+    ASSERT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "dropped seat 1 how close"); }, 120000))
+        << m.output().host.toStdString();
+    bool closed = false;
+    const QByteArray wrong = knockOn(quint16(m.base + 1), "Resume@0123456789abcdef0123456789abcdef@0@\r", &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(wrong.contains("Resumed@") || wrong.contains("Version@") || wrong.contains("TextOut@"))
+        << wrong.toStdString();
+    const QByteArray stranger = knockOn(quint16(m.base + 2), "Name@Mallory@\r", &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(stranger.contains("Version@") || stranger.contains("TextOut@")) << stranger.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return m.finished(); }, 150000));
+    EXPECT_EQ(m.host->exitCode(), 0);
+    const Game game = m.output();
+    EXPECT_TRUE(game.host.contains("seat 1 back")) << game.host.toStdString();
+    expectExactResume(game);
+}
+
+// A program started again on an away seat's port is not taken for the seat: it is told at
+// once that the host did not start a game with it, and the real seat still returns.
+TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
+{
+    std::vector<Machines> games(1);
+    Machines &m = games[0];
+    m.hostArgs = words("4242 6 --drop-seat 1 --drop-when computer-turn");
+    m.annArgs = words("--away-ms 15000");
+    m.start();
+    ASSERT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "dropped seat 1 how close"); }, 120000))
+        << m.output().host.toStdString();
+    auto restarted = machine(QStringList{QStringLiteral("client"), QString::number(m.base), QStringLiteral("1"),
+                                         QStringLiteral("2001"), QStringLiteral("Ann"), QStringLiteral("--exit-on-box")});
+    QByteArray said;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            said += restarted->readAllStandardOutput();
+            return said.contains("connected port");
+        },
+        60000))
+        << said.toStdString();
+    // At once: well before a handshake's own time-out (10 s) would say the same.
+    QElapsedTimer since;
+    since.start();
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            said += restarted->readAllStandardOutput();
+            return said.contains("box: The host did not start a game with you: ");
+        },
+        8000))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("game started")) << said.toStdString();
+    std::printf("the restarted program was told after %lld ms\n", since.elapsed());
+    restarted->kill();
+    restarted->waitForFinished(10000);
+    ASSERT_TRUE(waitUntil([&] { return m.finished(); }, 150000));
+    EXPECT_EQ(m.host->exitCode(), 0);
+    const Game game = m.output();
+    EXPECT_TRUE(game.host.contains("seat 1 back")) << game.host.toStdString();
+    expectExactResume(game);
+}
+
+// A copy of another network version cannot keep one game with this one: the pair is refused
+// at the handshake, with a message on both machines, and no game starts. A client of another
+// version number is told as the host's version reaches it; a copy of the older protocol
+// (a raw peer that sends its name first) is refused by the host, which says so.
+TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
+{
+    std::vector<Machines> games(1);
+    Machines &m = games[0];
+    m.hostArgs = words("4242 6");
+    m.boArgs = words("--network-version 5");
+    m.start();
+    EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.second, "box: "); }, 60000)) << m.output().second.toStdString();
+    EXPECT_TRUE(linesStarting(m.output().second, QStringLiteral("box: ")).contains(QLatin1String("version"), Qt::CaseInsensitive))
+        << m.output().second.toStdString();
+
+    bool closed = false;
+    const QByteArray answer = knockOn(quint16(m.base + 2), "Name@Old copy@\r", &closed);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(answer.contains("Refused@")) << answer.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "box: "); }, 60000)) << m.output().host.toStdString();
+    const Game game = m.output();
+    EXPECT_TRUE(linesStarting(game.host, QStringLiteral("box: ")).contains(QLatin1String("another version"), Qt::CaseInsensitive))
+        << game.host.toStdString();
+    EXPECT_FALSE(game.host.contains("game started"));
+}

@@ -1,0 +1,204 @@
+// Whole network games over loopback, each machine a process of its own (net_machine): the
+// machines of a game, started side by side and played to their ends, and what they print.
+#pragma once
+
+#include "net/NetFixture.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace testsupport::endtoend {
+
+inline std::unique_ptr<QProcess> machine(const QStringList &args)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::SeparateChannels);
+    p->start(QStringLiteral(TALLORN_NET_MACHINE), args);
+    return p;
+}
+
+inline QString linesStarting(const QByteArray &state, const QString &prefix)
+{
+    QStringList out;
+    for (const QString &line : QString::fromLatin1(state).split(QLatin1Char('\n')))
+        if (line.startsWith(prefix))
+            out << line;
+    return out.join(QLatin1Char('\n'));
+}
+
+// A square of the 12-column board by its label ("4D").
+inline qint64 square(const char *label)
+{
+    const QString l = QString::fromLatin1(label);
+    return (l.back().unicode() - 'A') * 12 + l.chopped(1).toLongLong();
+}
+
+// The drawing order of a game whose first merger joins three companies on 4D, laid by the
+// host (seat 4, first player seat 1, then 2, 3 and 4): Ann (seat 1) founds a company on 6D
+// and 5D, Bo (seat 2) one on 4B and 4C, the host one on 1D and 2D that grows to 3D. Each
+// machine plays its first playable rack tile, so its rack's first four tiles are its four
+// turns. Every other tile, the computer's and the refills included, lies on a chequerboard
+// away from those squares and touches no other tile: it founds nothing. With byAnn the host
+// and Ann swap their first tiles: Ann's 4D joins her company of three squares and the two
+// of two.
+inline QString threeCompanyMergerOrder(bool byAnn = false)
+{
+    const char *apart[] = {"1F", "3F", "5F", "7F", "9F", "11F", "2G", "4G", "6G", "8G", "10G",
+                           "12G", "1H", "3H", "5H", "7H", "9H", "11H", "8A", "10A", "12A", "9B",
+                           "11B", "8C", "10C", "12C", "9D", "11D", "8E", "10E", "12E"};
+    int next = 0;
+    QList<qint64> draws;
+    auto rack = [&](std::initializer_list<const char *> first) {
+        for (const char *l : first)
+            draws << square(l);
+        for (size_t n = first.size(); n < 6; ++n)
+            draws << square(apart[next++]);
+    };
+    const std::initializer_list<const char *> merging{"1D", "2D", "3D", "4D"};
+    const std::initializer_list<const char *> founding{"6D", "5D"};
+    rack(byAnn ? founding : merging); // the host, dealt first
+    rack(byAnn ? merging : founding); // Ann
+    rack({"4B", "4C"});             // Bo
+    rack({});                       // the computer
+    while (next < int(std::size(apart)))
+        draws << square(apart[next++]); // the refills, in turn order
+    // Drawn from the end: the squares never drawn come first.
+    QStringList order;
+    for (qint64 s = 1; s <= 96; ++s)
+        if (!draws.contains(s))
+            order << QString::number(s);
+    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
+        order << QString::number(*it);
+    return order.join(QLatin1Char(','));
+}
+
+struct Game {
+    QByteArray host, first, second;
+    quint16 base = 0;
+};
+
+// One game's three machines: a host and two clients (Ann on seat 1, Bo on seat 2).
+struct Machines {
+    QStringList hostArgs, annArgs, boArgs;
+    std::unique_ptr<QProcess> host, first, second;
+    quint16 base = 0;
+    // What each has printed so far.
+    mutable Game seen;
+
+    void start()
+    {
+        base = freeBasePort();
+        seen = Game{};
+        seen.base = base;
+        const QString b = QString::number(base);
+        host = machine(QStringList{QStringLiteral("host"), b} + hostArgs);
+        EXPECT_TRUE(host->waitForStarted());
+        // The host listens before the clients try (a client whose attempt is refused moves
+        // on by itself, 5 s later); a host that could not listen ends at once.
+        waitUntil([&] { return printed(seen.host, "listening\n") || host->state() == QProcess::NotRunning; }, 60000);
+        first = machine(QStringList{QStringLiteral("client"), b, QStringLiteral("1"), QStringLiteral("2001"),
+                                    QStringLiteral("Ann")} +
+                        annArgs);
+        second = machine(QStringList{QStringLiteral("client"), b, QStringLiteral("2"), QStringLiteral("2002"),
+                                     QStringLiteral("Bo")} +
+                         boArgs);
+    }
+    // Takes what the machines have printed since.
+    void pull() const
+    {
+        if (host)
+            seen.host += host->readAllStandardOutput();
+        if (first)
+            seen.first += first->readAllStandardOutput();
+        if (second)
+            seen.second += second->readAllStandardOutput();
+    }
+    // Whether the machine whose output `out` is (a member of seen) has printed `marker`.
+    bool printed(const QByteArray &out, const char *marker) const
+    {
+        pull();
+        return out.contains(marker);
+    }
+    bool finished() const
+    {
+        return host->state() == QProcess::NotRunning && first->state() == QProcess::NotRunning &&
+               second->state() == QProcess::NotRunning;
+    }
+    // A seat's port was taken meanwhile: the game is started again on another base.
+    bool portTaken() const { return finished() && host->exitCode() == 3; }
+    Game output() const
+    {
+        pull();
+        return seen;
+    }
+    ~Machines()
+    {
+        for (QProcess *p : {host.get(), first.get(), second.get()})
+            if (p && p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+    }
+};
+
+// Runs the games side by side to their ends; false when one found no free base port.
+inline bool playAll(std::vector<Machines> &games, std::vector<Game> &out)
+{
+    for (Machines &m : games)
+        m.start();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const bool done = waitUntil(
+            [&] { return std::all_of(games.begin(), games.end(), [](const Machines &m) { return m.finished(); }); },
+            150000);
+        EXPECT_TRUE(done);
+        bool again = false;
+        for (Machines &m : games)
+            if (m.portTaken()) {
+                m.start();
+                again = true;
+            }
+        if (!again) {
+            out.clear();
+            for (const Machines &m : games) {
+                EXPECT_EQ(m.host->exitCode(), 0) << m.host->readAllStandardError().toStdString();
+                out.push_back(m.output());
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Runs a host and two clients to the end; false when no free base port could be had.
+inline bool play(Game &game, const QStringList &hostArgs, const QStringList &annArgs = {}, const QStringList &boArgs = {})
+{
+    std::vector<Machines> games(1);
+    games[0].hostArgs = hostArgs;
+    games[0].annArgs = annArgs;
+    games[0].boArgs = boArgs;
+    std::vector<Game> out;
+    if (!playAll(games, out))
+        return false;
+    game = out[0];
+    return true;
+}
+
+// Every machine's state as the game was called, and the board and the bank after each one's
+// final scoring (which sells only its own player's shares, so the seats' records part).
+inline void expectAgreement(const Game &game)
+{
+    ASSERT_FALSE(game.host.isEmpty());
+    const QString called = linesStarting(game.host, QStringLiteral("called "));
+    EXPECT_TRUE(called.contains(QLatin1String("called seat "))) << game.host.toStdString();
+    EXPECT_EQ(called, linesStarting(game.first, QStringLiteral("called "))) << "the first client";
+    EXPECT_EQ(called, linesStarting(game.second, QStringLiteral("called "))) << "the second client";
+    const QString companies = linesStarting(game.host, QStringLiteral("company"));
+    EXPECT_EQ(companies, linesStarting(game.first, QStringLiteral("company")));
+    EXPECT_EQ(companies, linesStarting(game.second, QStringLiteral("company")));
+}
+
+} // namespace testsupport::endtoend
