@@ -212,12 +212,11 @@ TEST_F(GameWindowTest, Timer3RunsFromAQueuedMergerUntilThePipelineIsBackAtRest)
     w->Timer1_Action();
     EXPECT_EQ(Module1::CurrentPlayer, 2);
 
-    // A held call keeps it running until the call is made.
+    // A held call does not start it: the call is looked at again when the loop goes idle.
     Module1::NetThreadIsUp = 1; // a merger still running
     w->callGameWhenSettled();
-    EXPECT_TRUE(w->Timer3->isActive()) << "a held call starts it";
-    w->Timer3_Action();
-    EXPECT_TRUE(w->Timer3->isActive());
+    EXPECT_TRUE(w->callHeld());
+    EXPECT_FALSE(w->Timer3->isActive()) << "a held call runs no merger beat";
     EXPECT_FALSE(Module1::GameOver);
 }
 

@@ -288,16 +288,18 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
 // Fault mended: after the host ended the game from its lost-connection window, the client
 // still there showed its final score and also "Lost connection to host. Attempting to
 // reconnect...": the host's close, which follows its call, was taken for a lost host. Ann's
-// connection is lost as the computer plays and the host chooses End Game in the window that
-// shows; Bo scores the called game, with no lost-host window and no attempt to connect again.
+// machine breaks its connection as the computer plays and the host chooses End Game in the
+// window that shows; Bo scores the called game, with no lost-host window and no attempt to connect again.
 // Ann, away, keeps looking for her host (her own window's End Game would end her game) and
 // is ended by the test.
 TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAndNoLoss)
 {
     Machines m;
-    m.hostArgs = QStringList{QStringLiteral("4242"), QStringLiteral("10"),       QStringLiteral("--drop-seat"),
-                             QStringLiteral("1"),    QStringLiteral("--drop-when"), QStringLiteral("computer-turn"),
-                             QStringLiteral("--end-game-on-drop")};
+    m.hostArgs = QStringList{QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--end-game-on-drop")};
+    // Ann's machine breaks its connection and stays away, so the host's drop window is up
+    // until its End Game.
+    m.annArgs = QStringList{QStringLiteral("--break-when"), QStringLiteral("computer-turn"), QStringLiteral("--away-ms"),
+                            QStringLiteral("600000")};
     bool played = false;
     for (int attempt = 0; attempt < 3 && !played; ++attempt) {
         m.start();
@@ -310,7 +312,7 @@ TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAnd
     }
     ASSERT_TRUE(played) << "no free base port";
     const Game game = m.output();
-    EXPECT_TRUE(game.host.contains("dropped seat 1\n")) << game.host.toStdString();
+    EXPECT_TRUE(game.first.contains("broke abort\n")) << game.first.toStdString();
     EXPECT_TRUE(game.host.contains("end game chosen\n")) << game.host.toStdString();
     for (const char *fact : {"final score 1\n", "host lost window 0\n", "reconnection attempts 0\n", "reconnection due 0\n"})
         EXPECT_TRUE(game.second.contains(fact)) << fact << "\n" << game.second.toStdString();

@@ -164,7 +164,7 @@ protected:
         ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
         client = std::make_unique<RawPeer>();
         ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
-        ASSERT_EQ(client->lines(7).size(), 7);
+        ASSERT_EQ(client->handshake(1).size(), kHandshakeLines);
         own(2, {"4A", "5A", "6A"});
         own(7, {"8A", "9A", "10A", "11A"});
         Module1::UsedTiles.append(sq("7A"));

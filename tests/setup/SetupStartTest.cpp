@@ -389,7 +389,8 @@ TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHa
     QTcpSocket cy;
     cy.connectToHost(QHostAddress::LocalHost, quint16(base + 1));
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(1).IsConnected(); }));
-    cy.write("Name@Cy@\r");
+    // A copy of this version answers the secret of its handshake, then names its player.
+    cy.write("SecretAck@" + QByteArray::number(w.NetworkVersion) + "@\rName@Cy@\r");
     ASSERT_TRUE(testsupport::waitUntil([] { return Module1::gOtherPlayers[1]->Name == "Cy"; }));
     EXPECT_EQ(Window1::current(), nullptr) << "seat 3 is not there yet";
     EXPECT_TRUE(testsupport::waitUntil([&] { return running().isEmpty(); })) << running().join(' ').toStdString();
@@ -402,7 +403,8 @@ TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHa
     QTcpSocket dee;
     dee.connectToHost(QHostAddress::LocalHost, quint16(base + 3));
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(3).IsConnected(); }));
-    dee.write("Name@Dee@\r");
+    // A copy of this version answers the secret of its handshake, then names its player.
+    dee.write("SecretAck@" + QByteArray::number(w.NetworkVersion) + "@\rName@Dee@\r");
     ASSERT_TRUE(testsupport::waitUntil([] { return Window1::current() != nullptr; }));
     Window1 *game = quietGame();
     EXPECT_FALSE(w.isVisible());
