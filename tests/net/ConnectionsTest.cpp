@@ -445,7 +445,7 @@ TEST_F(HostConnections, AClientsCallLeavesTheRankingInViewUntilTheFinalScoreClos
     game.first->send("CallGame@\r");
     frmFinalScore *score = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (score = finalScoreShown()) != nullptr; }));
-    EXPECT_TRUE(waitUntil([&] { return game.third->all().contains(QStringLiteral("CallGame@")); }));
+    EXPECT_TRUE(waitUntil([&] { return game.third->bytes().contains("CallGame@\r"); }));
     EXPECT_FALSE(f.isVisible()) << "the ranking stays in view";
     QTest::mouseClick(score->BevelButton4, Qt::LeftButton);
     EXPECT_EQ(finalScoreShown(), nullptr);

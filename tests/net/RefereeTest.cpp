@@ -448,7 +448,7 @@ TEST_F(HostReferee, ASeatNamesItsPlayerOnceAGameThoughItReturns)
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
     // The seat's own return: its secret and the host's lines it has heard; it sent one line
     // (its name) after the handshake's answer and name.
-    back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(hostile->secret).arg(hostile->all().size()).toLatin1());
+    back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(hostile->secret).arg(hostile->bytes().count('\r')).toLatin1());
     ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }, 10000));
     back.send("Name@Hostess@\r");
     ASSERT_TRUE(waitUntil([] { return skipped(QStringLiteral("Name@Hostess@")); }, 10000));
