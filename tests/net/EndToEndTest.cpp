@@ -82,38 +82,6 @@ TEST(EndToEnd, AClientLostWhileItsTradeDecisionIsAwaitedIsAskedAgainAndTheGameFi
     expectAgreement(game);
 }
 
-// The host's End Game while its phase waits for Ann, whose Stock Trade dialog stays open a
-// while, with the second dissolved company's merger still queued: the call waits for both
-// mergers, and every machine scores the same board and bank.
-TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEverywhere)
-{
-    QTemporaryDir dir;
-    const QString file = writeThreeCompanyStartup(dir);
-    Game game;
-    ASSERT_TRUE(play(game,
-                     {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file,
-                      QStringLiteral("--end-game-at-first-wait")},
-                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
-        << "no free base port";
-    EXPECT_TRUE(game.host.contains("end game chosen while seat 1 decides, 1 merger(s) queued, call held 1"))
-        << game.host.toStdString();
-    expectAgreement(game);
-    // Both dissolved companies are off the board as the game is called; the survivor holds
-    // their squares and 4D.
-    const QString called = linesStarting(game.host, QStringLiteral("called company"));
-    EXPECT_EQ(called.count(QLatin1String(" active 1 ")), 1 + 3) << called.toStdString(); // the zoning limit keeps 8-10 active
-    EXPECT_TRUE(called.contains(QStringLiteral("squares %1,%2,%3,%4,%5,%6,%7,%8")
-                                    .arg(square("4B"))
-                                    .arg(square("4C"))
-                                    .arg(square("1D"))
-                                    .arg(square("2D"))
-                                    .arg(square("3D"))
-                                    .arg(square("4D"))
-                                    .arg(square("5D"))
-                                    .arg(square("6D"))))
-        << called.toStdString();
-}
-
 namespace {
 
 // Both dissolved companies of the three-company tile on 4D are off the board as the game is
@@ -151,6 +119,25 @@ QString writeAnnsThreeCompanyStartup(QTemporaryDir &dir)
 }
 
 } // namespace
+
+// The host's End Game while its phase waits for Ann, whose Stock Trade dialog stays open a
+// while, with the second dissolved company's merger still queued: the call waits for both
+// mergers, and every machine scores the same board and bank.
+TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEverywhere)
+{
+    QTemporaryDir dir;
+    const QString file = writeThreeCompanyStartup(dir);
+    Game game;
+    ASSERT_TRUE(play(game,
+                     {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file,
+                      QStringLiteral("--end-game-at-first-wait")},
+                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
+        << "no free base port";
+    EXPECT_TRUE(game.host.contains("end game chosen while seat 1 decides, 1 merger(s) queued, call held 1"))
+        << game.host.toStdString();
+    expectAgreement(game);
+    expectTheThreeCompanyTileSettled(game);
+}
 
 // Calls made while Ann's three-company tile is still in flight, each on another machine:
 // Ann's own End Game right after her tile asked for its mergers, Bo's in the tile's first
