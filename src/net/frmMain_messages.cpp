@@ -60,8 +60,10 @@ constexpr qsizetype kMaxTextChars = 1024;
 constexpr qint64 kMaxTextOutPerTurn = 100;
 // The "TextOut" lines a client takes from its host in one turn (from one "NextTurn" to the
 // next): the host relays every seat's lines and adds its own, its computers' turns and
-// every holder's trade decisions. The honest games measured reach MEASURED; the cap keeps a
-// lying host's flood to about a megabyte a turn.
+// every holder's trade decisions. Honest games with trading clients (seeded games of 30 to
+// 200 turns, games played until the tile pool ran dry, a tile that merges three companies)
+// reach at most 16 lines; 1000 leaves a wide margin and keeps a lying host's flood to about
+// a megabyte a turn.
 constexpr qint64 kMaxTextOutPerTurnFromHost = 1000;
 
 // A receiver's fields: the number rule, the text rule and the advance past the next "@".

@@ -416,15 +416,27 @@ TEST_F(HostReferee, AGrowthThatTakesUnownedSquaresIsMadeAtTheTurnsEndAndToldToEv
 // The holders of the dissolved company decide before anyone buys into the survivor: the seat
 // whose tile made the merger buys nothing while the merger's trade phase runs, and buys as
 // usual once it has ended.
-TEST_F(HostReferee, DISABLED_ASeatBuysNothingWhileItsMergersTradePhaseRuns)
+TEST_F(HostReferee, ASeatBuysNothingWhileItsMergersTradePhaseRuns)
 {
     seat(1).Cash = 6000;
     hostile->answerDoMerger = false;
+    // The host waits for the seat's answer inside the phase, below this test's own wait: the
+    // seat answers as its "DoMerger" arrives, a purchase at the survivor's price first.
+    QByteArray during;
+    QObject::connect(hostile->sock.get(), &QTcpSocket::readyRead, hostile->sock.get(), [&] {
+        if (during.isEmpty() && hostile->bytes().contains("\rDoMerger@7@7@2@")) {
+            during = "StockBought@101@1@7@" + QByteArray::number(company(7).TotalCost()) + "@";
+            hostile->send(during + "\rTradeDone@\r");
+        }
+    });
     hostile->send("PlaySquare@7@\rAsk4Merger@101@7@7@2\r");
-    ASSERT_TRUE(waitUntil([&] { return hostile->bytes().contains("\rDoMerger@7@7@2@"); }, 10000));
-    const QByteArray during = "StockBought@101@1@7@" + QByteArray::number(company(7).TotalCost()) + "@";
-    hostile->send(during + "\rTradeDone@\r");
-    ASSERT_TRUE(waitUntil([&] { return hostile->bytes().endsWith("\rStartPlay@\r"); }, 10000));
+    // The phase has ended (the seats hear play go on) and so the purchase before the seat's
+    // answer has been judged.
+    auto phaseOver = [&] {
+        const qsizetype asked = hostile->bytes().indexOf("\rDoMerger@7@7@2@");
+        return asked >= 0 && hostile->bytes().indexOf("\rStartPlay@\r", asked) >= 0;
+    };
+    ASSERT_TRUE(waitUntil(phaseOver, 10000));
     EXPECT_TRUE(skipped(QString::fromLatin1(during)));
     EXPECT_EQ(seat(1).StockOwned[7], 0);
 
