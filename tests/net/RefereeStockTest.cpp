@@ -202,7 +202,7 @@ TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
     EXPECT_EQ(refusals.lines.size(), 4);
 }
 
-TEST_F(HostStockReferee, ASeatNamesOnlyItselfAndOnlyOncePerConnection)
+TEST_F(HostStockReferee, ASeatNamesOnlyItselfAndOnlyOnce)
 {
     seat(4).Name = QStringLiteral("Hostess");
     Refusals refusals;
