@@ -100,7 +100,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QTcpSocket>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -113,6 +112,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -911,14 +911,20 @@ int main(int argc, char **argv)
             // every line and the host has been quiet a moment, the host once every client has
             // gone (so each client's last line is in) and their lines are handled.
             auto *settle = new QTimer(&app);
-            auto *settling = new QElapsedTimer;
-            auto *quiet = new QElapsedTimer;
-            auto *lastReceived = new qint64(-1);
+            // Owned by the timer's connection, so freed with the application.
+            struct Settling {
+                QElapsedTimer since, quiet;
+                qint64 lastReceived = -1;
+            };
+            auto state = std::make_shared<Settling>();
+            QElapsedTimer *settling = &state->since;
+            QElapsedTimer *quiet = &state->quiet;
+            qint64 *lastReceived = &state->lastReceived;
             streamsAwaited = true;
             awayAtCall = f.seatAway;
             settling->start();
             quiet->start();
-            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, settling, quiet, lastReceived] {
+            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, state, settling, quiet, lastReceived] {
                 bool queued = false;
                 bool connected = false;
                 bool awaited = false;
