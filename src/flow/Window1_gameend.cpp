@@ -17,6 +17,7 @@
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/PlacementRules.h"
+#include "model/PlayRules.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "score/frmFinalScore.h"
 #include "setup/frmMain.h"
@@ -57,17 +58,26 @@ bool Window1::mergerInPlay() const
     // its own tile asked for have not yet come back, the board is not the host's.
     if (!isHost && (StopPlay || MergerWait::waiting(*this)))
         return true;
-    // On every machine: the tile in play joins companies that are all still active. Its
-    // mergers are on their way (asked, queued by the host, or the next merger of a three-
-    // or four-company tile after the first trade round), whatever this machine holds yet.
+    // On every machine: the tile in play touches two companies that are both still active.
+    // Its mergers are on their way (asked, queued by the host, or the next merger of a
+    // three- or four-company tile after the first trade round), whatever this machine holds
+    // yet. Every active company listing a neighbour counts: the tile's first merger already
+    // gave the survivor the neighbours of the companies still to be merged, so a square can
+    // be listed by two active companies until its second merger has run.
     if (tileInPlay <= 0 || !PlacementRules::isSquare(tileInPlay, BoardColumnCount))
         return false;
-    const PlacementRules::Neighbourhood list =
-        PlacementRules::neighbourList(tileInPlay, BoardColumnCount, BuiltSquares, gCompanies);
-    const PlacementRules::Census census = PlacementRules::census(list, gCompanies);
-    for (int i = 1; i < census.count; ++i)
-        if (census.company[size_t(i)] != census.company[0])
-            return true;
+    qint64 laid[4];
+    const int n = PlayRules::laidNeighbours(tileInPlay, BoardColumnCount, BuiltSquares, laid);
+    qint64 first = 0;
+    for (int j = 0; j < n; ++j)
+        for (qint64 c = 1; c <= 10; ++c) {
+            if (!gCompanies[c]->isActive || !gCompanies[c]->ContainsSquare(laid[j]))
+                continue;
+            if (first == 0)
+                first = c;
+            else if (c != first)
+                return true;
+        }
     return false;
 }
 

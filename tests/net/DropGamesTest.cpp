@@ -235,11 +235,10 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
     if (*c.annMark) {
         EXPECT_TRUE(game.first.contains(c.annMark)) << game.first.toStdString();
     }
-    // The seats that broke came back.
-    for (const QByteArray *client : {&game.first, &game.second})
-        if (client->contains("broke ")) {
-            EXPECT_TRUE(client->contains("\nback\n")) << client->toStdString();
-        }
+    // The seats that broke came back, after every break.
+    for (const QByteArray *client : {&game.first, &game.second}) {
+        EXPECT_EQ(client->count("\nback\n"), client->count("\nbroke ")) << client->toStdString();
+    }
     for (const char *seat : {"1", "2"})
         if (game.host.contains(QByteArray("dropped seat ") + seat)) {
             EXPECT_TRUE(game.host.contains(QByteArray("seat ") + seat + " back")) << game.host.toStdString();

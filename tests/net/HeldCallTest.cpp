@@ -93,10 +93,10 @@ TEST_F(ClientCall, EndGameRightAfterTheOwnMergingTileWaitsForTheMergerItAskedFor
 // tile was made as that round ended, before the tile's second merger that the host and the
 // other machines ran first. Another seat's 5B joins Saffron Row (2: 4B, 3B), Quarrymont
 // Group (5: 6B-9B) and Lumaworks (9: 5A, 6A).
-// Switched off: about one run in ten, the client's held call is made after the tile's first
-// merger, before its second (the sent lines end "TradeDone", "CallGame"). The race behind it
-// is not yet found; until it is, this test would fail the suite at random.
-TEST_F(ClientCall, DISABLED_EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsForItsSecondMerger)
+// The first merger gives Quarrymont Group 5A while Lumaworks still lists it: the call waits
+// for as long as two active companies touch the tile. (It was made between the two mergers
+// whenever the loop went idle there.)
+TEST_F(ClientCall, EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsForItsSecondMerger)
 {
     own(2, {"4B", "3B"});
     own(5, {"6B", "7B", "8B", "9B"});
@@ -112,6 +112,8 @@ TEST_F(ClientCall, DISABLED_EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsF
         return !Module1::StopPlay && !company(2).isActive && !frmMain::get().TCPSocket1(1).hasLine() &&
                !w->Timer3->isActive();
     }));
+    // The look the loop makes whenever it goes idle here.
+    w->HeldCallTimer_Action();
     EXPECT_FALSE(Module1::GameOver) << "5B still joins two companies: the second merger is to come";
     EXPECT_TRUE(w->callHeld());
 

@@ -248,12 +248,16 @@ void answerModal(int tradeDelayMs)
 // player's turn on a client).
 QMap<QPair<qint64, qint64>, int> logLinesBySeatAndTurn;
 int mostLogLinesInATurn = 0;
+// A client's returns to its game, each counted as the host's answer takes it back.
+int clientReturns = 0;
 QtMessageHandler defaultHandler = nullptr;
 
 void networkLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (!context.category || !QByteArray(context.category).startsWith("tallorn.net."))
         return defaultHandler(type, context, text);
+    if (text.startsWith(QLatin1String("Back with the host:")))
+        ++clientReturns;
     if (text.startsWith(QLatin1String("Skipped from member"))) {
         std::printf("refused: %s\n", qPrintable(text));
         std::fflush(stdout);
@@ -723,7 +727,7 @@ int main(int argc, char **argv)
         QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::disconnected, &f, stayAway, Qt::QueuedConnection);
     }
     QString racksAtCall;
-    bool clientBackReported = false;
+    int returnsReported = 0;
 
     // The host's End Game as the n-th remote turn's lines arrive: from the member's own
     // signal, before the pump (kicked by the same signal) has taken any of them. Hooked
@@ -780,13 +784,17 @@ int main(int argc, char **argv)
             else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
                 f.Timer2->start(0);
         }
-        if (!host && broke && !clientBackReported && !f.seatAway[1] && f.TCPSocket1(1).IsConnected()) {
-            clientBackReported = true;
-            std::printf("back\n");
-            std::fflush(stdout);
-            if (breakAgainMs >= 0 && !brokeAgain) {
-                brokeAgain = true;
-                QTimer::singleShot(breakAgainMs, [&] { breakNowNoDelay(); });
+        // Each return is printed once it is taken back, never a connection the loss of which
+        // is still to be noticed (a reset's).
+        if (!host && clientReturns > returnsReported) {
+            returnsReported = clientReturns;
+            if (broke) {
+                std::printf("back\n");
+                std::fflush(stdout);
+                if (breakAgainMs >= 0 && !brokeAgain) {
+                    brokeAgain = true;
+                    QTimer::singleShot(breakAgainMs, [&] { breakNowNoDelay(); });
+                }
             }
         }
         // A trading player buys at the first moment Buy Stock lights, once a turn: after a
