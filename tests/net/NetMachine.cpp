@@ -57,9 +57,10 @@
 // NET_MACHINE_NETNS=1 says the machines run in a private network namespace.
 // Printed besides: "game started"; each connection ("connected port <p>" on a client, "seat
 // <k> connected" on the host); each break ("dropped seat <k> how <how>" / "broke <how>") and
-// return ("seat <k> back" / "back"); each message box ("box: <text>"); at the call each rack
-// ("rack seat <uid> <squares>" for the host's record of a seat's rack, "rack own <uid>
-// <squares>" on a client); as the game ends one line per stream ("stream <k> sent <n>
+// return ("seat <k> back" / "back", a client's after a break of its own, once the host has
+// taken it back); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
+// <squares>" for the host's record of a seat's rack, "rack own <uid> <squares>" on a
+// client); as the game ends one line per stream ("stream <k> sent <n>
 // received <m> handled <h> sentdigest <hex> handleddigest <hex>", where the build counts them).
 // --network-version <n> makes the machine speak an older (or newer) network version.
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
