@@ -296,7 +296,7 @@ TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
     const QByteArray stranger = knockOn(quint16(m.base + 2), "Name@Mallory@\r", &closed);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(stranger.contains("Version@") || stranger.contains("TextOut@")) << stranger.toStdString();
-    ASSERT_TRUE(waitUntil([&] { return m.finished(); }, 150000));
+    ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs));
     EXPECT_EQ(m.host->exitCode(), 0);
     const Game game = m.output();
     EXPECT_TRUE(game.host.contains("seat 1 back")) << game.host.toStdString();
@@ -338,7 +338,7 @@ TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
     std::printf("the restarted program was told after %lld ms\n", since.elapsed());
     restarted->kill();
     restarted->waitForFinished(10000);
-    ASSERT_TRUE(waitUntil([&] { return m.finished(); }, 150000));
+    ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs));
     EXPECT_EQ(m.host->exitCode(), 0);
     const Game game = m.output();
     EXPECT_TRUE(game.host.contains("seat 1 back")) << game.host.toStdString();

@@ -145,6 +145,15 @@ struct Machines {
     }
 };
 
+// How long the games of one playAll may take. Four games side by side are twelve machines:
+// built with the sanitizers each runs about seven times slower (147 s for the four trading
+// games alone on a machine kept busy), and a loaded machine slows them further.
+#ifdef TALLORN_SANITIZED
+inline constexpr int kGamesDeadlineMs = 600000;
+#else
+inline constexpr int kGamesDeadlineMs = 150000;
+#endif
+
 // Runs the games side by side to their ends; false when one found no free base port.
 inline bool playAll(std::vector<Machines> &games, std::vector<Game> &out)
 {
@@ -153,7 +162,7 @@ inline bool playAll(std::vector<Machines> &games, std::vector<Game> &out)
     for (int attempt = 0; attempt < 3; ++attempt) {
         const bool done = waitUntil(
             [&] { return std::all_of(games.begin(), games.end(), [](const Machines &m) { return m.finished(); }); },
-            150000);
+            kGamesDeadlineMs);
         EXPECT_TRUE(done);
         bool again = false;
         for (Machines &m : games)

@@ -292,7 +292,7 @@ TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAnd
         m.start();
         ASSERT_TRUE(waitUntil(
             [&] { return m.host->state() == QProcess::NotRunning && m.second->state() == QProcess::NotRunning; },
-            150000));
+            kGamesDeadlineMs));
         m.first->kill();
         m.first->waitForFinished();
         played = m.host->exitCode() != 3; // else a seat's port was taken meanwhile
