@@ -926,14 +926,11 @@ int main(int argc, char **argv)
                 qint64 lastReceived = -1;
             };
             auto state = std::make_shared<Settling>();
-            QElapsedTimer *settling = &state->since;
-            QElapsedTimer *quiet = &state->quiet;
-            qint64 *lastReceived = &state->lastReceived;
             streamsAwaited = true;
             awayAtCall = f.seatAway;
-            settling->start();
-            quiet->start();
-            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, state, settling, quiet, lastReceived] {
+            state->since.start();
+            state->quiet.start();
+            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, state] {
                 bool queued = false;
                 bool connected = false;
                 bool awaited = false;
@@ -949,12 +946,12 @@ int main(int argc, char **argv)
                         received += sock->bytesAvailable();
                     received += linesIn(f, k);
                 }
-                if (received != *lastReceived) {
-                    *lastReceived = received;
-                    quiet->restart();
+                if (received != state->lastReceived) {
+                    state->lastReceived = received;
+                    state->quiet.restart();
                 }
-                const bool settled = host ? !connected && !queued && !awaited : !queued && quiet->elapsed() >= 300;
-                if (!settled && settling->elapsed() < (awaited ? 90000 : 20000))
+                const bool settled = host ? !connected && !queued && !awaited : !queued && state->quiet.elapsed() >= 300;
+                if (!settled && state->since.elapsed() < (awaited ? 90000 : 20000))
                     return;
                 settle->stop();
                 for (qint64 k = 1; k <= (host ? 3 : 1); ++k)
