@@ -243,7 +243,7 @@ void describeStartingState(Sink &out)
     out.number("buttons", game->btnBuyStcok->isEnabled() | game->PushButton2->isEnabled() << 1 |
                               game->PushButton3->isEnabled() << 2);
     const frmMain &f = frmMain::get();
-    out.number("awaited", f.awaitedSeat);
+    out.number("awaited", r.awaitedSeat);
     out.number("named", f.seatNamed[1] | f.seatNamed[2] << 1 | f.seatNamed[3] << 2);
     out.number("away", f.seatAway[1] | f.seatAway[2] << 1 | f.seatAway[3] << 2);
     out.number("isJoin", f.isJoin);

@@ -26,8 +26,8 @@ struct PhaseEnd {
     ~PhaseEnd()
     {
         Module1::netFlag = true;
-        if (frmMain::exists())
-            frmMain::get().awaitedSeat = 0;
+        if (window)
+            Referee::decisionEnds(*window);
         Module1::NetThreadIsUp = 3;
         Module1::StopPlay = false;
         // Runs while a failure may be unwinding: nothing may escape from here.
@@ -68,8 +68,7 @@ void NetTradeClass::remoteSeatDecides(qint64 seat)
     const Company &keep = PlacementRules::company(KeepCompany);
     const Company &dead = PlacementRules::company(DeadCompany);
     netFlag = false;
-    f.awaitedSeat = seat;
-    Referee::awaitDecision(window, DeadCompany, KeepCompany);
+    Referee::awaitDecision(window, seat, DeadCompany, KeepCompany);
     f.TCPSocket1(seat).Write(QStringLiteral("DoMerger") + sep + QString::number(Square) + sep +
                              QString::number(KeepCompany) + sep + QString::number(DeadCompany) + sep +
                              QString::number(keep.TotalCost()) + sep + QString::number(dead.OldCost) + sep + EOL);
@@ -86,5 +85,6 @@ void NetTradeClass::remoteSeatDecides(qint64 seat)
                (!f.seatAway[size_t(seat)] && !member.IsConnected() && !member.streaming());
     });
     netFlag = true;
-    f.awaitedSeat = 0;
+    if (guard)
+        Referee::decisionEnds(window);
 }

@@ -85,7 +85,10 @@ struct GameRecord {
     TileRecord tile;
     HeldRequest held;
     TurnPurchases bought;
-    // The merger whose decision the trade phase awaits.
+    // The host's trade phase: the remote seat whose "TradeDone" it awaits (0 none) and the
+    // merger that seat decides about. Only the awaited seat may sell or trade, and only
+    // that merger's shares.
+    qint64 awaitedSeat = 0;
     qint64 awaitedDead = 0;
     qint64 awaitedKeep = 0;
     // The turn (Window1::turnSerial) whose tile request was answered.
@@ -122,9 +125,12 @@ void dealHeldTiles(Window1 &w);
 bool mergesHere(const Window1 &w, qint64 square);
 
 // ---- stock and names ----
-// The host's trade phase now waits for a remote seat's decision about this merger: only the
-// dissolved company may be sold, and only into the survivor traded.
-void awaitDecision(Window1 &w, qint64 deadCompany, qint64 keepCompany);
+// The host's trade phase now waits for remote seat `seat`'s decision about this merger:
+// only that seat may sell or trade, only the dissolved company may be sold, and only into
+// the survivor traded.
+void awaitDecision(Window1 &w, qint64 seat, qint64 deadCompany, qint64 keepCompany);
+// The decision has come (or the wait ended otherwise): no seat is awaited.
+void decisionEnds(Window1 &w);
 
 // Each returns why the line is refused, or nullptr when it may be applied.
 // Host: seat s buys n (1 to 25) shares of company k at the price p it names.

@@ -24,10 +24,16 @@ qint64 boughtThisTurn(const Window1 &w, qint64 s)
 
 } // namespace
 
-void awaitDecision(Window1 &w, qint64 deadCompany, qint64 keepCompany)
+void awaitDecision(Window1 &w, qint64 seat, qint64 deadCompany, qint64 keepCompany)
 {
+    w.referee.awaitedSeat = seat;
     w.referee.awaitedDead = deadCompany;
     w.referee.awaitedKeep = keepCompany;
+}
+
+void decisionEnds(Window1 &w)
+{
+    w.referee.awaitedSeat = 0;
 }
 
 const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64 p)

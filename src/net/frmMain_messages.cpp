@@ -206,10 +206,11 @@ public:
     {
         return !Module1::isHost || (k == Module1::CurrentPlayer && seat(k).Type == 2);
     }
-    // The host's share of a sale or trade: the sender is the seat the trade phase awaits.
+    // The host's share of a sale or trade: the sender is the seat the trade phase awaits
+    // (every caller's command needs the game window, so w is set).
     bool fromAwaitedSeat() const
     {
-        return !Module1::isHost || (k == f.awaitedSeat && seat(k).Type == 2 && !Module1::netFlag);
+        return !Module1::isHost || (k == w->referee.awaitedSeat && seat(k).Type == 2 && !Module1::netFlag);
     }
     // The named seat is the sender's own (on the host) or another machine's (on a client).
     bool speaksFor(qint64 s) const

@@ -19,6 +19,7 @@
 #include "model/GameMessages.h"
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/Referee.h"
 #include "net/frmDropped.h"
 #include "setup/frmMain.h"
 
@@ -186,7 +187,9 @@ void frmMain::stopNetwork()
     // The streams' counts stay readable; no connection after this is a return.
     secretHeld = {};
     seatSecret = {};
-    awaitedSeat = 0;
+    // The trade phase's wait ends with the epoch; no seat's sale or trade is taken meanwhile.
+    if (Window1 *w = Window1::current())
+        Referee::decisionEnds(*w);
     ++netEpoch;
 }
 
@@ -202,7 +205,6 @@ void frmMain::resetNetworkForStart()
     ownPort = 0;
     seatNamed = {};
     joinFailures = 0;
-    awaitedSeat = 0;
 }
 
 void frmMain::Timer3_Action()

@@ -267,8 +267,6 @@ public:
     void returnAnswered(const QString &answer);
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
-    // The seat whose "TradeDone" the host's trade phase awaits (0 none).
-    qint64 awaitedSeat = 0;
     // Host: a seat dropped for sending or leaving unread more than its member may hold is
     // listened for again this long after (set while that drop is handled).
     static constexpr int kListenPauseMs = 1000;

@@ -230,7 +230,7 @@ TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
     QTimer steps;
     // From inside the host's wait for the seat's decision.
     QObject::connect(&steps, &QTimer::timeout, [&] {
-        if (stage == 0 && f.awaitedSeat == 1) {
+        if (stage == 0 && w->referee.awaitedSeat == 1) {
             stage = 1;
             w->mnuEndGame()->trigger();
             w->mnuEndGame()->trigger();

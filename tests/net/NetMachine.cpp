@@ -866,7 +866,7 @@ int main(int argc, char **argv)
                 QTimer::singleShot(dropAgainMs, [&] { dropSeatNow(dropSeat); });
             }
         }
-        if (dropWhen == "trade-wait" && w && !GameOver && f.awaitedSeat == dropSeat)
+        if (dropWhen == "trade-wait" && w && !GameOver && w->referee.awaitedSeat == dropSeat)
             dropNow();
         if (endGameOnDrop && !endGameAfterDone && w && !GameOver && frmClientDropped::current()) {
             endGameAfterDone = true;
@@ -963,11 +963,11 @@ int main(int argc, char **argv)
             settle->start(20);
             return;
         }
-        if (endAtFirstWait && !endGameChosen && w && !GameOver && f.awaitedSeat != 0) {
+        if (endAtFirstWait && !endGameChosen && w && !GameOver && w->referee.awaitedSeat != 0) {
             endGameChosen = true;
             w->mnuEndGame()->trigger();
             std::printf("end game chosen while seat %lld decides, %lld merger(s) queued, call held %d\n",
-                        f.awaitedSeat, qint64(w->Mergers.size()), int(w->callHeld()));
+                        w->referee.awaitedSeat, qint64(w->Mergers.size()), int(w->callHeld()));
             std::fflush(stdout);
             return;
         }

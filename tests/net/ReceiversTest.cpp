@@ -44,9 +44,8 @@ void inTurn(qint64 s)
 // The trade phase waits for this seat's decision about company 2 merged into company 7.
 void awaiting(qint64 s)
 {
-    frmMain::get().awaitedSeat = s;
     Module1::netFlag = false;
-    Referee::awaitDecision(*Window1::current(), 2, 7);
+    Referee::awaitDecision(*Window1::current(), s, 2, 7);
 }
 // Seat 1 lays 7A from its rack as its turn's tile (relayed to seat 3): the host knows from
 // then on what the tile may do.
@@ -222,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, HostReceivers, ::testing::ValuesIn(kHostCases),
 
 TEST_F(HostNet, SalesAndTradesBeyondTheSeatsHoldingsAreSkipped)
 {
-    frmMain::get().awaitedSeat = 1;
+    Window1::current()->referee.awaitedSeat = 1;
     Module1::netFlag = false;
     seat(1).StockOwned[5] = 5;
     extract("StockBought@101@-6@5@400@", 1);

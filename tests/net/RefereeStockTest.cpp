@@ -181,9 +181,8 @@ TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
     company(2).OldCost = 300;
     seat(1).StockOwned[2] = 4;
     seat(1).StockOwned[5] = 5;
-    frmMain::get().awaitedSeat = 1;
     Module1::netFlag = false;
-    Referee::awaitDecision(*w, 2, 7);
+    Referee::awaitDecision(*w, 1, 2, 7);
     Refusals refusals;
     fromSeat1("StockBought@101@-5@5@1000000@\r"   // a company not in the merger
               "StockBought@101@-2@2@1000000@\r"   // the dissolved company above its price

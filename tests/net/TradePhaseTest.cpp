@@ -133,7 +133,7 @@ TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
     client->answerDoMerger = false;
     std::unique_ptr<RawPeer> back;
     QObject::connect(client->sock.get(), &QTcpSocket::readyRead, client->sock.get(), [this, &back] {
-        if (frmMain::get().awaitedSeat != 1 || !client->sock->isOpen())
+        if (Window1::current()->referee.awaitedSeat != 1 || !client->sock->isOpen())
             return;
         const qint64 heard = client->bytes().count('\r');
         client->sock->abort();
@@ -152,7 +152,7 @@ TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
     runMergers();
     EXPECT_FALSE(Module1::StopPlay);
     EXPECT_TRUE(Module1::netFlag);
-    EXPECT_EQ(frmMain::get().awaitedSeat, 0);
+    EXPECT_EQ(Window1::current()->referee.awaitedSeat, 0);
     if (returns()) {
         ASSERT_TRUE(back);
         EXPECT_EQ(seat(1).StockOwned[2], 2);
@@ -228,7 +228,7 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
     bool heldWhileWaiting = false;
     QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&] {
-        if (stage == 0 && frmMain::get().awaitedSeat == 1) {
+        if (stage == 0 && Window1::current()->referee.awaitedSeat == 1) {
             stage = 1;
             if (received())
                 other->send("CallGame@\r");
@@ -236,7 +236,7 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
                 w->mnuEndGame()->trigger();
         } else if (stage == 1 && w->callHeld()) {
             stage = 2;
-            heldWhileWaiting = frmMain::get().awaitedSeat == 1 && !Module1::GameOver;
+            heldWhileWaiting = Window1::current()->referee.awaitedSeat == 1 && !Module1::GameOver;
             client->answerDoMerger = true;
             client->send("TradeDone@\r");
         }
