@@ -52,7 +52,8 @@ bool Window1::Check4GameEnd()
 bool Window1::mergerInPlay() const
 {
     using namespace Module1;
-    if (!Mergers.isEmpty() || NetThreadIsUp == 1 || NetThreadIsUp == 2 || !netFlag)
+    // State 3 counts as run: see mergersRun (Window1_timers.cpp).
+    if (!mergersRun())
         return true;
     // A client's mergers come from the host: while its trade phase runs, or while mergers
     // its own tile asked for have not yet come back, the board is not the host's.

@@ -155,6 +155,14 @@ public:
     // settled (`resumeTurnPass`), with a 1 s look as a safety net, never on a 1 ms beat that
     // would wake the machine a thousand times a second while a person decides a trade.
     bool turnPassWaiting = false;
+    // The two meanings of "the pipeline has settled" (see Window1_timers.cpp, where both are
+    // defined with who takes which and why). At rest: no record queued, Timer3 has put the
+    // state back to 0 and no remote decision is awaited; the turn pass and the host's held
+    // tile deal wait for it. Mergers run: the same, but a state 3 whose trade phase has just
+    // ended counts; the held call's `mergerInPlay` starts from it.
+    bool pipelineAtRest() const;
+    bool mergersRun() const;
+    // The turn pass's condition: at rest, and no call of the game held.
     bool turnPassSettled() const;
     void resumeTurnPass();
     // Starts Timer3 (1 ms, repeating) for a queued merger, unless it already

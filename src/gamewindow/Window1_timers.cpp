@@ -31,9 +31,49 @@ void Window1::armTimer1()
     Timer1->start(0);
 }
 
+// "The pipeline has settled" has two meanings, which differ on purpose at state 3 (a trade
+// phase has ended, its tick has returned, and Timer3's next tick, 1 ms on, puts the state
+// back to 0 once the queue is empty):
+//
+// - pipelineAtRest (state 0): the turn pass (Timer1_Action, resumeTurnPass) and the host's
+//   held tile deal (Referee::tilesRequested, answered by Timer1 through dealHeldTiles). They
+//   start new work on the board as the finished round left it: a new turn, tiles rated on
+//   that board. Waiting for 0 costs at most one Timer3 tick and never stalls, because Timer3
+//   never stops before the state is back to 0 (timer3Needed); that is why Timer3 may not
+//   stop at 3, where Timer1 would wait for ever.
+// - mergersRun (state 0 or 3): the held call (mergerInPlay, pipelineSettled). The call
+//   ends the game and stops Timer3 itself, so it need not wait for the tick that only
+//   writes the 0: at 3 with the queue empty every merger of the round has run and its phase
+//   has ended. What else the call waits for (a tile still to bring mergers, a client's host
+//   phase, lines not yet handled) is mergerInPlay's own.
+//
+// The race the held call met in a three-company tile: between its first and second
+// merger, the queue can be empty and the state 0 while the second is still to come (on a
+// client it comes from the host; a square is listed by two active companies until it has
+// run). The turn pass and the held deal cannot meet it. Both run on the host only (a
+// client arms no Timer1 and deals nothing), and the host knows of every merger of a tile
+// before the line that arms Timer1 or asks for the tiles: a local, computer or
+// host-resolved tile queues all its mergers in one go (Placement::queueOrAsk in one loop,
+// Referee::turnEnds); a remote seat sends all its "Ask4Merger" lines as it lays its tile,
+// before its "NextTurn" and "DrawTile" (its End Turn stays off until its mergers have run,
+// MergerWait), and the pump handles a member's lines in order. Its "TradeDone" for the
+// first merger also comes after them, so the second is queued before the first phase ends.
+// A "NextTurn" sent with mergers still unasked has the host queue the rest (turnEnds)
+// before Timer1 is armed.
+bool Window1::pipelineAtRest() const
+{
+    return Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag;
+}
+
+bool Window1::mergersRun() const
+{
+    using namespace Module1;
+    return Mergers.isEmpty() && (NetThreadIsUp == 0 || NetThreadIsUp == 3) && netFlag;
+}
+
 bool Window1::turnPassSettled() const
 {
-    return Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag && !heldCall.held;
+    return pipelineAtRest() && !heldCall.held;
 }
 
 void Window1::resumeTurnPass()

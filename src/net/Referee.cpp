@@ -39,11 +39,6 @@ bool TileRecord::allowedSurvivor(qint64 k) const
 
 namespace {
 
-bool settled(const Window1 &w)
-{
-    return w.Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag;
-}
-
 void deal(Window1 &w, qint64 s, qint64 count)
 {
     using namespace Module1;
@@ -238,7 +233,8 @@ void turnEnds(Window1 &w)
 
 void tilesRequested(Window1 &w, qint64 s, qint64 count)
 {
-    if (!settled(w)) {
+    // At rest, as the turn pass waits for (Window1::pipelineAtRest).
+    if (!w.pipelineAtRest()) {
         w.referee.held = HeldRequest{s, count};
         return;
     }
