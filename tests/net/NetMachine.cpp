@@ -71,6 +71,11 @@
 // lost-host window ever showed once its game window had opened ("host lost window 0|1"),
 // the connection attempts it made since then ("reconnection attempts N"), whether one is
 // still due ("reconnection due 0|1") and whether its final score is up ("final score 1").
+// Idle runs (scripts/idle-cost): --hold-still has the machine, once it has waited 2 s on end
+// for another player with no window of its own up (a host's trade phase waiting for a
+// remote seat's decision; a client whose call of the game is held), print "holding still"
+// and stop its own timers (the autopilot, the dialog answerer, the lag probe), so only the
+// game's own timers and sockets run from then on.
 #include "ai/ComputerRules.h"
 #include "app/App.h"
 #include "app/iniClass.h"
@@ -471,6 +476,7 @@ int main(int argc, char **argv)
     const int endAtSeatLines = option(argc, argv, "--end-game-at-seat-lines", "0").toInt();
     const bool endAtOwnMerger = !option(argc, argv, "--end-game-at-own-merger").isEmpty();
     const bool endInTradeRound = !option(argc, argv, "--end-game-in-trade-round").isEmpty();
+    const bool holdStill = !option(argc, argv, "--hold-still").isEmpty();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     framework::Random::seedAllGenerators(quint32(seed));
@@ -755,6 +761,7 @@ int main(int argc, char **argv)
     };
 
     QElapsedTimer tileLaidAt;
+    QElapsedTimer stillSince;
     QTimer autopilot;
     bool reported = false;
     bool hooked = false;
@@ -763,6 +770,21 @@ int main(int argc, char **argv)
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
         Window1 *w = Window1::current();
         reportConnections();
+        if (holdStill && w && !GameOver) {
+            const bool waiting = host ? w->referee.awaitedSeat != 0 : w->callHeld();
+            if (!waiting || QApplication::activeModalWidget()) {
+                stillSince.invalidate();
+            } else if (!stillSince.isValid()) {
+                stillSince.start();
+            } else if (stillSince.elapsed() >= 2000) {
+                autopilot.stop();
+                answerer.stop();
+                lagProbe.stop();
+                std::printf("holding still\n");
+                std::fflush(stdout);
+                return;
+            }
+        }
         // The moments that are looked at every tick.
         if (host && w && !GameOver && !dropped) {
             if (dropWhen == "tile" && seatTileHandled)
