@@ -134,8 +134,6 @@ void Window1::HeldCallTimer_Action()
         appendLogLine(Module1::UseTimeStamps ? line + QStringLiteral(" - ") + shortTimeNow() : line);
         framework::LogScroll::showEnd(EditField2);
     }
-    // The idle look makes the call; this one only guards against a change it missed.
-    HeldCallTimer->start(1000);
 }
 
 void Window1::makeCall(bool fromNetwork, qint64 fromMember)

@@ -8,10 +8,10 @@
 // that receives the call of the game, inside the message pump's tick that runs its last
 // mergers), and Qt fires that timer no more until the tick returns. While it runs
 // (NetThreadIsUp 2, StopPlay true), the dialog's nested event loop (or the host's wait for
-// a remote "TradeDone") still runs the button upkeep each time it goes idle, the received
-// lines, and a waiting turn advance's look once a second: the pipeline state keeps them from
-// starting another merger or passing the turn on, and StopPlay keeps Buy Stock and End Turn
-// off.
+// a remote "TradeDone") still runs the received lines and, each time it goes idle, the
+// button upkeep with the idle looks of a waiting turn advance and a held call: the pipeline
+// state keeps them from starting another merger or passing the turn on, and StopPlay keeps
+// Buy Stock and End Turn off.
 #include "flow/TradeRules.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"

@@ -23,7 +23,8 @@ void waitUntil(const std::function<bool()> &done, int pollMs)
         idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &loop, check);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, check);
-    poll.start(pollMs);
+    if (pollMs > 0)
+        poll.start(pollMs);
     loop.exec();
     QObject::disconnect(idle);
 }

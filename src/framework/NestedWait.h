@@ -10,9 +10,10 @@ namespace framework {
 // Runs a nested QEventLoop until `done` answers true; returns at once when it already
 // does. The condition is tested each time the event loop has handled what woke it and is
 // about to sleep again, which sees every change an event makes (a line, a timer, a dialog
-// closing) before the loop sleeps; a poll every `pollMs` milliseconds (a second) is only a
-// safety net, so the wait wakes the machine only when something happens. Whoever waits
-// must make sure that nothing run inside the wait can start the same work again.
-void waitUntil(const std::function<bool()> &done, int pollMs = 1000);
+// closing) before the loop sleeps, so the wait wakes the machine only when something
+// happens. A condition that could change with no event after it would need a poll every
+// `pollMs` milliseconds; the game's waits have none (0: no poll). Whoever waits must make
+// sure that nothing run inside the wait can start the same work again.
+void waitUntil(const std::function<bool()> &done, int pollMs = 0);
 
 } // namespace framework

@@ -136,7 +136,8 @@ public:
     QPushButton *PushButton3 = nullptr;
     QPushButton *PushButton2 = nullptr;
     QTimer *Timer8 = nullptr;
-    // The held call's look: single shot, 0 ms once the pipeline has settled, else 1 s.
+    // The held call's look: single shot, started at 0 ms by the idle look once the pipeline
+    // has settled; nothing else starts it.
     QTimer *HeldCallTimer = nullptr;
     DesignListBox *Listbox3 = nullptr;
     framework::Anchors *anchors = nullptr;
@@ -152,8 +153,8 @@ public:
     void armTimer1();
     // A turn advance that found mergers, a trade phase or a held call still running waits
     // for them: it is armed again when the event loop next goes idle with the pipeline
-    // settled (`resumeTurnPass`), with a 1 s look as a safety net, never on a 1 ms beat that
-    // would wake the machine a thousand times a second while a person decides a trade.
+    // settled (`resumeTurnPass`), and wakes for nothing meanwhile (no beat, no timed look:
+    // every change it waits for comes from an event, see Window1_timers.cpp).
     bool turnPassWaiting = false;
     // The two meanings of "the pipeline has settled" (see Window1_timers.cpp, where both are
     // defined with who takes which and why). At rest: no record queued, Timer3 has put the
@@ -334,8 +335,8 @@ public:
     // member fromMember; the window's Close effects follow it): made at once on a settled
     // pipeline, else held, and then made once the pipeline has settled, so the game is
     // scored on the board every machine reaches. A held call is looked at again when the
-    // event loop next goes idle (`lookAtHeldCall`, from the button upkeep), with a 1 s
-    // look of HeldCallTimer as a safety net: nothing beats while another player decides.
+    // event loop next goes idle (`lookAtHeldCall`, from the button upkeep); nothing looks on
+    // a timer while another player decides.
     // While a merger holds it, the log says so once. A second call while one is held adds
     // nothing.
     void callGameWhenSettled(bool fromNetwork = false, qint64 fromMember = 0);

@@ -6,14 +6,14 @@
 // Window1_buttonupkeep.cpp.) Timer1 is the turn advance: armed once at the end of each turn
 // on the host, it fires once the loop has handled what is pending and, when a merger, a
 // remote answer or a held call is still in the way, waits for the idle look that finds
-// them gone (1 s safety look). A held call of the game waits the same way on
+// them gone, with no timer running. A held call of the game waits the same way on
 // HeldCallTimer (Window1_gameend.cpp). The call stops them all.
 //
 // Nested event loops run inside these handlers: the computer's wait for its mergers inside
 // Timer1's (or Timer2's), where Timer3 goes on running those mergers; the modal trade
 // dialog and the host's wait for a remote "TradeDone" inside a Timer3 tick, where Timer3
-// fires no more until the tick returns, but a waiting Timer1 looks again once a second and
-// the button upkeep runs whenever the loop goes idle. The pipeline state
+// fires no more until the tick returns, but the button upkeep (and with it the idle looks
+// of a waiting Timer1 and a held call) runs whenever the loop goes idle. The pipeline state
 // Module1::NetThreadIsUp and Module1::netFlag keep what runs there from starting a second
 // merger or advancing the turn too early.
 #include "gamewindow/Window1.h"
@@ -60,6 +60,11 @@ void Window1::armTimer1()
 // first merger also comes after them, so the second is queued before the first phase ends.
 // A "NextTurn" sent with mergers still unasked has the host queue the rest (turnEnds)
 // before Timer1 is armed.
+//
+// Both are looked at only when the loop goes idle (resumeTurnPass, lookAtHeldCall), with
+// no timed look: every input of both is changed by an event handler, after which the loop
+// emits aboutToBlock before it sleeps again (the table of inputs and events is in
+// docs/ARCHITECTURE.md, "Nothing looks on a timer while another player decides").
 bool Window1::pipelineAtRest() const
 {
     return Mergers.isEmpty() && Module1::NetThreadIsUp == 0 && Module1::netFlag;
@@ -88,8 +93,6 @@ void Window1::Timer1_Action()
 try {
     if (!turnPassSettled()) {
         turnPassWaiting = true;
-        Timer1->setSingleShot(true);
-        Timer1->start(1000);
         return;
     }
     turnPassWaiting = false;

@@ -115,12 +115,12 @@ TEST_F(SettledCall, CallGameWithAMergerQueuedIsMadeByTheFirstLookThatFindsThePip
     EXPECT_FALSE(Module1::GameOver);
     EXPECT_EQ(w->GameLog, QStringList{"The game will be called when the current merger is settled."});
     w->lookAtHeldCall();
-    EXPECT_FALSE(w->HeldCallTimer->isActive() && w->HeldCallTimer->interval() == 0) << "nothing has settled";
+    EXPECT_FALSE(w->HeldCallTimer->isActive()) << "nothing has settled, and nothing looks on a timer";
 
     w->armTimer1();
     w->Timer1_Action();
     EXPECT_EQ(Module1::CurrentPlayer, 4) << "no turn advance while a call is held";
-    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_TRUE(w->turnPassWaiting);
 
     w->Timer3_Action(); // the merger
     EXPECT_FALSE(Module1::gCompanies[2]->isActive);

@@ -74,7 +74,7 @@ TEST(NestedWait, ADialogOpenedInsideKeepsTheWaitUntilItCloses)
 
 // Every kind of event that ends one of the game's waits (a line from a seat, a merger
 // timer's tick, a dialog closing, a window going away) is seen before the loop sleeps
-// again, not by the safety poll: these waits get a poll that never comes.
+// again: the game's waits have no poll that could find it later.
 TEST(NestedWait, AChangeMadeByAnEventIsSeenBeforeTheLoopSleeps)
 {
     struct Case {
@@ -146,7 +146,7 @@ TEST(NestedWait, AChangeMadeByAnEventIsSeenBeforeTheLoopSleeps)
         });
         watchdog.start(20000);
 
-        framework::waitUntil(done, 24 * 60 * 60 * 1000);
+        framework::waitUntil(done);
 
         EXPECT_TRUE(done());
         ASSERT_FALSE(rescued) << "the change was never seen";

@@ -167,8 +167,8 @@ TEST_F(ButtonUpkeepTest, NothingIsTouchedInAFinishedGameOrOnAnotherSeatsTurn)
 
 // The host's turn advance while a trade phase waits for a person (the Stock Trade dialog of
 // a computer's merger, or a remote seat's decision): it must not beat every millisecond,
-// which woke the machine a thousand times a second, and it must follow at once when the
-// pipeline has settled and the loop goes idle.
+// which woke the machine a thousand times a second, nor look again on a timer of its own,
+// and it must follow at once when the pipeline has settled and the loop goes idle.
 TEST_F(ButtonUpkeepTest, ATurnAdvanceWaitsForThePipelineWithoutABeatAndFollowsWhenItSettles)
 {
     auto idleOnce = [] {
@@ -181,14 +181,13 @@ TEST_F(ButtonUpkeepTest, ATurnAdvanceWaitsForThePipelineWithoutABeatAndFollowsWh
     Module1::NetThreadIsUp = 2;
     w->Timer1_Action();
     EXPECT_TRUE(w->turnPassWaiting);
-    EXPECT_TRUE(w->Timer1->isActive());
-    EXPECT_GE(w->Timer1->interval(), 1000) << "a safety look, not a beat";
+    EXPECT_FALSE(w->Timer1->isActive()) << "nothing wakes while the phase waits";
     // From here the advance is counted, not made (the computer's turn is not this test's).
     int advances = 0;
     QObject::disconnect(w->Timer1, &QTimer::timeout, nullptr, nullptr);
     QObject::connect(w->Timer1, &QTimer::timeout, w, [&advances] { ++advances; });
     idleOnce();
-    EXPECT_GE(w->Timer1->interval(), 1000) << "nothing settled, nothing armed";
+    EXPECT_FALSE(w->Timer1->isActive()) << "nothing settled, nothing armed";
     EXPECT_EQ(advances, 0);
     Module1::NetThreadIsUp = 0;
     idleOnce();

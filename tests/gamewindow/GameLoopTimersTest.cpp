@@ -32,8 +32,8 @@ TEST_F(GameWindowTest, Timer1WaitsForTheMergerPipelineAndThenPassesTheTurnOnce)
         w->Timer1->stop();
         w->Timer1_Action();
         EXPECT_EQ(Module1::CurrentPlayer, 4);
-        EXPECT_TRUE(w->Timer1->isActive()) << "Timer1 re-arms itself while it waits";
-        EXPECT_TRUE(w->Timer1->isSingleShot());
+        EXPECT_TRUE(w->turnPassWaiting) << "the idle look arms Timer1 again once it has settled";
+        EXPECT_FALSE(w->Timer1->isActive());
     }
     w->Mergers.clear();
     Module1::NetThreadIsUp = 0;

@@ -126,9 +126,10 @@ TEST_F(ClientCall, EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsForItsSeco
 }
 
 // While the client's call waits for another player's trade decision, nothing beats: the
-// merger timer stops once its merger has run, and the held call is looked at when the loop
-// goes idle (a safety look each second). Guards the fault where the merger timer fired
-// every millisecond for as long as the other player took.
+// merger timer stops once its merger has run, and the held call is looked at only when the
+// loop goes idle, never on a timer. Guards the faults where the merger timer fired every
+// millisecond for as long as the other player took, and where the held call looked again
+// each second.
 TEST_F(ClientCall, AHeldCallWakesNothingWhileAnotherPlayerDecides)
 {
     own(2, {"4A", "5A", "6A"});
@@ -141,6 +142,8 @@ TEST_F(ClientCall, AHeldCallWakesNothingWhileAnotherPlayerDecides)
     int ticks = 0;
     for (QTimer *t : w->findChildren<QTimer *>())
         QObject::connect(t, &QTimer::timeout, [&ticks] { ++ticks; });
+    int looks = 0;
+    QObject::connect(w->HeldCallTimer, &QTimer::timeout, [&looks] { ++looks; });
     QElapsedTimer waited;
     waited.start();
     w->mnuEndGame()->trigger();
@@ -150,8 +153,9 @@ TEST_F(ClientCall, AHeldCallWakesNothingWhileAnotherPlayerDecides)
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
     const qint64 ms = waited.elapsed();
     EXPECT_FALSE(company(2).isActive);
-    // The queued merger's few ticks, one safety look, the call.
+    // The queued merger's few ticks and the call.
     EXPECT_LE(ticks, 8) << ticks << " timer ticks in " << ms << " ms";
+    EXPECT_EQ(looks, 1) << "the held call's timer fired only to make the call";
     std::printf("game window timer ticks while the call was held: %d in %lld ms\n", ticks, ms);
 }
 
