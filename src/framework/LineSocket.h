@@ -106,8 +106,9 @@ public:
     bool logHoldsAfter(qint64 count) const;
     // The number of the oldest line still in the log (linesSent() + 1 when it is empty).
     qint64 oldestLogged() const { return sent - qint64(log.size()) + 1; }
-    // Sends the logged lines after `count` (logHoldsAfter(count) must hold) and goes live.
-    void resendAfter(qint64 count);
+    // Sends the logged lines after `count` and goes live; false, still holding and sending
+    // nothing, when the log no longer holds them (logHoldsAfter(count) is false).
+    bool resendAfter(qint64 count);
     // The next connection's first received line answers a return: it is not numbered and
     // is handed to answerReceived(), not queued.
     void awaitAnswer() { answerAwaited = true; }

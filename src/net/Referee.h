@@ -12,8 +12,9 @@
 // seat leaves unresolved at its turn's end is resolved by the host as for a computer seat's
 // tile.
 //
-// Stock and names (Referee_stock.cpp): what the host accepts of the stock a remote seat
-// buys, sells and trades, and what a client accepts of the stock lines the host sends it.
+// Stock (Referee_stock.cpp): what the host accepts of the stock a remote seat buys, sells
+// and trades, and what a client accepts of the stock lines the host sends it. The names a
+// seat gives are checked by their receivers (net/frmMain_messages.cpp).
 //
 // What the referee keeps lives in the game's window (Window1::referee), beside the turn
 // count it is kept by, and goes back to its start with the game (GameReset::resetGame).
@@ -121,7 +122,7 @@ void dealHeldTiles(Window1 &w);
 // it is a lie: an honest host never sends one).
 bool mergesHere(const Window1 &w, qint64 square);
 
-// ---- stock and names ----
+// ---- stock ----
 // The host's trade phase now waits for a remote seat's decision about this merger: only the
 // dissolved company may be sold, and only into the survivor traded.
 void awaitDecision(Window1 &w, qint64 deadCompany, qint64 keepCompany);

@@ -262,9 +262,10 @@ void Receiver::Name()
         if (!fromRemoteSeat())
             return skip("not a remote seat");
         // Once per seat and game: a seat that returns is the same player.
-        if (f.seatNamed[size_t(k)])
+        net::Seat &from = f.netSeat(k);
+        if (from.named)
             return skip("the seat has named its player already");
-        f.seatNamed[size_t(k)] = true;
+        from.named = true;
         OtherPlayers &p = seat(k);
         p.Name = cutText();
         // Before the game this may be the last seat the start gate waits for.
@@ -652,7 +653,6 @@ void Receiver::Version()
     // The host has begun the handshake: the join's wait for it is over (before any box below
     // lets the time-out fire).
     f.HandshakeTimer->stop();
-    f.versionAwaited = false;
     const double v = in.number();
     if (v == double(f.NetworkVersion))
         return;
@@ -676,7 +676,8 @@ void Receiver::Secret()
 {
     using namespace Module1;
     // The line itself is never logged: it names what makes a connection this seat's.
-    if (f.secretHeld[1]) {
+    net::Seat &host = f.netSeat(1);
+    if (host.holdsSecret()) {
         qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - the secret is given once";
         return;
     }
@@ -688,11 +689,10 @@ void Receiver::Secret()
         qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - not 32 lowercase hex digits";
         return;
     }
-    f.seatSecret[1] = secret;
-    f.secretHeld[1] = true;
-    framework::LineSocket &host = f.TCPSocket1(1);
-    host.Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
-    host.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
+    host.secret = secret;
+    host.state = net::SeatState::Seated;
+    host.line->Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
+    host.line->Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
 }
 
 void Receiver::Refused()
@@ -829,10 +829,9 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         // The host's handshake: a seat's first line answers its secret with the seat's
         // version. Anything else comes from another version of the game, which cannot keep
         // one game with this one.
-        if (isHost && index >= 1 && index <= 3 && !seatSecret[size_t(index)].isEmpty() &&
-            !secretHeld[size_t(index)]) {
+        if (isHost && index >= 1 && index <= 3 && netSeat(index).state == net::SeatState::Greeting) {
             if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion)) {
-                secretHeld[size_t(index)] = true;
+                netSeat(index).state = net::SeatState::Seated;
                 return;
             }
             refuseHandshake(index, line);

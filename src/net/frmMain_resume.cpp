@@ -72,29 +72,41 @@ ReturnLine parseReturn(const QString &line)
 
 } // namespace
 
+namespace {
+const framework::LineSocket *memberOf(const std::array<net::Seat, 4> &seats, qint64 k)
+{
+    return k >= 1 && k <= 3 ? seats[size_t(k)].line : nullptr;
+}
+} // namespace
+
 qint64 frmMain::linesSent(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->linesSent() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->linesSent() : 0;
 }
 
 qint64 frmMain::linesReceived(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->linesReceived() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->linesReceived() : 0;
 }
 
 qint64 frmMain::linesHandled(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->linesHandled() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->linesHandled() : 0;
 }
 
 quint64 frmMain::sentDigest(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->sentDigest() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->sentDigest() : 0;
 }
 
 quint64 frmMain::handledDigest(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->handledDigest() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->handledDigest() : 0;
 }
 
 QString frmMain::newSeatSecret()
@@ -102,26 +114,35 @@ QString frmMain::newSeatSecret()
     return drawSecret();
 }
 
+void frmMain::writeResume()
+{
+    framework::LineSocket &s = TCPSocket1(1);
+    net::Seat &seat = netSeat(1);
+    seat.state = net::SeatState::Returning;
+    s.writeUnnumbered(QStringLiteral("Resume@%1@%2@%3@\r").arg(seat.secret).arg(s.linesReceived()).arg(s.oldestLogged()));
+}
+
 void frmMain::holdCandidate(qint64 index, QTcpSocket *candidate)
 {
-    if (QTcpSocket *earlier = candidates[size_t(index)]) {
+    net::Seat &seat = netSeat(index);
+    if (QTcpSocket *earlier = seat.candidate) {
         // An idle candidate gives way to a newer one (a return that broke as it began);
         // one that has begun its line is heard out.
         if (earlier->bytesAvailable() > 0)
             return turnAway(index, candidate, "another connection on the port is being heard");
         turnAway(index, earlier, "a newer connection came");
     }
-    candidates[size_t(index)] = candidate;
+    seat.candidate = candidate;
     candidate->setParent(this);
     candidate->setReadBufferSize(kMaxCandidateBytes);
     connect(candidate, &QTcpSocket::readyRead, this, [this, index] { framework::guarded([&] { readCandidate(index); }); });
     connect(candidate, &QTcpSocket::disconnected, this, [this, index, candidate] {
-        if (candidates[size_t(index)] == candidate)
+        if (netSeat(index).candidate == candidate)
             turnAway(index, candidate, "it closed");
     });
     QTimer::singleShot(candidateDeadlineMs, candidate, [this, index, candidate] {
         framework::guarded([&] {
-            if (candidates[size_t(index)] == candidate)
+            if (netSeat(index).candidate == candidate)
                 turnAway(index, candidate, "no first line in time");
         });
     });
@@ -131,7 +152,8 @@ void frmMain::holdCandidate(qint64 index, QTcpSocket *candidate)
 
 void frmMain::readCandidate(qint64 index)
 {
-    QTcpSocket *c = candidates[size_t(index)];
+    net::Seat &seat = netSeat(index);
+    QTcpSocket *c = seat.candidate;
     if (!c)
         return;
     const QByteArray head = c->peek(kMaxCandidateBytes);
@@ -145,9 +167,9 @@ void frmMain::readCandidate(qint64 index)
     const ReturnLine r = parseReturn(line);
     if (!r.ok)
         return turnAway(index, c, "not a return");
-    if (!secretHeld[size_t(index)] || r.secret != seatSecret[size_t(index)])
+    if (!seat.holdsSecret() || r.secret != seat.secret)
         return turnAway(index, c, "not this seat's secret");
-    candidates[size_t(index)] = nullptr;
+    seat.candidate = nullptr;
     c->disconnect(this);
     serveReturn(index, c, r.received, r.oldest);
 }
@@ -166,8 +188,8 @@ void frmMain::turnAway(qint64 index, QTcpSocket *candidate, const char *why)
     } else {
         ++unlogged;
     }
-    if (candidates[size_t(index)] == candidate)
-        candidates[size_t(index)] = nullptr;
+    if (netSeat(index).candidate == candidate)
+        netSeat(index).candidate = nullptr;
     candidate->disconnect(this);
     candidate->abort();
     candidate->deleteLater();
@@ -190,7 +212,7 @@ void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, 
         qCWarning(lcNetMessages).noquote() << "Seat" << index << "could not return:" << refusal;
         s.writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));
         s.Close();
-        seatAway[size_t(index)] = true;
+        netSeat(index).state = net::SeatState::Away;
         if (Window1::current() && !Module1::GameOver) {
             frmClientDropped *d = frmClientDropped::get();
             d->StaticText1->setText(QStringLiteral("The game cannot resume: ") + refusal + QStringLiteral("."));
@@ -208,7 +230,7 @@ void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, 
 void frmMain::connectionLost(qint64 index)
 {
     using namespace Module1;
-    seatAway[size_t(index)] = true;
+    netSeat(index).state = net::SeatState::Away;
     TCPSocket1(index).hold();
     // After the call the game window shows the final score: a seat away then still
     // returns, to hear the call, but nobody is stopped for it.
@@ -229,8 +251,9 @@ void frmMain::connectionLost(qint64 index)
 
 void frmMain::seatBack(qint64 index)
 {
-    const bool wasAway = seatAway[size_t(index)];
-    seatAway[size_t(index)] = false;
+    net::Seat &seat = netSeat(index);
+    const bool wasAway = seat.away();
+    seat.state = net::SeatState::Seated;
     if (!wasAway || anySeatAway())
         return;
     if (Module1::isHost) {
@@ -299,9 +322,10 @@ void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
                 .arg(NetworkVersion) +
             EOL);
     s.Close();
-    s.clearPending();
-    s.endStreams();
-    seatSecret[size_t(index)].clear();
+    net::Seat &seat = netSeat(index);
+    seat.forgetStreams();
+    seat.secret.clear();
+    seat.state = net::SeatState::Empty;
     ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused: it runs another version of "
                                   "Tallorn. Every machine in a game needs the same version.")
                        .arg(BasePort + index),

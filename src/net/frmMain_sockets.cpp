@@ -34,19 +34,41 @@
 
 framework::LineSocket &frmMain::TCPSocket1(qint64 index)
 {
-    if (index < 1 || index > 3 || !sockets[size_t(index)])
+    if (index < 1 || index > 3 || !seats[size_t(index)].line)
         framework::raiseNilObject("TCPSocket1");
-    return *sockets[size_t(index)];
+    return *seats[size_t(index)].line;
+}
+
+net::Seat &frmMain::netSeat(qint64 index)
+{
+    if (index < 1 || index > 3)
+        framework::raiseNilObject("netSeat");
+    return seats[size_t(index)];
+}
+
+const net::Seat &frmMain::netSeat(qint64 index) const
+{
+    if (index < 1 || index > 3)
+        framework::raiseNilObject("netSeat");
+    return seats[size_t(index)];
+}
+
+net::Stage frmMain::netStage() const
+{
+    Window1 *w = Window1::current();
+    if (!w)
+        return net::Stage::Lobby;
+    return Module1::isHost || w->firstPlayerKnown ? net::Stage::Game : net::Stage::Lobby;
 }
 
 QTcpServer *frmMain::listenerOf(qint64 index) const
 {
-    return index >= 1 && index <= 3 ? listeners[size_t(index)] : nullptr;
+    return index >= 1 && index <= 3 ? seats[size_t(index)].listener : nullptr;
 }
 
 void frmMain::WireSocket(qint64 index)
 {
-    framework::LineSocket *s = sockets[size_t(index)];
+    framework::LineSocket *s = seats[size_t(index)].line;
     s->setObjectName(QStringLiteral("TCPSocket1_%1").arg(index));
     connect(s, &framework::LineSocket::errorOccurred, this,
             [this, index](int code) { framework::guarded([&] { TCPSocket1_Error(index, gameErrorCode(code)); }); });
@@ -60,20 +82,15 @@ void frmMain::WireSocket(qint64 index)
     // connection, the game goes on. Its seat is listened for again only after a pause, so a
     // peer that floods and connects again at once cannot have the host hide and show the
     // game window at the speed of loopback (an honest client tries again every 5 s).
-    connect(s, &framework::LineSocket::protocolError, this, [this, index] {
-        framework::guarded([&] {
-            listenAfterPause = true;
-            TCPSocket1_Error(index, 102);
-            listenAfterPause = false;
-        });
-    });
+    connect(s, &framework::LineSocket::protocolError, this,
+            [this, index] { framework::guarded([&] { TCPSocket1_Error(index, 102, true); }); });
 }
 
 bool frmMain::ListenForSeat(qint64 index)
 {
     if (index < 1 || index > 3)
         return false;
-    QTcpServer *&server = listeners[size_t(index)];
+    QTcpServer *&server = seats[size_t(index)].listener;
     if (!server) {
         server = new QTcpServer(this);
         server->setObjectName(QStringLiteral("Listener%1").arg(index));
@@ -91,10 +108,10 @@ bool frmMain::ListenForSeat(qint64 index)
 
 void frmMain::AcceptSeat(qint64 index)
 {
-    QTcpServer *server = listeners[size_t(index)];
-    while (QTcpSocket *next = server->nextPendingConnection()) {
+    net::Seat &seat = netSeat(index);
+    while (QTcpSocket *next = seat.listener->nextPendingConnection()) {
         // A seat that holds its secret takes a new connection only as its own return.
-        if (secretHeld[size_t(index)]) {
+        if (seat.holdsSecret()) {
             holdCandidate(index, next);
             continue;
         }
@@ -107,25 +124,14 @@ void frmMain::AcceptSeat(qint64 index)
         s.adopt(next);
         s.clearPending();
         s.beginStreams();
-        s.setProperty("tallornNameReceived", QVariant());
-        seatAway[size_t(index)] = false;
         TCPSocket1_Connected(index);
     }
 }
 
 void frmMain::CloseSockets()
 {
-    for (size_t k = 1; k <= 3; ++k) {
-        if (sockets[k])
-            sockets[k]->Close();
-        if (listeners[k])
-            listeners[k]->close();
-        if (QTcpSocket *c = std::exchange(candidates[k], nullptr)) {
-            c->disconnect(this);
-            c->abort();
-            c->deleteLater();
-        }
-    }
+    for (qint64 k = 1; k <= 3; ++k)
+        netSeat(k).reset();
 }
 
 void frmMain::TCPSocket1_DataAvailable(qint64 index)
@@ -164,11 +170,13 @@ int frmMain::gameErrorCode(int socketError)
 
 bool frmMain::anySeatAway() const
 {
-    return seatAway[1] || seatAway[2] || seatAway[3];
+    return seats[1].away() || seats[2].away() || seats[3].away();
 }
 
 void frmMain::stopNetwork()
 {
+    // Every seat forgets its machine (the streams' counts stay readable): no connection after
+    // this is a return.
     CloseSockets();
     if (Timer1) {
         Timer1->stop();
@@ -177,15 +185,9 @@ void frmMain::stopNetwork()
         HandshakeTimer->stop();
     }
     pumpOn = false;
-    versionAwaited = false;
     seatsAwaited = false;
-    seatNamed = {};
     joinFailures = 0;
     showNoHost(false);
-    seatAway = {};
-    // The streams' counts stay readable; no connection after this is a return.
-    secretHeld = {};
-    seatSecret = {};
     awaitedSeat = 0;
     ++netEpoch;
 }
@@ -193,14 +195,11 @@ void frmMain::stopNetwork()
 void frmMain::resetNetworkForStart()
 {
     for (qint64 k = 1; k <= 3; ++k) {
-        TCPSocket1(k).clearPending();
-        TCPSocket1(k).endStreams();
+        net::Seat &seat = netSeat(k);
+        seat.reset();
+        seat.forgetStreams();
     }
-    seatAway = {};
-    secretHeld = {};
-    seatSecret = {};
     ownPort = 0;
-    seatNamed = {};
     joinFailures = 0;
     awaitedSeat = 0;
 }
@@ -247,10 +246,16 @@ void frmMain::Timer3_Action()
 
 void frmMain::HandshakeTimer_Action()
 {
-    // A game window means the game runs: a reconnection never waits for a handshake.
-    if (!versionAwaited || Window1::current())
+    // Started by a join's connection, stopped by the host's "Version": it fires only while the
+    // join still waits for the handshake. A game window means the game runs: a reconnection
+    // never waits for a handshake.
+    if (netSeat(1).state != net::SeatState::Greeting || Window1::current())
         return;
-    versionAwaited = false;
+    giveUpJoin();
+}
+
+void frmMain::giveUpJoin()
+{
     // The reset comes first, so no line the host sends meanwhile is acted on under the box.
     ReEnableForm();
     Module1::ShowMessageBox(QStringLiteral("The host did not start a game with you: it may be playing a game this "
@@ -262,7 +267,7 @@ void frmMain::Timer2_Action()
 {
     framework::LineSocket &s = TCPSocket1(1);
     // A return: the seat's own port, and the first line heard is the host's answer.
-    if (seatAway[1] && secretHeld[1]) {
+    if (netSeat(1).away()) {
         s.awaitAnswer();
         s.Connect(EditField2->text().trimmed(), quint16(ownPort));
         return;
@@ -274,29 +279,27 @@ void frmMain::TCPSocket1_Connected(qint64 k)
 {
     using namespace Module1;
     framework::LineSocket &s = TCPSocket1(k);
-    if (isJoin && k == 1 && seatAway[1] && secretHeld[1]) {
+    net::Seat &seat = netSeat(k);
+    if (isJoin && k == 1 && seat.away()) {
         // A return: its first line names it and what it has received.
         Timer2->stop();
-        s.writeUnnumbered(QStringLiteral("Resume@%1@%2@%3@\r")
-                              .arg(seatSecret[1])
-                              .arg(s.linesReceived())
-                              .arg(s.oldestLogged()));
+        writeResume();
         return;
     }
-    seatAway[size_t(k)] = false;
     NetworkGameHadConnection = true;
     if (isHost && !isJoin) {
-        seatSecret[size_t(k)] = newSeatSecret();
-        secretHeld[size_t(k)] = false;
-        // A new machine on the seat: it names its player afresh before the gate opens.
-        seatNamed[size_t(k)] = false;
+        // A new machine on the seat: a secret of its own, and it names its player afresh
+        // before the gate opens.
+        seat.secret = newSeatSecret();
+        seat.named = false;
+        seat.state = net::SeatState::Greeting;
         s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
-        s.Write(QStringLiteral("Secret") + sep + seatSecret[size_t(k)] + sep + EOL);
+        s.Write(QStringLiteral("Secret") + sep + seat.secret + sep + EOL);
         s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
                 QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);
         for (qint64 n = 0; n < 4; ++n) {
-            const qint64 seat = (k - 1 + n) % 4 + 1;
-            s.Write(QStringLiteral("SetUID") + sep + QString::number(gOtherPlayers[seat]->UID) + sep + EOL);
+            const qint64 other = (k - 1 + n) % 4 + 1;
+            s.Write(QStringLiteral("SetUID") + sep + QString::number(gOtherPlayers[other]->UID) + sep + EOL);
         }
         s.Write(QStringLiteral("NumberOfPlayers") + sep + QString::number(NumberOfPlayers) + sep +
                 QString::number(gOtherPlayers[3]->UID) + sep + EOL);
@@ -306,14 +309,13 @@ void frmMain::TCPSocket1_Connected(qint64 k)
         // The game's streams begin with this connection; its port is the seat's own. The
         // player's name goes once the host's secret is acknowledged ("Secret").
         ownPort = PortTry;
-        secretHeld[1] = false;
-        seatSecret[1].clear();
+        seat.secret.clear();
+        seat.state = net::SeatState::Greeting;
         s.clearPending();
         s.beginStreams();
         // A host that takes this connection and never begins the handshake is given up.
         joinFailures = 0;
         showNoHost(false);
-        versionAwaited = true;
         HandshakeTimer->start();
     }
 }
@@ -322,10 +324,12 @@ void frmMain::Timer1_Action()
 try {
     using namespace Module1;
     GlobalErrorLocation = QStringLiteral("frmMain_Timer1_Action");
-    for (qint64 j = 1; j <= 3; ++j)
+    for (qint64 j = 1; j <= 3; ++j) {
+        const net::Seat &seat = netSeat(j);
         if (gOtherPlayers[j]->Type == 2 &&
-            (!TCPSocket1(j).IsConnected() || !secretHeld[size_t(j)] || !seatNamed[size_t(j)]))
+            (seat.state != net::SeatState::Seated || !seat.line->IsConnected() || !seat.named))
             return;
+    }
     GameType = 2;
     hide();
     seatsAwaited = false;
@@ -370,7 +374,7 @@ bool frmMain::calledBeforeClose(qint64 index)
     return false;
 }
 
-void frmMain::TCPSocket1_Error(qint64 i, int code)
+void frmMain::TCPSocket1_Error(qint64 i, int code, bool pauseListening)
 {
     using namespace Module1;
     // The other side closes after the call (the host ends its network once its game is over,
@@ -380,25 +384,33 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     if (isJoin) {
         if (i != 1)
             return;
-        if (secretHeld[1]) {
+        net::Seat &seat = netSeat(1);
+        switch (seat.state) {
+        case net::SeatState::Seated:
             // After the call a closed connection is no lost game.
             if (GameOver && Window1::current())
                 return;
-            if (!seatAway[1]) {
-                connectionLost(1);
-            } else {
-                // A return that failed: its own port again, 5 s later.
-                Timer2->setSingleShot(true);
-                Timer2->start(5000);
-            }
+            connectionLost(1);
             return;
-        }
-        if (code == 102 && (versionAwaited || NetworkGameHadConnection)) {
+        case net::SeatState::Away:
+        case net::SeatState::Returning:
+            if (GameOver && Window1::current())
+                return;
+            // A return that failed: its own port again, 5 s later.
+            seat.state = net::SeatState::Away;
+            Timer2->setSingleShot(true);
+            Timer2->start(5000);
+            return;
+        case net::SeatState::Greeting:
             // The host closed this machine's first connection before any game began (a host
             // whose game runs on without this program): told at once, no more attempts.
-            versionAwaited = true;
-            HandshakeTimer_Action();
-            return;
+            if (code == 102) {
+                giveUpJoin();
+                return;
+            }
+            break;
+        case net::SeatState::Empty:
+            break;
         }
         // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
         if (code == 103 || code == 102) {
@@ -414,31 +426,39 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     }
     if (code != 102 || !isHost)
         return;
-    framework::LineSocket &s = TCPSocket1(i);
-    if (secretHeld[size_t(i)] || (!GameOver && Window1::current() && NetworkGameHadConnection)) {
-        if (!seatAway[size_t(i)])
-            connectionLost(i);
-        // A flood's sender is listened for again only after a pause, so one that floods and
-        // connects again at once cannot have the host hide and show the game window at the
-        // speed of loopback.
-        if (listenAfterPause && listeners[size_t(i)]) {
-            listeners[size_t(i)]->close();
-            const qint64 epoch = netEpoch;
-            QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
-                framework::guarded([&] {
-                    if (netEpoch == epoch && seatAway[size_t(i)])
-                        ListenForSeat(i);
-                });
-            });
-        }
+    net::Seat &seat = netSeat(i);
+    switch (seat.state) {
+    case net::SeatState::Seated:
+    case net::SeatState::Away:
+    case net::SeatState::Returning:
+        break;
+    case net::SeatState::Greeting:
+    case net::SeatState::Empty:
+        // A seat connected outside any handshake counts as seated in a running game.
+        if (!GameOver && Window1::current() && NetworkGameHadConnection)
+            break;
+        // A seat lost before it held its secret: its next connection gets a new handshake.
+        seat.forgetStreams();
+        seat.secret.clear();
+        seat.named = false;
+        seat.state = net::SeatState::Empty;
+        if (seatsAwaited && gOtherPlayers[i]->Type == 2 && seat.listener && !seat.listener->isListening())
+            ListenForSeat(i);
         return;
     }
-    // A seat lost before it held its secret: its next connection gets a new handshake.
-    s.clearPending();
-    s.endStreams();
-    seatSecret[size_t(i)].clear();
-    seatNamed[size_t(i)] = false;
-    if (seatsAwaited && gOtherPlayers[i]->Type == 2 && listeners[size_t(i)] &&
-        !listeners[size_t(i)]->isListening())
-        ListenForSeat(i);
+    if (!seat.away())
+        connectionLost(i);
+    // A flood's sender is listened for again only after a pause, so one that floods and
+    // connects again at once cannot have the host hide and show the game window at the
+    // speed of loopback.
+    if (pauseListening && seat.listener) {
+        seat.listener->close();
+        const qint64 epoch = netEpoch;
+        QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
+            framework::guarded([&] {
+                if (netEpoch == epoch && netSeat(i).away())
+                    ListenForSeat(i);
+            });
+        });
+    }
 }

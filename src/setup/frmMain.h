@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/LineSocket.h"
+#include "net/Seat.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -108,6 +109,12 @@ public:
     // On the host, index k (1 to 3) is the connection to the remote player on seat k; on a
     // client, index 1 is its connection to the host. Any other index raises NilObjectException.
     framework::LineSocket &TCPSocket1(qint64 index);
+    // Seat k's connection, listener, secret and state (net/Seat.h), k 1 to 3; any other index
+    // raises NilObjectException.
+    net::Seat &netSeat(qint64 index);
+    const net::Seat &netSeat(qint64 index) const;
+    // Lobby until the game begins: the host's game window, a client's first player named.
+    net::Stage netStage() const;
     // The host's listener for seat k (1 to 3), or nullptr when the seat is not listening.
     QTcpServer *listenerOf(qint64 index) const;
     // Network play uses ports BasePort + 1 to BasePort + 3 (2001-2003). Tests set a base
@@ -190,7 +197,9 @@ public:
     // ---- net/frmMain_sockets.cpp: what network play does with the sockets and timers ----
     void TCPSocket1_Connected(qint64 index);
     void TCPSocket1_DataAvailable(qint64 index);
-    void TCPSocket1_Error(qint64 index, int code);
+    // A member's failure. pauseListening: the seat was dropped for passing its member's caps,
+    // so its port listens again only after kListenPauseMs.
+    void TCPSocket1_Error(qint64 index, int code, bool pauseListening = false);
     void Timer1_Action();
     void Timer2_Action();
     void Timer3_Action();
@@ -214,10 +223,6 @@ public:
     // Host: the start gate waits for the network seats (from a hosted Start until the game
     // window opens or the network is reset). Only then does a seat's event run the gate.
     bool seatsAwaited = false;
-    // Host: seat k's player has given its name ("Name") in this game, once per seat and game
-    // (a seat that returns is the same player); a seat's handshake clears the mark, since a
-    // seat lost before the game starts takes a new machine.
-    std::array<bool, 4> seatNamed{};
     // A hosted Start with network seats: the gate waits for them, and looks once now.
     void awaitSeats();
     // A seat's machine named its player, the one event that can complete the gate (a
@@ -232,47 +237,20 @@ public:
     // the line that makes it waits in the member's queue. Such a close is no lost
     // connection: no lost-connection window, no attempt to connect again.
     bool calledBeforeClose(qint64 index);
-    // Seats lost during the running game (host: 1-3; client: 1, the host); their next
-    // connection is a reconnection, not a new player.
-    std::array<bool, 4> seatAway{};
+    // A seat is away (host: 1-3; client: 1, the host).
     bool anySeatAway() const;
-    // A join's first connection waits for the host's "Version" (HandshakeTimer runs).
-    bool versionAwaited = false;
-    // The return's secrets: on the host, seat k's (1-3), drawn for its first connection; on a
-    // client, [1] is the one the host gave it. A seat holds its secret once the host has its
-    // "SecretAck" (host) or the client has its "Secret" (client): from then on a lost
-    // connection is a return to come, not a new player. Never logged.
-    std::array<QString, 4> seatSecret{};
-    std::array<bool, 4> secretHeld{};
     // A client's own seat's port (its first accepted connection's): a return tries it only.
     qint64 ownPort = 0;
-    // The counts and digests of the streams with member k (host 1-3, client 1): numbered lines
-    // written to it, framed from it (handled or still queued), and taken by the pump; the
-    // digests are FNV-1a 64 over the lines written / handled, each with its carriage return.
-    qint64 linesSent(qint64 k) const;
-    qint64 linesReceived(qint64 k) const;
-    qint64 linesHandled(qint64 k) const;
-    quint64 sentDigest(qint64 k) const;
-    quint64 handledDigest(qint64 k) const;
-    // Host: a new connection on seat k's port is held this long, and read this far, for the
-    // first line of a return; a connection that sends none in time is turned away.
-    static inline int candidateDeadlineMs = 3000;
-    static constexpr qsizetype kMaxCandidateBytes = 256;
     // Host: the first line of seat k's connection has come and is not "SecretAck": the
     // machine runs another version; it is told so and closed.
     void refuseHandshake(qint64 index, const QString &firstLine);
-    // A new secret: 128 bits from the system's random source, 32 lowercase hex digits.
-    static QString newSeatSecret();
-    // Client: the host's answer to its return.
-    void returnAnswered(const QString &answer);
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
     // The seat whose "TradeDone" the host's trade phase awaits (0 none).
     qint64 awaitedSeat = 0;
     // Host: a seat dropped for sending or leaving unread more than its member may hold is
-    // listened for again this long after (set while that drop is handled).
+    // listened for again this long after.
     static constexpr int kListenPauseMs = 1000;
-    bool listenAfterPause = false;
     // The pump is switched on by starting Timer3 (the network starts do) and off by
     // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
     // once every queue is empty, and a line queued later starts it again (kickPump).
@@ -288,6 +266,26 @@ public:
     // A square joins a company and leaves every other one ("SetSquare2Company").
     void SetSquare(qint64 square, qint64 company);
 
+    // ---- net/frmMain_resume.cpp: a seat's exact return ----
+    // The counts and digests of the streams with member k (host 1-3, client 1): numbered lines
+    // written to it, framed from it (handled or still queued), and taken by the pump; the
+    // digests are FNV-1a 64 over the lines written / handled, each with its carriage return.
+    qint64 linesSent(qint64 k) const;
+    qint64 linesReceived(qint64 k) const;
+    qint64 linesHandled(qint64 k) const;
+    quint64 sentDigest(qint64 k) const;
+    quint64 handledDigest(qint64 k) const;
+    // Host: a new connection on seat k's port is held this long, and read this far, for the
+    // first line of a return; a connection that sends none in time is turned away.
+    static inline int candidateDeadlineMs = 3000;
+    static constexpr qsizetype kMaxCandidateBytes = 256;
+    // A new secret: 128 bits from the system's random source, 32 lowercase hex digits.
+    static QString newSeatSecret();
+    // Client: the first line of a return on the connection just made ("Resume").
+    void writeResume();
+    // Client: the host's answer to its return.
+    void returnAnswered(const QString &answer);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -297,8 +295,15 @@ private:
     frmMain();
     void Layout();
     void CreateControls();
+    void MakeModeIcons();
+
+    // ---- net/frmMain_sockets.cpp ----
     void WireSocket(qint64 index);
     void AcceptSeat(qint64 index);
+    // A join gives up before any game began: the set-up window is reset and the box says why.
+    void giveUpJoin();
+
+    // ---- net/frmMain_resume.cpp ----
     // Host: a new connection on a seat that holds its secret, held until its first line.
     void holdCandidate(qint64 index, QTcpSocket *candidate);
     void readCandidate(qint64 index);
@@ -311,8 +316,6 @@ private:
     void seatBack(qint64 index);
     // Client: the return could not be served; the reason is shown and the game ends.
     void endGameRefused(const QString &reason);
-    std::array<QTcpSocket *, 4> candidates{};
-    void MakeModeIcons();
-    std::array<framework::LineSocket *, 4> sockets{};
-    std::array<QTcpServer *, 4> listeners{};
+
+    std::array<net::Seat, 4> seats{};
 };

@@ -184,7 +184,8 @@ void frmMain::CreateControls()
     PushButton1 = button(Content, "PushButton1", QRect(170, 412, 92, 22), QStringLiteral("Start Game"), false);
     PushButton2 = button(Content, "PushButton2", QRect(20, 412, 92, 22), QStringLiteral("Cancel"), false);
     for (qint64 k = 1; k <= 3; ++k) {
-        sockets[size_t(k)] = new framework::LineSocket(this);
+        seats[size_t(k)].index = k;
+        seats[size_t(k)].line = new framework::LineSocket(this);
         WireSocket(k);
     }
     Timer1 = timer(this, "Timer1", 0, true);

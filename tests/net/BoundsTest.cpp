@@ -131,16 +131,16 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRe
     first->sock->setReadBufferSize(1);
     const QString text = letters(kLongest, u'r');
     int sent = 0;
-    while (!frmMain::get().seatAway[1] && sent < 100000) {
+    while (!frmMain::get().netSeat(1).away() && sent < 100000) {
         GameMessages::sendToSeat(1, QStringLiteral("TextOut@") + text + QStringLiteral("@\r"));
         ++sent;
         ASSERT_LE(frmMain::get().TCPSocket1(1).pendingBytes(), framework::LineSocket::kMaxPendingBytes);
         if (sent % 64 == 0)
             QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(frmMain::get().seatAway[1]) << sent << " lines written";
+    ASSERT_TRUE(frmMain::get().netSeat(1).away()) << sent << " lines written";
     EXPECT_NE(frmClientDropped::current(), nullptr);
-    EXPECT_FALSE(frmMain::get().seatAway[3]);
+    EXPECT_FALSE(frmMain::get().netSeat(3).away());
 
     w->Add2List(QStringLiteral("while away"), -1);
     EXPECT_EQ(third->lines(kHandshakeLines + 1).value(kHandshakeLines), QStringLiteral("TextOut@while away@"));
@@ -155,6 +155,6 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRe
     EXPECT_TRUE(waitUntil([&] { return back.sock->state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_NE(frmClientDropped::current(), nullptr);
     EXPECT_TRUE(frmClientDropped::current()->StaticText1->text().contains(refusal));
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_TRUE(frmMain::get().netSeat(1).away());
 }
 

@@ -264,7 +264,7 @@ TEST_F(HostConnections, ADropDuringTheReturnStartsItAgainFromTheCounts)
     ASSERT_FALSE(HasFailure());
     const QString secret = game.first->secret;
     game.first->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().netSeat(1).away(); }));
     for (const char *text : {"a", "b", "c"})
         game.w->Add2List(QString::fromLatin1(text), -1);
 
@@ -272,15 +272,15 @@ TEST_F(HostConnections, ADropDuringTheReturnStartsItAgainFromTheCounts)
     ASSERT_TRUE(once.connectTo(quint16(frmMain::BasePort + 1)));
     once.send(resumeLine(secret, kHandshakeLines));
     ASSERT_EQ(once.lines(2).mid(0, 2), (QStringList{"Resumed@1@", "TextOut@a@"}));
-    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().netSeat(1).away(); }));
     once.sock->abort(); // "b" and "c" are taken as lost with the connection
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().netSeat(1).away(); }));
 
     RawPeer again;
     ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
     again.send(resumeLine(secret, kHandshakeLines + 1));
     EXPECT_EQ(again.settled(3), (QStringList{"Resumed@1@", "TextOut@b@", "TextOut@c@"}));
-    EXPECT_FALSE(frmMain::get().seatAway[1]);
+    EXPECT_FALSE(frmMain::get().netSeat(1).away());
 }
 
 // Only the seat's own secret on the seat's own port makes a connection the seat's: a wrong
@@ -303,7 +303,7 @@ TEST_F(HostConnections, OnlyTheSeatsOwnSecretOnItsPortTakesTheSeat)
             << knock.left(40).toStdString();
         EXPECT_TRUE(stranger.bytes().isEmpty());
         EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
-        EXPECT_FALSE(f.seatAway[1]);
+        EXPECT_FALSE(f.netSeat(1).away());
     }
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     game.first->send("TextOut@still here@\r");
@@ -325,7 +325,7 @@ TEST_F(HostConnections, ARestartedProgramIsTurnedAwayAndTheSeatCanStillReturn)
     ASSERT_TRUE(restarted.connectTo(quint16(frmMain::BasePort + 1)));
     EXPECT_TRUE(waitUntil([&] { return restarted.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
     EXPECT_TRUE(restarted.bytes().isEmpty()) << "no handshake, no kept lines";
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_TRUE(frmMain::get().netSeat(1).away());
     EXPECT_NE(frmClientDropped::current(), nullptr);
 
     RawPeer back;
@@ -353,7 +353,7 @@ TEST_F(HostConnections, AReturnTheSeatsLogCannotServeIsRefusedWithItsReason)
     EXPECT_TRUE(waitUntil([&] { return back.sock->state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_NE(frmClientDropped::current(), nullptr);
     EXPECT_EQ(frmClientDropped::current()->StaticText1->text(), "The game cannot resume: " + refusal + ".");
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_TRUE(frmMain::get().netSeat(1).away());
 }
 
 // A copy of another version answers the handshake with something else than this version's
@@ -375,12 +375,12 @@ TEST_F(HostConnections, ACopyOfAnotherVersionIsRefusedAtTheHandshake)
                                                             "another version of Tallorn. Every machine in a game needs "
                                                             "the same version.")
                                                  .arg(frmMain::BasePort + 2)});
-        EXPECT_FALSE(frmMain::get().secretHeld[2]);
+        EXPECT_FALSE(frmMain::get().netSeat(2).holdsSecret());
     }
     RawPeer next;
     ASSERT_TRUE(next.connectTo(quint16(frmMain::BasePort + 2)));
     EXPECT_EQ(next.handshake(2).size(), kHandshakeLines);
-    EXPECT_TRUE(frmMain::get().secretHeld[2]);
+    EXPECT_TRUE(frmMain::get().netSeat(2).holdsSecret());
 }
 
 TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)

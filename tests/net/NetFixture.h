@@ -138,9 +138,9 @@ public:
         frmMain &f = frmMain::get();
         waitUntil([&] {
             // The pump may be off in a fixture: the answer is then handed over here.
-            if (!f.pumpOn && !f.secretHeld[size_t(k)] && f.TCPSocket1(k).hasLine())
+            if (!f.pumpOn && !f.netSeat(k).holdsSecret() && f.TCPSocket1(k).hasLine())
                 f.ExtractIt(f.TCPSocket1(k).takeLine(), k);
-            return f.secretHeld[size_t(k)];
+            return f.netSeat(k).holdsSecret();
         });
         return got.mid(0, kHandshakeLines);
     }

@@ -455,13 +455,13 @@ TEST_F(HostReferee, ASeatNamesItsPlayerOnceAGameThoughItReturns)
     hostile->send("Name@Annie@\r");
     ASSERT_TRUE(waitUntil([] { return seat(1).Name == QStringLiteral("Annie"); }));
     hostile->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().netSeat(1).away(); }, 10000));
     RawPeer back;
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
     // The seat's own return: its secret and the host's lines it has heard; it sent one line
     // (its name) after the handshake's answer and name.
     back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(hostile->secret).arg(hostile->bytes().count('\r')).toLatin1());
-    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().netSeat(1).away(); }, 10000));
     back.send("Name@Hostess@\r");
     ASSERT_TRUE(waitUntil([] { return skipped(QStringLiteral("Name@Hostess@")); }, 10000));
     EXPECT_EQ(seat(1).Name, QStringLiteral("Annie"));
