@@ -256,6 +256,15 @@ QString LineSocket::takeLine()
     return line;
 }
 
+void LineSocket::receiveLine(const QString &line)
+{
+    lines.enqueue(line);
+    queuedBytes += line.size();
+    if (streams)
+        ++received;
+    emit lineReceived();
+}
+
 void LineSocket::clearPending()
 {
     lines.clear();

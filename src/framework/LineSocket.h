@@ -123,6 +123,9 @@ public:
     // Received whole lines (without their carriage return), oldest first.
     bool hasLine() const { return !lines.isEmpty(); }
     QString takeLine();
+    // A line that came otherwise (the first line of a connection that awaited an answer) is
+    // queued as if just received: a joining client's streams begin with the host's "Version".
+    void receiveLine(const QString &line);
     qsizetype pendingLines() const { return lines.size(); }
     // The received lines waiting for the reader, oldest first.
     const QQueue<QString> &queuedLines() const { return lines; }

@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <utility>
 
 namespace net {
@@ -15,23 +16,38 @@ const char *stateName(SeatState state)
         return "empty";
     case SeatState::Greeting:
         return "greeting";
+    case SeatState::GreetingLost:
+        return "greeting lost";
     case SeatState::Seated:
         return "seated";
     case SeatState::Away:
         return "away";
     case SeatState::Returning:
         return "returning";
+    case SeatState::Cancelled:
+        return "cancelled";
     }
     return "?";
 }
 
-void Seat::dropCandidate()
+void Seat::dropArrivals()
 {
-    if (QTcpSocket *c = std::exchange(candidate, nullptr)) {
-        c->disconnect();
-        c->abort();
-        c->deleteLater();
+    const QList<Arrival> gone = std::exchange(arrivals, {});
+    for (const Arrival &a : gone) {
+        a.socket->disconnect();
+        a.socket->abort();
+        a.socket->deleteLater();
     }
+}
+
+bool Seat::takeArrival(QTcpSocket *socket)
+{
+    for (qsizetype i = 0; i < arrivals.size(); ++i)
+        if (arrivals[i].socket == socket) {
+            arrivals.removeAt(i);
+            return true;
+        }
+    return false;
 }
 
 void Seat::reset()
@@ -41,8 +57,11 @@ void Seat::reset()
         line->Close();
     if (listener)
         listener->close();
-    dropCandidate();
+    if (timer)
+        timer->stop();
+    dropArrivals();
     secret.clear();
+    givenAway.clear();
     named = false;
     state = SeatState::Empty;
 }

@@ -253,6 +253,7 @@ public:
     void SliderValues();
     void Secret();
     void Refused();
+    void Cancelled();
 };
 
 void Receiver::Name()
@@ -697,10 +698,20 @@ void Receiver::Secret()
 
 void Receiver::Refused()
 {
-    // The host would not start a game with this machine.
-    const QString reason = cutText();
-    f.ReEnableForm();
-    Module1::ShowMessageBox(QStringLiteral("The host refused this machine: ") + reason + QStringLiteral("."), 2);
+    // The host would not start a game with this machine: it says so in its handshake, before
+    // any game has begun.
+    if (f.netStage() == net::Stage::Game)
+        return skip("the game has begun");
+    f.endLobby(QStringLiteral("The host refused this machine: ") + cutText() + QStringLiteral("."), 2);
+}
+
+void Receiver::Cancelled()
+{
+    // The host cancelled the game before it began. A game that has begun is ended only by a
+    // call of the game.
+    if (f.netStage() == net::Stage::Game)
+        return skip("the game has begun");
+    f.endLobby(QStringLiteral("The host cancelled the game."), 1);
 }
 
 void Receiver::SetSquare2Company()
@@ -792,6 +803,7 @@ const Command kCommands[] = {
     {"SliderValues", &Receiver::SliderValues, Side::ClientOnly, false},
     {"Secret", &Receiver::Secret, Side::ClientOnly, false},
     {"Refused", &Receiver::Refused, Side::ClientOnly, false},
+    {"Cancelled", &Receiver::Cancelled, Side::ClientOnly, false},
 };
 
 // The command as a whole word, letter case aside (ASCII only: no look-alike letters).
@@ -829,9 +841,13 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         // The host's handshake: a seat's first line answers its secret with the seat's
         // version. Anything else comes from another version of the game, which cannot keep
         // one game with this one.
-        if (isHost && index >= 1 && index <= 3 && netSeat(index).state == net::SeatState::Greeting) {
+        if (isHost && index >= 1 && index <= 3 &&
+            (netSeat(index).state == net::SeatState::Greeting || netSeat(index).state == net::SeatState::GreetingLost)) {
+            net::Seat &greeted = netSeat(index);
             if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion)) {
-                netSeat(index).state = net::SeatState::Seated;
+                // Acknowledged on a connection since lost: the seat is away, its return served.
+                greeted.state = greeted.state == net::SeatState::Greeting ? net::SeatState::Seated : net::SeatState::Away;
+                greeted.timer->stop();
                 return;
             }
             refuseHandshake(index, line);

@@ -1,21 +1,23 @@
-// A seat's return to a running game. Each network seat has two streams of lines, host to
-// seat and seat to host. Both sides number them from the seat's first connection of the
-// game and keep a log of the newest lines they wrote (framework::LineSocket). The host gives
-// each seat a secret of its own in the handshake ("Secret"), which the seat acknowledges
-// with its network version ("SecretAck").
+// A seat's return. Each network seat has two streams of lines, host to seat and seat to
+// host. Both sides number them from the seat's handshake and keep a log of the newest lines
+// they wrote (framework::LineSocket). The host gives each seat a secret of its own in the
+// handshake ("Secret"), which the seat acknowledges with its network version ("SecretAck").
 //
-// A seat whose connection breaks is away: whatever either side writes goes only into its
-// log. The client connects again to its own seat's port only, and its first line is
-// "Resume@<secret>@<host lines received>@<oldest line its log holds>@". The host holds the
-// new connection as a candidate beside the seat's own, reading only that first line, within
-// a short deadline and a small byte cap; only the seat's secret on the seat's port makes the
-// candidate the seat's connection, and the old one (even one the host still believed alive)
-// is aborted. The host answers "Resumed@<seat lines received>@" and, in the same handler,
-// sends again what the seat has not received; the seat, on that answer, sends again what the
-// host has not. Play goes on exactly where it broke; a drop during this starts it again from
-// the counts as they stand. A return the logs cannot serve is answered
-// "ResumeRefused@<reason>@": the seat's game ends and the host's lost-connection window
-// shows the reason. Any other candidate is closed and changes nothing for the seat.
+// A seat whose connection breaks once its machine has the secret is away: whatever either
+// side writes goes only into its log. The client connects again to its own seat's port only,
+// and its first line is "Resume@<secret>@<host lines received>@<oldest line its log holds>@".
+// The host reads it as it reads every new connection's first line (net/frmMain_arrivals.cpp);
+// only the seat's secret on the seat's port makes the new connection the seat's, and the old
+// one (even one the host still believed alive) is aborted. The host answers
+// "Resumed@<seat lines received>@" and, in the same handler, sends again what the seat has
+// not received; the seat, on that answer, sends again what the host has not. Play goes on
+// exactly where it broke; a drop during this starts it again from the counts as they stand.
+// The seat is held from the moment its secret is written, so a handshake broken before its
+// answer is resumed the same way. A return that cannot be served is answered
+// "ResumeRefused@<reason>@" and closed: the logs no longer hold what one side missed, a new
+// machine took the seat before the game began, the host cancelled the game before it began,
+// or the host holds no such secret (it is not playing that game any more). The seat's game
+// ends with the reason: before the game began its window simply closes.
 #include "framework/Guard.h"
 #include "framework/Windows1252.h"
 #include "gamewindow/Window1.h"
@@ -122,82 +124,46 @@ void frmMain::writeResume()
     s.writeUnnumbered(QStringLiteral("Resume@%1@%2@%3@\r").arg(seat.secret).arg(s.linesReceived()).arg(s.oldestLogged()));
 }
 
-void frmMain::holdCandidate(qint64 index, QTcpSocket *candidate)
+void frmMain::resumeArrived(qint64 index, QTcpSocket *socket, const QString &line)
 {
     net::Seat &seat = netSeat(index);
-    if (QTcpSocket *earlier = seat.candidate) {
-        // An idle candidate gives way to a newer one (a return that broke as it began);
-        // one that has begun its line is heard out.
-        if (earlier->bytesAvailable() > 0)
-            return turnAway(index, candidate, "another connection on the port is being heard");
-        turnAway(index, earlier, "a newer connection came");
-    }
-    seat.candidate = candidate;
-    candidate->setParent(this);
-    candidate->setReadBufferSize(kMaxCandidateBytes);
-    connect(candidate, &QTcpSocket::readyRead, this, [this, index] { framework::guarded([&] { readCandidate(index); }); });
-    connect(candidate, &QTcpSocket::disconnected, this, [this, index, candidate] {
-        if (netSeat(index).candidate == candidate)
-            turnAway(index, candidate, "it closed");
-    });
-    QTimer::singleShot(candidateDeadlineMs, candidate, [this, index, candidate] {
-        framework::guarded([&] {
-            if (netSeat(index).candidate == candidate)
-                turnAway(index, candidate, "no first line in time");
-        });
-    });
-    if (candidate->bytesAvailable() > 0)
-        readCandidate(index);
-}
-
-void frmMain::readCandidate(qint64 index)
-{
-    net::Seat &seat = netSeat(index);
-    QTcpSocket *c = seat.candidate;
-    if (!c)
-        return;
-    const QByteArray head = c->peek(kMaxCandidateBytes);
-    const qsizetype cr = head.indexOf('\r');
-    if (cr < 0) {
-        if (head.size() >= kMaxCandidateBytes)
-            turnAway(index, c, "a first line too long");
-        return;
-    }
-    const QString line = framework::fromWindows1252(c->read(cr + 1).left(cr));
     const ReturnLine r = parseReturn(line);
     if (!r.ok)
-        return turnAway(index, c, "not a return");
-    if (!seat.holdsSecret() || r.secret != seat.secret)
-        return turnAway(index, c, "not this seat's secret");
-    seat.candidate = nullptr;
-    c->disconnect(this);
-    serveReturn(index, c, r.received, r.oldest);
-}
-
-void frmMain::turnAway(qint64 index, QTcpSocket *candidate, const char *why)
-{
-    // A stranger may knock as often as it likes: the log hears of it once a second at most.
-    static QElapsedTimer lastLogged;
-    static qint64 unlogged = 0;
-    if (!lastLogged.isValid() || lastLogged.elapsed() >= 1000) {
-        qCInfo(lcNetMessages).noquote() << QStringLiteral("Turned away a connection on seat %1's port: %2").arg(index).arg(
-                                               QLatin1String(why))
-                                        << (unlogged > 0 ? QStringLiteral("(and %1 more since)").arg(unlogged) : QString());
-        lastLogged.start();
-        unlogged = 0;
-    } else {
-        ++unlogged;
+        return answerArrival(index, socket, QStringLiteral("Version@%1@").arg(NetworkVersion), true);
+    QString refusal;
+    switch (seat.state) {
+    case net::SeatState::Greeting:
+    case net::SeatState::GreetingLost:
+    case net::SeatState::Seated:
+    case net::SeatState::Away:
+        if (r.secret == seat.secret) {
+            seat.takeArrival(socket);
+            socket->disconnect(this);
+            return serveReturn(index, socket, r.received, r.oldest);
+        }
+        break;
+    case net::SeatState::Cancelled:
+        if (r.secret == seat.secret)
+            refusal = QStringLiteral("the host cancelled the game before it began");
+        break;
+    case net::SeatState::Empty:
+    case net::SeatState::Returning:
+        break;
     }
-    if (netSeat(index).candidate == candidate)
-        netSeat(index).candidate = nullptr;
-    candidate->disconnect(this);
-    candidate->abort();
-    candidate->deleteLater();
+    if (refusal.isEmpty())
+        refusal = seat.givenAway.contains(r.secret) ? QStringLiteral("another machine took this seat before the game began")
+                                                    : QStringLiteral("the host is not playing this game any more");
+    qCInfo(lcNetMessages).noquote() << "A return on seat" << index << "'s port refused:" << refusal;
+    answerArrival(index, socket, QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@"), false);
+    // The cancelled seat's machine has heard it: its port has nothing more to say.
+    if (seat.state == net::SeatState::Cancelled && r.secret == seat.secret)
+        seat.reset();
 }
 
 void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, qint64 oldest)
 {
     framework::LineSocket &s = TCPSocket1(index);
+    net::Seat &seat = netSeat(index);
     // Nothing goes out before the answer and the lines the seat lacks.
     s.hold();
     s.adopt(candidate);
@@ -212,7 +178,10 @@ void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, 
         qCWarning(lcNetMessages).noquote() << "Seat" << index << "could not return:" << refusal;
         s.writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));
         s.Close();
-        netSeat(index).state = net::SeatState::Away;
+        if (seat.state == net::SeatState::Greeting)
+            seat.state = net::SeatState::GreetingLost;
+        else if (seat.state == net::SeatState::Seated)
+            seat.state = net::SeatState::Away;
         if (Window1::current() && !Module1::GameOver) {
             frmClientDropped *d = frmClientDropped::get();
             d->StaticText1->setText(QStringLiteral("The game cannot resume: ") + refusal + QStringLiteral("."));
@@ -224,7 +193,15 @@ void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, 
     s.writeUnnumbered(QStringLiteral("Resumed@%1@\r").arg(s.linesReceived()));
     s.resendAfter(received);
     qCInfo(lcNetMessages).noquote() << "Seat" << index << "is back:" << missed << "lines sent again";
+    if (seat.state == net::SeatState::Greeting || seat.state == net::SeatState::GreetingLost) {
+        // Its handshake goes on: the answer may be among the lines it sends again.
+        seat.state = net::SeatState::Greeting;
+        seat.timer->start(greetingDeadlineMs);
+        return;
+    }
     seatBack(index);
+    // Before the game this may be the last seat the start gate waits for.
+    seatsChanged();
 }
 
 void frmMain::connectionLost(qint64 index)
@@ -270,6 +247,16 @@ void frmMain::returnAnswered(const QString &answer)
 {
     framework::LineSocket &s = TCPSocket1(1);
     QString refusal;
+    if (answer.startsWith(QLatin1String("Version@"))) {
+        // The host's time for a first line ran out before this one came (a loaded machine):
+        // the attempt failed, the next one is made 5 s later, and the game goes on.
+        qCInfo(lcNetMessages).noquote() << "The host did not hear the return in time; trying again";
+        s.Abort();
+        netSeat(1).state = net::SeatState::Away;
+        Timer2->setSingleShot(true);
+        Timer2->start(5000);
+        return;
+    }
     if (answer.startsWith(QLatin1String("Resumed@"))) {
         bool ok = false;
         const qint64 received = answer.section(u'@', 1, 1).toLongLong(&ok);
@@ -299,6 +286,8 @@ void frmMain::returnAnswered(const QString &answer)
 void frmMain::endGameRefused(const QString &reason)
 {
     const QString text = QStringLiteral("The game cannot resume: ") + reason + QStringLiteral(".");
+    if (netStage() == net::Stage::Lobby)
+        return endLobby(text, 2);
     NetworkGameHadConnection = false;
     Timer2->stop();
     if (Window1 *w = Window1::current()) {
@@ -309,25 +298,4 @@ void frmMain::endGameRefused(const QString &reason)
     if (frmHostDropped *d = frmHostDropped::current())
         d->Close();
     Module1::ShowMessageBox(text, 2);
-}
-
-void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
-{
-    using namespace Module1;
-    framework::LineSocket &s = TCPSocket1(index);
-    qCWarning(lcNetMessages).noquote() << "Seat" << index << "refused: its first line was" << firstLine.left(60)
-                                       << "where this version expects SecretAck";
-    s.Write(QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
-                           "same version@")
-                .arg(NetworkVersion) +
-            EOL);
-    s.Close();
-    net::Seat &seat = netSeat(index);
-    seat.forgetStreams();
-    seat.secret.clear();
-    seat.state = net::SeatState::Empty;
-    ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused: it runs another version of "
-                                  "Tallorn. Every machine in a game needs the same version.")
-                       .arg(BasePort + index),
-                   1);
 }

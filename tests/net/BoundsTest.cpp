@@ -98,8 +98,8 @@ protected:
         }
         first = std::make_unique<RawPeer>();
         third = std::make_unique<RawPeer>();
-        ASSERT_TRUE(first->connectTo(quint16(frmMain::BasePort + 1)));
-        ASSERT_TRUE(third->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_TRUE(first->joinSeat(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(third->joinSeat(quint16(frmMain::BasePort + 3)));
         ASSERT_EQ(first->handshake(1).size(), kHandshakeLines);
         ASSERT_EQ(third->handshake(3).size(), kHandshakeLines);
         Module1::GameOver = false;

@@ -69,8 +69,8 @@ protected:
         ASSERT_TRUE(hostListensFor({{1, "Ann"}, {3, "Cy"}}));
         hostile = std::make_unique<RawPeer>();
         honest = std::make_unique<RawPeer>();
-        ASSERT_TRUE(hostile->connectTo(quint16(frmMain::BasePort + 1)));
-        ASSERT_TRUE(honest->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_TRUE(hostile->joinSeat(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(honest->joinSeat(quint16(frmMain::BasePort + 3)));
         ASSERT_EQ(hostile->handshake(1).size(), kHandshakeLines);
         ASSERT_EQ(honest->handshake(3).size(), kHandshakeLines);
         hostile->answerDoMerger = true;
