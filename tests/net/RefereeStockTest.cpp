@@ -202,17 +202,20 @@ TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
     EXPECT_EQ(refusals.lines.size(), 4);
 }
 
-TEST_F(HostStockReferee, ASeatNamesOnlyItselfAndOnlyOnce)
+// Guards the fault where a seat's "SetName", which no machine sends, renamed its seat on the
+// host, even to the host player's name: a seat names its player once, by "Name".
+TEST_F(HostStockReferee, ASeatNamesItsPlayerOnceAndNeverBySetName)
 {
     seat(4).Name = QStringLiteral("Hostess");
     Refusals refusals;
-    fromSeat1("SetName@4@Mallory@\rName@Ann@\rName@Eve@\rSetName@3@Mallory@\r");
+    fromSeat1("SetName@4@Mallory@\rName@Ann@\rName@Eve@\rSetName@3@Mallory@\rSetName@1@Hostess@\r");
     EXPECT_EQ(seat(4).Name, QStringLiteral("Hostess"));
     EXPECT_EQ(seat(3).Name, QStringLiteral("Cy"));
     EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
-    EXPECT_EQ(refusals.lines.size(), 3) << refusals.lines.join(u'\n').toStdString();
-    fromSeat1("SetName@1@Annie@\r");
-    EXPECT_EQ(seat(1).Name, QStringLiteral("Annie"));
+    ASSERT_EQ(refusals.lines.size(), 4) << refusals.lines.join(u'\n').toStdString();
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(refusals.lines[i].contains(QLatin1String("SetName@"))) << refusals.lines[i].toStdString();
+    EXPECT_EQ(seats->lines(3), (QStringList{"Name@101@Ann@", "TextOut@Ann waits 1@"}));
 }
 
 namespace {
@@ -262,6 +265,16 @@ TEST_F(ClientReferee, StockLinesThatWouldTakeABankBeyondItsSharesAreRefused)
     EXPECT_EQ(seat(1).Cash, 1000 + 300 - 24 * 100);
     EXPECT_EQ(refusals.lines.size(), 99 + 1 + 92);
     EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST_F(ClientReferee, ASetNameFromTheHostIsSkippedToo)
+{
+    seat(3).Name = QStringLiteral("Cy");
+    Refusals refusals;
+    fromHost("SetName@3@Mallory@\rSetName@4@Mallory@\r");
+    EXPECT_EQ(seat(3).Name, QStringLiteral("Cy"));
+    EXPECT_NE(seat(4).Name, QStringLiteral("Mallory"));
+    EXPECT_EQ(refusals.lines.size(), 2) << refusals.lines.join(u'\n').toStdString();
 }
 
 TEST_F(ClientReferee, TheHandshakesLinesAreHeardOnlyAtTheHandshake)
