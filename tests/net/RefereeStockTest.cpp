@@ -172,6 +172,20 @@ TEST_F(HostStockReferee, ASeatBuysOnlyOnceItsTileIsLaidOrItHasNoPlayableTile)
     EXPECT_EQ(refusals.lines.size(), 1) << refusals.lines.join(u'\n').toStdString();
 }
 
+// The seat's End Turn asks for its refill, then ends the turn: a purchase after either would
+// be made knowing the tiles of its next turn, which no honest seat sends.
+TEST_F(HostStockReferee, ASeatBuysNothingOnceItsEndTurnHasBegun)
+{
+    const QByteArray p = QByteArray::number(price5());
+    seat(1).myTiles = list({"12H"});
+    Module1::UsedTiles.append(seat(1).myTiles);
+    Refusals refusals;
+    fromSeat1("PlaySquare@" + QByteArray::number(sq("12H")) + "@\rDrawTile@1@\rStockBought@101@1@5@" + p + "@\r");
+    EXPECT_EQ(seat(1).StockOwned[5], 0);
+    ASSERT_EQ(refusals.lines.size(), 1);
+    EXPECT_TRUE(refusals.lines[0].contains(QLatin1String("ended its turn"))) << refusals.lines[0].toStdString();
+}
+
 TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
 {
     // The trade phase of company 2 (last price $300) merged into company 7 waits for seat 1,
