@@ -233,6 +233,8 @@ void describeStartingState(Sink &out)
     out.number("boughtTurn", r.bought.turn);
     out.number("awaitedMerger", r.awaitedDead * 100 + r.awaitedKeep);
     out.number("drawAnswered", r.drawAnsweredTurn);
+    out.number("refilledTurn", r.refilled.turn * 10 + r.refilled.seat);
+    out.list("refilled", r.refilled.tiles);
     for (const Referee::TurnLogLines &t : r.textOut)
         out.number("textOut", t.turn * 1000 + t.lines);
     out.number("mergersAwaited", game->mergersAwaited);

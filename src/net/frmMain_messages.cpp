@@ -6,7 +6,8 @@
 // host sends, a client those only a client sends) and, on the host, when it speaks for
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
 // or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
-// the rules allow (net/Referee.h). Anything else is logged and skipped:
+// the rules allow (net/Referee.h). "SetName" is skipped from every member: no machine
+// sends it. Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
@@ -287,14 +288,9 @@ void Receiver::Name()
 
 void Receiver::SetName()
 {
-    const double s = in.next();
-    if (!within(s, 1, 4))
-        return skip("no such seat");
-    if (Module1::isHost && !speaksFor(qint64(s)))
-        return skip("not the sender's seat");
-    seat(qint64(s)).Name = cutText();
-    if (Window1 *window = Window1::current())
-        window->ShowOtherStock();
+    // No machine sends it: a seat names its player once, by "Name" at its handshake, and the
+    // host tells the others. Taken, it would rename a seat (the host's player's too) at will.
+    skip("no machine sends it");
 }
 
 void Receiver::PlaySquare()
@@ -769,7 +765,8 @@ void Receiver::SliderValues()
     f.Slider6->setValue(int(cash));
 }
 
-// Who may receive each command, and whether it needs a game window.
+// Who may receive each command, and whether it needs a game window. "SetName" is listed,
+// though its receiver only skips it, so that its refusal is logged as any other line's.
 enum class Side { Both, HostOnly, ClientOnly };
 struct Command {
     const char *name;

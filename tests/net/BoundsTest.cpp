@@ -37,8 +37,6 @@ TEST_F(HostNet, LongTextsAreCutOnReceiptAndRelayedAsCut)
     const QString name = letters(3000, u'n');
     frmMain::get().ExtractIt(QStringLiteral("Name@") + name + QStringLiteral("@"), 1);
     EXPECT_EQ(seat(1).Name, name.left(kLongest));
-    frmMain::get().ExtractIt(QStringLiteral("SetName@1@") + letters(2000, u's') + QStringLiteral("@"), 1);
-    EXPECT_EQ(seat(1).Name, letters(kLongest, u's'));
 
     EXPECT_EQ(seats->lines(3), (QStringList{QStringLiteral("TextOut@") + text.left(kLongest) + QStringLiteral("@"),
                                             QStringLiteral("Name@101@") + name.left(kLongest) + QStringLiteral("@")}));
