@@ -17,7 +17,8 @@ QStringList gSkipped;
 
 void recordSkips(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
-    if (context.category && QByteArray(context.category) == "tallorn.net.messages")
+    if (context.category && QByteArray(context.category) == "tallorn.net.messages" &&
+        text.startsWith(QLatin1String("Skipped from member")))
         gSkipped << text;
 }
 
