@@ -18,6 +18,15 @@ bool closedBy(RawPeer &peer)
     return waitUntil([&] { return peer.sock->state() == QAbstractSocket::UnconnectedState; }, 10000);
 }
 
+// The secret a handshake's lines give.
+QString secretIn(const QStringList &handshake)
+{
+    for (const QString &line : handshake)
+        if (line.startsWith(QLatin1String("Secret@")))
+            return line.section(u'@', 1, 1);
+    return {};
+}
+
 // A raw machine that joins seat k and answers its handshake, and names its player.
 std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
 {
@@ -105,10 +114,7 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     // Not answered in time: the host closes it, and the seat's own machine comes back.
     RawPeer slow;
     ASSERT_TRUE(slow.joinSeat(quint16(frmMain::BasePort + 1)));
-    QString secret;
-    for (const QString &line : slow.lines(kHandshakeLines))
-        if (line.startsWith(QLatin1String("Secret@")))
-            secret = line.section(u'@', 1, 1);
+    const QString secret = secretIn(slow.lines(kHandshakeLines));
     EXPECT_TRUE(closedBy(slow));
     EXPECT_EQ(f.netSeat(1).state, net::SeatState::GreetingLost);
     RawPeer back;
@@ -122,10 +128,7 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     // Broken, then taken by a new machine: the earlier one is told.
     RawPeer broken;
     ASSERT_TRUE(broken.joinSeat(quint16(frmMain::BasePort + 2)));
-    QString brokenSecret;
-    for (const QString &line : broken.lines(kHandshakeLines))
-        if (line.startsWith(QLatin1String("Secret@")))
-            brokenSecret = line.section(u'@', 1, 1);
+    const QString brokenSecret = secretIn(broken.lines(kHandshakeLines));
     broken.sock->abort();
     ASSERT_TRUE(waitUntil([&] { return f.netSeat(2).state == net::SeatState::GreetingLost; }));
     RawPeer newcomer;
