@@ -1,5 +1,5 @@
 // What one tick of the set-up window's 10 ms message pump costs: idle (nothing received on
-// any member) and with one line waiting on member 1 (a "SetName", parsed and applied). The
+// any member) and with one line waiting on member 1 (a "Name", parsed and applied). The
 // pump runs a hundred times a second for the whole of a network game.
 #include "model/Module1.h"
 #include "setup/frmMain.h"
@@ -22,6 +22,7 @@ void setUp()
     Module1::CreateCompanies();
     frmMain::get();
     Module1::isHost = false;
+    Module1::gOtherPlayers[2]->UID = 202;
 }
 
 void BM_PumpTickIdle(benchmark::State &state)
@@ -46,7 +47,7 @@ void BM_PumpTickOneLine(benchmark::State &state)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     QTcpSocket *peer = server.nextPendingConnection();
     const int batch = 1000;
-    const QByteArray lines = QByteArray("SetName@2@Bo@\r").repeated(batch);
+    const QByteArray lines = QByteArray("Name@202@Bo@\r").repeated(batch);
     for (auto _ : state) {
         if (!member.hasLine()) {
             state.PauseTiming();

@@ -124,7 +124,6 @@ void setUpGame()
     // window's sliders or seats while no game ran).
     f.ReEnableForm();
     f.resetNetworkForStart();
-    f.versionAwaited = false;
     f.Slider4->setValue(10);
     f.Slider5->setValue(12);
     f.Slider6->setValue(6000);
@@ -234,6 +233,8 @@ void describeStartingState(Sink &out)
     out.number("boughtTurn", r.bought.turn);
     out.number("awaitedMerger", r.awaitedDead * 100 + r.awaitedKeep);
     out.number("drawAnswered", r.drawAnsweredTurn);
+    out.number("refilledTurn", r.refilled.turn * 10 + r.refilled.seat);
+    out.list("refilled", r.refilled.tiles);
     for (const Referee::TurnLogLines &t : r.textOut)
         out.number("textOut", t.turn * 1000 + t.lines);
     out.number("mergersAwaited", game->mergersAwaited);
@@ -244,8 +245,8 @@ void describeStartingState(Sink &out)
                               game->PushButton3->isEnabled() << 2);
     const frmMain &f = frmMain::get();
     out.number("awaited", r.awaitedSeat);
-    out.number("named", f.seatNamed[1] | f.seatNamed[2] << 1 | f.seatNamed[3] << 2);
-    out.number("away", f.seatAway[1] | f.seatAway[2] << 1 | f.seatAway[3] << 2);
+    out.number("named", f.netSeat(1).named | f.netSeat(2).named << 1 | f.netSeat(3).named << 2);
+    out.number("away", f.netSeat(1).away() | f.netSeat(2).away() << 1 | f.netSeat(3).away() << 2);
     out.number("isJoin", f.isJoin);
     out.number("slider4", f.Slider4->value());
     out.number("slider5", f.Slider5->value());

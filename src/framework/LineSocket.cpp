@@ -232,14 +232,17 @@ bool LineSocket::logHoldsAfter(qint64 count) const
     return count >= 0 && count <= sent && count + 1 >= oldestLogged();
 }
 
-void LineSocket::resendAfter(qint64 count)
+bool LineSocket::resendAfter(qint64 count)
 {
-    live = true;
+    // A count the log cannot serve leaves the member holding: going live would put later
+    // lines on the wire after a gap the peer can never fill.
     if (!logHoldsAfter(count))
-        return;
+        return false;
+    live = true;
     for (auto it = log.begin() + qsizetype(count + 1 - oldestLogged()); it != log.end(); ++it)
         if (IsConnected())
             sendNow(*it);
+    return true;
 }
 
 QString LineSocket::takeLine()
@@ -251,6 +254,15 @@ QString LineSocket::takeLine()
         handledHash = fnv1a(fnv1a(handledHash, toWindows1252(line)), QByteArray(1, '\r'));
     }
     return line;
+}
+
+void LineSocket::receiveLine(const QString &line)
+{
+    lines.enqueue(line);
+    queuedBytes += line.size();
+    if (streams)
+        ++received;
+    emit lineReceived();
 }
 
 void LineSocket::clearPending()

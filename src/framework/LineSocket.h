@@ -106,8 +106,9 @@ public:
     bool logHoldsAfter(qint64 count) const;
     // The number of the oldest line still in the log (linesSent() + 1 when it is empty).
     qint64 oldestLogged() const { return sent - qint64(log.size()) + 1; }
-    // Sends the logged lines after `count` (logHoldsAfter(count) must hold) and goes live.
-    void resendAfter(qint64 count);
+    // Sends the logged lines after `count` and goes live; false, still holding and sending
+    // nothing, when the log no longer holds them (logHoldsAfter(count) is false).
+    bool resendAfter(qint64 count);
     // The next connection's first received line answers a return: it is not numbered and
     // is handed to answerReceived(), not queued.
     void awaitAnswer() { answerAwaited = true; }
@@ -122,6 +123,9 @@ public:
     // Received whole lines (without their carriage return), oldest first.
     bool hasLine() const { return !lines.isEmpty(); }
     QString takeLine();
+    // A line that came otherwise (the first line of a connection that awaited an answer) is
+    // queued as if just received: a joining client's streams begin with the host's "Version".
+    void receiveLine(const QString &line);
     qsizetype pendingLines() const { return lines.size(); }
     // The received lines waiting for the reader, oldest first.
     const QQueue<QString> &queuedLines() const { return lines; }

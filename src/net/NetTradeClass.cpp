@@ -82,7 +82,7 @@ void NetTradeClass::remoteSeatDecides(qint64 seat)
     framework::waitUntil([&] {
         const framework::LineSocket &member = f.TCPSocket1(seat);
         return netFlag || !guard || guard->finished() || f.netEpoch != epoch ||
-               (!f.seatAway[size_t(seat)] && !member.IsConnected() && !member.streaming());
+               (!f.netSeat(seat).away() && !member.IsConnected() && !member.streaming());
     });
     netFlag = true;
     if (guard)

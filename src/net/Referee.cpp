@@ -39,10 +39,18 @@ bool TileRecord::allowedSurvivor(qint64 k) const
 
 namespace {
 
+// The seat's rack as this turn's tile is judged by: before the turn's refill.
+const QList<qint64> &rackOfTheTurn(const Window1 &w, qint64 s)
+{
+    const RackBeforeRefill &before = w.referee.refilled;
+    return before.turn == w.turnSerial && before.seat == s ? before.tiles : seat(s).myTiles;
+}
+
 void deal(Window1 &w, qint64 s, qint64 count)
 {
     using namespace Module1;
     OtherPlayers &p = seat(s);
+    w.referee.refilled = {w.turnSerial, s, p.myTiles};
     // As the seat's End Turn discarded them: tiles that would merge safe companies. A tile
     // laid since (it cannot be) would leave too.
     p.myTiles.removeIf([&w](qint64 t) { return w.IsPlayedSquare(t) || w.CheckValidPlay(t) == 20; });
@@ -73,6 +81,10 @@ const char *admitPlay(Window1 &w, qint64 s, qint64 square)
         return "not a tile of the seat's rack";
     if (tile.forThisTurn(w))
         return tile.ended ? "the seat's turn has ended" : "the seat has played its tile this turn";
+    // An honest End Turn asks for its refill after the tile: a tile it brings is played
+    // next turn.
+    if (!rackOfTheTurn(w, s).contains(square))
+        return "a tile of this turn's refill";
     const qint64 code = w.CheckValidPlay(square);
     if (code < 1 || code > 19)
         return "the tile cannot be played";
@@ -167,12 +179,31 @@ bool owesTile(const Window1 &w, qint64 s)
     const TileRecord &tile = w.referee.tile;
     if (tile.forThisTurn(w) && tile.seat == s && tile.square != 0)
         return false;
-    for (qint64 t : seat(s).myTiles) {
+    for (qint64 t : rackOfTheTurn(w, s)) {
         const qint64 code = w.CheckValidPlay(t);
         if (code >= 1 && code <= 19 && !w.IsPlayedSquare(t))
             return true;
     }
     return false;
+}
+
+bool tileApplied(const Window1 &w, qint64 s)
+{
+    const TileRecord &tile = w.referee.tile;
+    if (!tile.forThisTurn(w) || tile.seat != s || tile.square == 0 || tile.kind == TileCase::Nothing)
+        return true;
+    // A company lists the tile and each square beside it that it takes.
+    if (w.GetCompanyFromSquare(tile.square) == 0)
+        return false;
+    for (qint64 e : tile.entries)
+        if (w.GetCompanyFromSquare(e) == 0)
+            return false;
+    // Between a three-company tile's mergers the survivor and the company still to be
+    // dissolved are both active (and both list the tile).
+    qsizetype active = 0;
+    for (qint64 c : tile.companies)
+        active += company(c).isActive ? 1 : 0;
+    return active <= 1;
 }
 
 const char *turnEndFault(const Window1 &w, qint64 s)

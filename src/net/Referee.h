@@ -5,6 +5,8 @@
 //
 // The tile (Referee.cpp): the host keeps each remote seat's rack (OtherPlayers::myTiles)
 // and accepts only a tile from that rack, one per turn, that its own board rates playable.
+// The turn is judged by the rack as it stood before the turn's refill: the seat's End Turn
+// sends "DrawTile" before "NextTurn", so the tiles it brings belong to the next turn.
 // For the tile it accepts it records, for the rest of the turn, what the tile does on its
 // own board (the companies it touches and their sizes before any line about it), and
 // accepts only the lines about the tile that match: a founding or growth, the squares the
@@ -12,8 +14,9 @@
 // seat leaves unresolved at its turn's end is resolved by the host as for a computer seat's
 // tile.
 //
-// Stock and names (Referee_stock.cpp): what the host accepts of the stock a remote seat
-// buys, sells and trades, and what a client accepts of the stock lines the host sends it.
+// Stock (Referee_stock.cpp): what the host accepts of the stock a remote seat buys, sells
+// and trades, and what a client accepts of the stock lines the host sends it. The names a
+// seat gives are checked by their receivers (net/frmMain_messages.cpp).
 //
 // What the referee keeps lives in the game's window (Window1::referee), beside the turn
 // count it is kept by, and goes back to its start with the game (GameReset::resetGame).
@@ -67,6 +70,14 @@ struct HeldRequest {
     qint64 count = 0;
 };
 
+// A remote seat's rack as it stood when its tile request of one turn was answered, before
+// the refill.
+struct RackBeforeRefill {
+    qint64 turn = -1;
+    qint64 seat = 0;
+    QList<qint64> tiles;
+};
+
 // Shares a seat bought in one turn.
 struct TurnPurchases {
     qint64 turn = -1;
@@ -93,21 +104,28 @@ struct GameRecord {
     qint64 awaitedKeep = 0;
     // The turn (Window1::turnSerial) whose tile request was answered.
     qint64 drawAnsweredTurn = -1;
+    RackBeforeRefill refilled;
     // By member: on the host each remote seat's lines, on a client the host's (member 1).
     std::array<TurnLogLines, 4> textOut{};
 };
 
 // ---- the tile, on the host ----
-// A "PlaySquare" of the current remote seat: the tile is in its rack, not laid, its first
-// play this turn, and rated 1 to 19. When accepted it leaves the rack and is recorded.
+// A "PlaySquare" of the current remote seat: the tile is in its rack, and was before this
+// turn's refill, not laid, its first play this turn, and rated 1 to 19. When accepted it
+// leaves the rack and is recorded.
 const char *admitPlay(Window1 &w, qint64 seat, qint64 square);
 const char *admitFoundCompany(Window1 &w, qint64 company, qint64 square);
 const char *admitSetSquare(Window1 &w, qint64 company, qint64 square);
 const char *admitAsk4Merger(Window1 &w, qint64 keep, qint64 dead, qint64 square);
-// The seat has not laid its tile this turn while the host's record of its rack holds one
-// the board rates playable (1 to 19): it may neither buy nor end its turn yet. A seat with
-// no playable tile may.
+// The seat has not laid its tile this turn while the host's record of its rack, before this
+// turn's refill, holds one the board rates playable (1 to 19): it may neither buy nor end
+// its turn yet. A seat with no playable tile may; a tile its refill brings is for its next
+// turn, and a refill asked for while it owes its tile changes nothing.
 bool owesTile(const Window1 &w, qint64 seat);
+// The seat's tile of this turn has done on the host's board all it does: its founding or
+// growth made, every merger run (each company it touched but one off the board, so a three-
+// or four-company tile only once its last merger has run). True when it laid none.
+bool tileApplied(const Window1 &w, qint64 seat);
 // The current seat's "NextTurn": refused while it owes its tile; else whatever its tile
 // left undone is done now.
 const char *turnEndFault(const Window1 &w, qint64 seat);
@@ -124,7 +142,7 @@ void dealHeldTiles(Window1 &w);
 // it is a lie: an honest host never sends one).
 bool mergesHere(const Window1 &w, qint64 square);
 
-// ---- stock and names ----
+// ---- stock ----
 // The host's trade phase now waits for remote seat `seat`'s decision about this merger:
 // only that seat may sell or trade, only the dissolved company may be sold, and only into
 // the survivor traded.
@@ -133,7 +151,8 @@ void awaitDecision(Window1 &w, qint64 seat, qint64 deadCompany, qint64 keepCompa
 void decisionEnds(Window1 &w);
 
 // Each returns why the line is refused, or nullptr when it may be applied.
-// Host: seat s buys n (1 to 25) shares of company k at the price p it names.
+// Host: seat s buys n (1 to 25) shares of company k at the price p it names: only once its
+// tile has been applied and before its End Turn's first line.
 const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64 p);
 // Host: the awaited seat sells shares of company k at the price p it names.
 const char *saleFault(const Window1 &w, qint64 k, qint64 p);

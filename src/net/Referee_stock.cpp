@@ -44,6 +44,15 @@ const char *purchaseFault(const Window1 &w, qint64 s, qint64 n, qint64 k, qint64
         return "a trade phase runs";
     if (owesTile(w, s))
         return "the seat has not laid its tile";
+    // Its End Turn asks for its refill and ends the turn: nothing is bought after either
+    // (the seat would buy knowing the tiles of its next turn).
+    const TileRecord &tile = w.referee.tile;
+    if (w.referee.drawAnsweredTurn == w.turnSerial || (tile.forThisTurn(w) && tile.ended))
+        return "the seat has ended its turn";
+    // Bought before its merger or growth is applied, a share is priced on the board before
+    // the tile, and shares of a company the tile dissolves earn its bonus.
+    if (!tileApplied(w, s))
+        return "the seat's tile is not yet applied";
     const Company &c = company(k);
     // Companies above the zoning limit are active with no squares: not on the board.
     if (!c.isActive || c.SquareCount() < 2)

@@ -36,6 +36,12 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
 void endGame(DroppedWindow *dialog, bool host)
 {
     frmMain &f = frmMain::get();
+    // A client whose game has not begun has nothing to score: its window simply closes.
+    if (!host && f.netStage() == net::Stage::Lobby) {
+        dialog->Close();
+        f.endLobby(QStringLiteral("You ended the game before it began."), 1);
+        return;
+    }
     f.NetworkGameHadConnection = false;
     if (!host)
         f.Timer2->stop();

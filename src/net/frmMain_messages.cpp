@@ -6,7 +6,8 @@
 // host sends, a client those only a client sends) and, on the host, when it speaks for
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
 // or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
-// the rules allow (net/Referee.h). Anything else is logged and skipped:
+// the rules allow (net/Referee.h). "SetName" is skipped from every member: no machine
+// sends it. Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
 // other remote seats before it changes anything; a "CallGame" is relayed by the call
 // itself, once the host's mergers have settled. Lines for a game that is over are skipped.
@@ -254,6 +255,7 @@ public:
     void SliderValues();
     void Secret();
     void Refused();
+    void Cancelled();
 };
 
 void Receiver::Name()
@@ -263,9 +265,10 @@ void Receiver::Name()
         if (!fromRemoteSeat())
             return skip("not a remote seat");
         // Once per seat and game: a seat that returns is the same player.
-        if (f.seatNamed[size_t(k)])
+        net::Seat &from = f.netSeat(k);
+        if (from.named)
             return skip("the seat has named its player already");
-        f.seatNamed[size_t(k)] = true;
+        from.named = true;
         OtherPlayers &p = seat(k);
         p.Name = cutText();
         // Before the game this may be the last seat the start gate waits for.
@@ -286,14 +289,9 @@ void Receiver::Name()
 
 void Receiver::SetName()
 {
-    const double s = in.next();
-    if (!within(s, 1, 4))
-        return skip("no such seat");
-    if (Module1::isHost && !speaksFor(qint64(s)))
-        return skip("not the sender's seat");
-    seat(qint64(s)).Name = cutText();
-    if (Window1 *window = Window1::current())
-        window->ShowOtherStock();
+    // No machine sends it: a seat names its player once, by "Name" at its handshake, and the
+    // host tells the others. Taken, it would rename a seat (the host's player's too) at will.
+    skip("no machine sends it");
 }
 
 void Receiver::PlaySquare()
@@ -653,7 +651,6 @@ void Receiver::Version()
     // The host has begun the handshake: the join's wait for it is over (before any box below
     // lets the time-out fire).
     f.HandshakeTimer->stop();
-    f.versionAwaited = false;
     const double v = in.number();
     if (v == double(f.NetworkVersion))
         return;
@@ -677,7 +674,8 @@ void Receiver::Secret()
 {
     using namespace Module1;
     // The line itself is never logged: it names what makes a connection this seat's.
-    if (f.secretHeld[1]) {
+    net::Seat &host = f.netSeat(1);
+    if (host.holdsSecret()) {
         qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - the secret is given once";
         return;
     }
@@ -689,19 +687,28 @@ void Receiver::Secret()
         qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - not 32 lowercase hex digits";
         return;
     }
-    f.seatSecret[1] = secret;
-    f.secretHeld[1] = true;
-    framework::LineSocket &host = f.TCPSocket1(1);
-    host.Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
-    host.Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
+    host.secret = secret;
+    host.state = net::SeatState::Seated;
+    host.line->Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
+    host.line->Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
 }
 
 void Receiver::Refused()
 {
-    // The host would not start a game with this machine.
-    const QString reason = cutText();
-    f.ReEnableForm();
-    Module1::ShowMessageBox(QStringLiteral("The host refused this machine: ") + reason + QStringLiteral("."), 2);
+    // The host would not start a game with this machine: it says so in its handshake, before
+    // any game has begun.
+    if (f.netStage() == net::Stage::Game)
+        return skip("the game has begun");
+    f.endLobby(QStringLiteral("The host refused this machine: ") + cutText() + QStringLiteral("."), 2);
+}
+
+void Receiver::Cancelled()
+{
+    // The host cancelled the game before it began. A game that has begun is ended only by a
+    // call of the game.
+    if (f.netStage() == net::Stage::Game)
+        return skip("the game has begun");
+    f.endLobby(QStringLiteral("The host cancelled the game."), 1);
 }
 
 void Receiver::SetSquare2Company()
@@ -759,7 +766,8 @@ void Receiver::SliderValues()
     f.Slider6->setValue(int(cash));
 }
 
-// Who may receive each command, and whether it needs a game window.
+// Who may receive each command, and whether it needs a game window. "SetName" is listed,
+// though its receiver only skips it, so that its refusal is logged as any other line's.
 enum class Side { Both, HostOnly, ClientOnly };
 struct Command {
     const char *name;
@@ -793,6 +801,7 @@ const Command kCommands[] = {
     {"SliderValues", &Receiver::SliderValues, Side::ClientOnly, false},
     {"Secret", &Receiver::Secret, Side::ClientOnly, false},
     {"Refused", &Receiver::Refused, Side::ClientOnly, false},
+    {"Cancelled", &Receiver::Cancelled, Side::ClientOnly, false},
 };
 
 // The command as a whole word, letter case aside (ASCII only: no look-alike letters).
@@ -830,10 +839,13 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         // The host's handshake: a seat's first line answers its secret with the seat's
         // version. Anything else comes from another version of the game, which cannot keep
         // one game with this one.
-        if (isHost && index >= 1 && index <= 3 && !seatSecret[size_t(index)].isEmpty() &&
-            !secretHeld[size_t(index)]) {
+        if (isHost && index >= 1 && index <= 3 &&
+            (netSeat(index).state == net::SeatState::Greeting || netSeat(index).state == net::SeatState::GreetingLost)) {
+            net::Seat &greeted = netSeat(index);
             if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion)) {
-                secretHeld[size_t(index)] = true;
+                // Acknowledged on a connection since lost: the seat is away, its return served.
+                greeted.state = greeted.state == net::SeatState::Greeting ? net::SeatState::Seated : net::SeatState::Away;
+                greeted.timer->stop();
                 return;
             }
             refuseHandshake(index, line);

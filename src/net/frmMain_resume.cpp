@@ -1,21 +1,23 @@
-// A seat's return to a running game. Each network seat has two streams of lines, host to
-// seat and seat to host. Both sides number them from the seat's first connection of the
-// game and keep a log of the newest lines they wrote (framework::LineSocket). The host gives
-// each seat a secret of its own in the handshake ("Secret"), which the seat acknowledges
-// with its network version ("SecretAck").
+// A seat's return. Each network seat has two streams of lines, host to seat and seat to
+// host. Both sides number them from the seat's handshake and keep a log of the newest lines
+// they wrote (framework::LineSocket). The host gives each seat a secret of its own in the
+// handshake ("Secret"), which the seat acknowledges with its network version ("SecretAck").
 //
-// A seat whose connection breaks is away: whatever either side writes goes only into its
-// log. The client connects again to its own seat's port only, and its first line is
-// "Resume@<secret>@<host lines received>@<oldest line its log holds>@". The host holds the
-// new connection as a candidate beside the seat's own, reading only that first line, within
-// a short deadline and a small byte cap; only the seat's secret on the seat's port makes the
-// candidate the seat's connection, and the old one (even one the host still believed alive)
-// is aborted. The host answers "Resumed@<seat lines received>@" and, in the same handler,
-// sends again what the seat has not received; the seat, on that answer, sends again what the
-// host has not. Play goes on exactly where it broke; a drop during this starts it again from
-// the counts as they stand. A return the logs cannot serve is answered
-// "ResumeRefused@<reason>@": the seat's game ends and the host's lost-connection window
-// shows the reason. Any other candidate is closed and changes nothing for the seat.
+// A seat whose connection breaks once its machine has the secret is away: whatever either
+// side writes goes only into its log. The client connects again to its own seat's port only,
+// and its first line is "Resume@<secret>@<host lines received>@<oldest line its log holds>@".
+// The host reads it as it reads every new connection's first line (net/frmMain_arrivals.cpp);
+// only the seat's secret on the seat's port makes the new connection the seat's, and the old
+// one (even one the host still believed alive) is aborted. The host answers
+// "Resumed@<seat lines received>@" and, in the same handler, sends again what the seat has
+// not received; the seat, on that answer, sends again what the host has not. Play goes on
+// exactly where it broke; a drop during this starts it again from the counts as they stand.
+// The seat is held from the moment its secret is written, so a handshake broken before its
+// answer is resumed the same way. A return that cannot be served is answered
+// "ResumeRefused@<reason>@" and closed: the logs no longer hold what one side missed, a new
+// machine took the seat before the game began, the host cancelled the game before it began,
+// or the host holds no such secret (it is not playing that game any more). The seat's game
+// ends with the reason: before the game began its window simply closes.
 #include "framework/Guard.h"
 #include "framework/Windows1252.h"
 #include "gamewindow/Window1.h"
@@ -72,29 +74,41 @@ ReturnLine parseReturn(const QString &line)
 
 } // namespace
 
+namespace {
+const framework::LineSocket *memberOf(const std::array<net::Seat, 4> &seats, qint64 k)
+{
+    return k >= 1 && k <= 3 ? seats[size_t(k)].line : nullptr;
+}
+} // namespace
+
 qint64 frmMain::linesSent(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->linesSent() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->linesSent() : 0;
 }
 
 qint64 frmMain::linesReceived(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->linesReceived() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->linesReceived() : 0;
 }
 
 qint64 frmMain::linesHandled(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->linesHandled() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->linesHandled() : 0;
 }
 
 quint64 frmMain::sentDigest(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->sentDigest() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->sentDigest() : 0;
 }
 
 quint64 frmMain::handledDigest(qint64 k) const
 {
-    return k >= 1 && k <= 3 && sockets[size_t(k)] ? sockets[size_t(k)]->handledDigest() : 0;
+    const framework::LineSocket *s = memberOf(seats, k);
+    return s ? s->handledDigest() : 0;
 }
 
 QString frmMain::newSeatSecret()
@@ -102,80 +116,54 @@ QString frmMain::newSeatSecret()
     return drawSecret();
 }
 
-void frmMain::holdCandidate(qint64 index, QTcpSocket *candidate)
+void frmMain::writeResume()
 {
-    if (QTcpSocket *earlier = candidates[size_t(index)]) {
-        // An idle candidate gives way to a newer one (a return that broke as it began);
-        // one that has begun its line is heard out.
-        if (earlier->bytesAvailable() > 0)
-            return turnAway(index, candidate, "another connection on the port is being heard");
-        turnAway(index, earlier, "a newer connection came");
-    }
-    candidates[size_t(index)] = candidate;
-    candidate->setParent(this);
-    candidate->setReadBufferSize(kMaxCandidateBytes);
-    connect(candidate, &QTcpSocket::readyRead, this, [this, index] { framework::guarded([&] { readCandidate(index); }); });
-    connect(candidate, &QTcpSocket::disconnected, this, [this, index, candidate] {
-        if (candidates[size_t(index)] == candidate)
-            turnAway(index, candidate, "it closed");
-    });
-    QTimer::singleShot(candidateDeadlineMs, candidate, [this, index, candidate] {
-        framework::guarded([&] {
-            if (candidates[size_t(index)] == candidate)
-                turnAway(index, candidate, "no first line in time");
-        });
-    });
-    if (candidate->bytesAvailable() > 0)
-        readCandidate(index);
+    framework::LineSocket &s = TCPSocket1(1);
+    net::Seat &seat = netSeat(1);
+    seat.state = net::SeatState::Returning;
+    s.writeUnnumbered(QStringLiteral("Resume@%1@%2@%3@\r").arg(seat.secret).arg(s.linesReceived()).arg(s.oldestLogged()));
 }
 
-void frmMain::readCandidate(qint64 index)
+void frmMain::resumeArrived(qint64 index, QTcpSocket *socket, const QString &line)
 {
-    QTcpSocket *c = candidates[size_t(index)];
-    if (!c)
-        return;
-    const QByteArray head = c->peek(kMaxCandidateBytes);
-    const qsizetype cr = head.indexOf('\r');
-    if (cr < 0) {
-        if (head.size() >= kMaxCandidateBytes)
-            turnAway(index, c, "a first line too long");
-        return;
-    }
-    const QString line = framework::fromWindows1252(c->read(cr + 1).left(cr));
+    net::Seat &seat = netSeat(index);
     const ReturnLine r = parseReturn(line);
     if (!r.ok)
-        return turnAway(index, c, "not a return");
-    if (!secretHeld[size_t(index)] || r.secret != seatSecret[size_t(index)])
-        return turnAway(index, c, "not this seat's secret");
-    candidates[size_t(index)] = nullptr;
-    c->disconnect(this);
-    serveReturn(index, c, r.received, r.oldest);
-}
-
-void frmMain::turnAway(qint64 index, QTcpSocket *candidate, const char *why)
-{
-    // A stranger may knock as often as it likes: the log hears of it once a second at most.
-    static QElapsedTimer lastLogged;
-    static qint64 unlogged = 0;
-    if (!lastLogged.isValid() || lastLogged.elapsed() >= 1000) {
-        qCInfo(lcNetMessages).noquote() << QStringLiteral("Turned away a connection on seat %1's port: %2").arg(index).arg(
-                                               QLatin1String(why))
-                                        << (unlogged > 0 ? QStringLiteral("(and %1 more since)").arg(unlogged) : QString());
-        lastLogged.start();
-        unlogged = 0;
-    } else {
-        ++unlogged;
+        return answerArrival(index, socket, QStringLiteral("Version@%1@").arg(NetworkVersion), true);
+    QString refusal;
+    switch (seat.state) {
+    case net::SeatState::Greeting:
+    case net::SeatState::GreetingLost:
+    case net::SeatState::Seated:
+    case net::SeatState::Away:
+        if (r.secret == seat.secret) {
+            seat.takeArrival(socket);
+            socket->disconnect(this);
+            return serveReturn(index, socket, r.received, r.oldest);
+        }
+        break;
+    case net::SeatState::Cancelled:
+        if (r.secret == seat.secret)
+            refusal = QStringLiteral("the host cancelled the game before it began");
+        break;
+    case net::SeatState::Empty:
+    case net::SeatState::Returning:
+        break;
     }
-    if (candidates[size_t(index)] == candidate)
-        candidates[size_t(index)] = nullptr;
-    candidate->disconnect(this);
-    candidate->abort();
-    candidate->deleteLater();
+    if (refusal.isEmpty())
+        refusal = seat.givenAway.contains(r.secret) ? QStringLiteral("another machine took this seat before the game began")
+                                                    : QStringLiteral("the host is not playing this game any more");
+    qCInfo(lcNetMessages).noquote() << "A return on seat" << index << "'s port refused:" << refusal;
+    answerArrival(index, socket, QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@"), false);
+    // The cancelled seat's machine has heard it: its port has nothing more to say.
+    if (seat.state == net::SeatState::Cancelled && r.secret == seat.secret)
+        seat.reset();
 }
 
 void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, qint64 oldest)
 {
     framework::LineSocket &s = TCPSocket1(index);
+    net::Seat &seat = netSeat(index);
     // Nothing goes out before the answer and the lines the seat lacks.
     s.hold();
     s.adopt(candidate);
@@ -190,7 +178,10 @@ void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, 
         qCWarning(lcNetMessages).noquote() << "Seat" << index << "could not return:" << refusal;
         s.writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));
         s.Close();
-        seatAway[size_t(index)] = true;
+        if (seat.state == net::SeatState::Greeting)
+            seat.state = net::SeatState::GreetingLost;
+        else if (seat.state == net::SeatState::Seated)
+            seat.state = net::SeatState::Away;
         if (Window1::current() && !Module1::GameOver) {
             frmClientDropped *d = frmClientDropped::get();
             d->StaticText1->setText(QStringLiteral("The game cannot resume: ") + refusal + QStringLiteral("."));
@@ -202,13 +193,21 @@ void frmMain::serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, 
     s.writeUnnumbered(QStringLiteral("Resumed@%1@\r").arg(s.linesReceived()));
     s.resendAfter(received);
     qCInfo(lcNetMessages).noquote() << "Seat" << index << "is back:" << missed << "lines sent again";
+    if (seat.state == net::SeatState::Greeting || seat.state == net::SeatState::GreetingLost) {
+        // Its handshake goes on: the answer may be among the lines it sends again.
+        seat.state = net::SeatState::Greeting;
+        seat.timer->start(greetingDeadlineMs);
+        return;
+    }
     seatBack(index);
+    // Before the game this may be the last seat the start gate waits for.
+    seatsChanged();
 }
 
 void frmMain::connectionLost(qint64 index)
 {
     using namespace Module1;
-    seatAway[size_t(index)] = true;
+    netSeat(index).state = net::SeatState::Away;
     TCPSocket1(index).hold();
     // After the call the game window shows the final score: a seat away then still
     // returns, to hear the call, but nobody is stopped for it.
@@ -229,8 +228,9 @@ void frmMain::connectionLost(qint64 index)
 
 void frmMain::seatBack(qint64 index)
 {
-    const bool wasAway = seatAway[size_t(index)];
-    seatAway[size_t(index)] = false;
+    net::Seat &seat = netSeat(index);
+    const bool wasAway = seat.away();
+    seat.state = net::SeatState::Seated;
     if (!wasAway || anySeatAway())
         return;
     if (Module1::isHost) {
@@ -247,6 +247,16 @@ void frmMain::returnAnswered(const QString &answer)
 {
     framework::LineSocket &s = TCPSocket1(1);
     QString refusal;
+    if (answer.startsWith(QLatin1String("Version@"))) {
+        // The host's time for a first line ran out before this one came (a loaded machine):
+        // the attempt failed, the next one is made 5 s later, and the game goes on.
+        qCInfo(lcNetMessages).noquote() << "The host did not hear the return in time; trying again";
+        s.Abort();
+        netSeat(1).state = net::SeatState::Away;
+        Timer2->setSingleShot(true);
+        Timer2->start(5000);
+        return;
+    }
     if (answer.startsWith(QLatin1String("Resumed@"))) {
         bool ok = false;
         const qint64 received = answer.section(u'@', 1, 1).toLongLong(&ok);
@@ -276,6 +286,8 @@ void frmMain::returnAnswered(const QString &answer)
 void frmMain::endGameRefused(const QString &reason)
 {
     const QString text = QStringLiteral("The game cannot resume: ") + reason + QStringLiteral(".");
+    if (netStage() == net::Stage::Lobby)
+        return endLobby(text, 2);
     NetworkGameHadConnection = false;
     Timer2->stop();
     if (Window1 *w = Window1::current()) {
@@ -286,24 +298,4 @@ void frmMain::endGameRefused(const QString &reason)
     if (frmHostDropped *d = frmHostDropped::current())
         d->Close();
     Module1::ShowMessageBox(text, 2);
-}
-
-void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
-{
-    using namespace Module1;
-    framework::LineSocket &s = TCPSocket1(index);
-    qCWarning(lcNetMessages).noquote() << "Seat" << index << "refused: its first line was" << firstLine.left(60)
-                                       << "where this version expects SecretAck";
-    s.Write(QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
-                           "same version@")
-                .arg(NetworkVersion) +
-            EOL);
-    s.Close();
-    s.clearPending();
-    s.endStreams();
-    seatSecret[size_t(index)].clear();
-    ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused: it runs another version of "
-                                  "Tallorn. Every machine in a game needs the same version.")
-                       .arg(BasePort + index),
-                   1);
 }

@@ -1,18 +1,18 @@
 // The seats' connections: the members' events, the message pump, the host's handshake and
 // start gate, a client's connection attempts, socket errors and lost connections.
 //
-// Host: member k serves network seat k; its port, BasePort + k, listens for the whole game.
-// The seat's first connection gets the handshake, its secret included; once every network
-// seat is connected, has acknowledged its secret and has named its player, the gate names the
-// seats to each other and opens the game window (the gate looks when a seat names itself,
-// never on a clock). A seat lost once it holds its secret is away: the game window
-// hides behind frmClientDropped until it is back (net/frmMain_resume.cpp). Client: member 1
-// connects to the host (Timer2 tries again every 5 s, moving on through the three ports
-// after each failure, until a first connection is made; once a whole cycle has failed before
-// any host answered, the join page says so); a lost host shows frmHostDropped
-// while the client returns on its own seat's port. A first connection whose host closes it,
-// or sends no "Version" within 10 s (HandshakeTimer), before any game is given up. A
-// connection that closes once the game is called is no loss on either side.
+// Host: member k serves network seat k; its port, BasePort + k, listens for the whole game,
+// and every new connection on it is read for its first line before anything is written
+// (net/frmMain_arrivals.cpp): a new machine's "Join" on a free seat gets the handshake, its
+// secret included; once every network seat is seated (its secret acknowledged) and has named
+// its player, the gate names the seats to each other and opens the game window (the gate looks
+// when a seat names itself or comes back, never on a clock). A seat lost once it holds its
+// secret is away: in the game the window hides behind frmClientDropped until it is back
+// (net/frmMain_resume.cpp). Client: member 1 tries the host's ports in turn (Timer2, every
+// 5 s, moving on after each attempt that ends without a seat; net/frmMain_joining.cpp);
+// once it holds its secret a lost host shows frmHostDropped in the game while the client
+// returns on its own seat's port. A connection that closes once the game is called, or the
+// host's Cancel, is no loss on either side.
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
@@ -24,7 +24,6 @@
 #include "setup/frmMain.h"
 
 #include <QAbstractSocket>
-#include <QVariant>
 #include <QHostAddress>
 #include <QLineEdit>
 #include <QTcpServer>
@@ -35,19 +34,41 @@
 
 framework::LineSocket &frmMain::TCPSocket1(qint64 index)
 {
-    if (index < 1 || index > 3 || !sockets[size_t(index)])
+    if (index < 1 || index > 3 || !seats[size_t(index)].line)
         framework::raiseNilObject("TCPSocket1");
-    return *sockets[size_t(index)];
+    return *seats[size_t(index)].line;
+}
+
+net::Seat &frmMain::netSeat(qint64 index)
+{
+    if (index < 1 || index > 3)
+        framework::raiseNilObject("netSeat");
+    return seats[size_t(index)];
+}
+
+const net::Seat &frmMain::netSeat(qint64 index) const
+{
+    if (index < 1 || index > 3)
+        framework::raiseNilObject("netSeat");
+    return seats[size_t(index)];
+}
+
+net::Stage frmMain::netStage() const
+{
+    Window1 *w = Window1::current();
+    if (!w)
+        return net::Stage::Lobby;
+    return Module1::isHost || w->firstPlayerKnown ? net::Stage::Game : net::Stage::Lobby;
 }
 
 QTcpServer *frmMain::listenerOf(qint64 index) const
 {
-    return index >= 1 && index <= 3 ? listeners[size_t(index)] : nullptr;
+    return index >= 1 && index <= 3 ? seats[size_t(index)].listener : nullptr;
 }
 
 void frmMain::WireSocket(qint64 index)
 {
-    framework::LineSocket *s = sockets[size_t(index)];
+    framework::LineSocket *s = seats[size_t(index)].line;
     s->setObjectName(QStringLiteral("TCPSocket1_%1").arg(index));
     connect(s, &framework::LineSocket::errorOccurred, this,
             [this, index](int code) { framework::guarded([&] { TCPSocket1_Error(index, gameErrorCode(code)); }); });
@@ -55,30 +76,32 @@ void frmMain::WireSocket(qint64 index)
             [this, index] { framework::guarded([&] { TCPSocket1_DataAvailable(index); }); });
     connect(s, &framework::LineSocket::connected, this,
             [this, index] { framework::guarded([&] { TCPSocket1_Connected(index); }); });
-    connect(s, &framework::LineSocket::answerReceived, this,
-            [this](const QString &answer) { framework::guarded([&] { returnAnswered(answer); }); });
+    // The first line a client's attempt hears: the answer to its "Join" or to its "Resume".
+    connect(s, &framework::LineSocket::answerReceived, this, [this](const QString &answer) {
+        framework::guarded([&] {
+            if (netSeat(1).state == net::SeatState::Returning)
+                returnAnswered(answer);
+            else
+                joinAnswered(answer);
+        });
+    });
     // A flood, or a peer that stops reading, is a broken peer: dropped like a lost
     // connection, the game goes on. Its seat is listened for again only after a pause, so a
     // peer that floods and connects again at once cannot have the host hide and show the
     // game window at the speed of loopback (an honest client tries again every 5 s).
-    connect(s, &framework::LineSocket::protocolError, this, [this, index] {
-        framework::guarded([&] {
-            listenAfterPause = true;
-            TCPSocket1_Error(index, 102);
-            listenAfterPause = false;
-        });
-    });
+    connect(s, &framework::LineSocket::protocolError, this,
+            [this, index] { framework::guarded([&] { TCPSocket1_Error(index, 102, true); }); });
 }
 
 bool frmMain::ListenForSeat(qint64 index)
 {
     if (index < 1 || index > 3)
         return false;
-    QTcpServer *&server = listeners[size_t(index)];
+    QTcpServer *&server = seats[size_t(index)].listener;
     if (!server) {
         server = new QTcpServer(this);
         server->setObjectName(QStringLiteral("Listener%1").arg(index));
-        server->setMaxPendingConnections(1);
+        server->setMaxPendingConnections(net::Seat::kMaxArrivals);
         connect(server, &QTcpServer::newConnection, this, [this, index] { framework::guarded([&] { AcceptSeat(index); }); });
     }
     server->close();
@@ -90,43 +113,11 @@ bool frmMain::ListenForSeat(qint64 index)
     return true;
 }
 
-void frmMain::AcceptSeat(qint64 index)
-{
-    QTcpServer *server = listeners[size_t(index)];
-    while (QTcpSocket *next = server->nextPendingConnection()) {
-        // A seat that holds its secret takes a new connection only as its own return.
-        if (secretHeld[size_t(index)]) {
-            holdCandidate(index, next);
-            continue;
-        }
-        framework::LineSocket &s = TCPSocket1(index);
-        if (s.IsConnected() || Module1::gOtherPlayers[index]->Type != 2) {
-            turnAway(index, next, "the seat has its machine");
-            continue;
-        }
-        // The seat's first connection of the game: its streams begin here.
-        s.adopt(next);
-        s.clearPending();
-        s.beginStreams();
-        s.setProperty("tallornNameReceived", QVariant());
-        seatAway[size_t(index)] = false;
-        TCPSocket1_Connected(index);
-    }
-}
-
 void frmMain::CloseSockets()
 {
-    for (size_t k = 1; k <= 3; ++k) {
-        if (sockets[k])
-            sockets[k]->Close();
-        if (listeners[k])
-            listeners[k]->close();
-        if (QTcpSocket *c = std::exchange(candidates[k], nullptr)) {
-            c->disconnect(this);
-            c->abort();
-            c->deleteLater();
-        }
-    }
+    for (qint64 k = 1; k <= 3; ++k)
+        if (netSeat(k).state != net::SeatState::Cancelled)
+            netSeat(k).reset();
 }
 
 void frmMain::TCPSocket1_DataAvailable(qint64 index)
@@ -165,11 +156,13 @@ int frmMain::gameErrorCode(int socketError)
 
 bool frmMain::anySeatAway() const
 {
-    return seatAway[1] || seatAway[2] || seatAway[3];
+    return seats[1].away() || seats[2].away() || seats[3].away();
 }
 
 void frmMain::stopNetwork()
 {
+    // Every seat forgets its machine (the streams' counts stay readable): no connection after
+    // this is a return.
     CloseSockets();
     if (Timer1) {
         Timer1->stop();
@@ -178,15 +171,10 @@ void frmMain::stopNetwork()
         HandshakeTimer->stop();
     }
     pumpOn = false;
-    versionAwaited = false;
     seatsAwaited = false;
-    seatNamed = {};
     joinFailures = 0;
+    lastAttempts.clear();
     showNoHost(false);
-    seatAway = {};
-    // The streams' counts stay readable; no connection after this is a return.
-    secretHeld = {};
-    seatSecret = {};
     // The trade phase's wait ends with the epoch; no seat's sale or trade is taken meanwhile.
     if (Window1 *w = Window1::current())
         Referee::decisionEnds(*w);
@@ -196,15 +184,13 @@ void frmMain::stopNetwork()
 void frmMain::resetNetworkForStart()
 {
     for (qint64 k = 1; k <= 3; ++k) {
-        TCPSocket1(k).clearPending();
-        TCPSocket1(k).endStreams();
+        net::Seat &seat = netSeat(k);
+        seat.reset();
+        seat.forgetStreams();
     }
-    seatAway = {};
-    secretHeld = {};
-    seatSecret = {};
     ownPort = 0;
-    seatNamed = {};
     joinFailures = 0;
+    lastAttempts.clear();
 }
 
 void frmMain::Timer3_Action()
@@ -249,10 +235,15 @@ void frmMain::Timer3_Action()
 
 void frmMain::HandshakeTimer_Action()
 {
-    // A game window means the game runs: a reconnection never waits for a handshake.
-    if (!versionAwaited || Window1::current())
+    // Started by a join's "Join", stopped by the host's first line: the host has said nothing
+    // for 10 s. A game window means the game runs: a reconnection never waits for a handshake.
+    if (netSeat(1).state != net::SeatState::Greeting || Window1::current())
         return;
-    versionAwaited = false;
+    attemptEnded(Attempt::Failed);
+}
+
+void frmMain::giveUpJoin()
+{
     // The reset comes first, so no line the host sends meanwhile is acted on under the box.
     ReEnableForm();
     Module1::ShowMessageBox(QStringLiteral("The host did not start a game with you: it may be playing a game this "
@@ -263,71 +254,68 @@ void frmMain::HandshakeTimer_Action()
 void frmMain::Timer2_Action()
 {
     framework::LineSocket &s = TCPSocket1(1);
-    // A return: the seat's own port, and the first line heard is the host's answer.
-    if (seatAway[1] && secretHeld[1]) {
-        s.awaitAnswer();
-        s.Connect(EditField2->text().trimmed(), quint16(ownPort));
-        return;
-    }
-    s.Connect(EditField2->text().trimmed(), quint16(PortTry));
+    // Whatever the attempt, the first line heard is the host's answer: to a return, its own
+    // seat's port only; to a join, the port whose turn it is.
+    s.awaitAnswer();
+    s.Connect(EditField2->text().trimmed(), quint16(netSeat(1).away() ? ownPort : PortTry));
 }
 
 void frmMain::TCPSocket1_Connected(qint64 k)
 {
     using namespace Module1;
     framework::LineSocket &s = TCPSocket1(k);
-    if (isJoin && k == 1 && seatAway[1] && secretHeld[1]) {
-        // A return: its first line names it and what it has received.
+    net::Seat &seat = netSeat(k);
+    if (isJoin && k == 1) {
         Timer2->stop();
-        s.writeUnnumbered(QStringLiteral("Resume@%1@%2@%3@\r")
-                              .arg(seatSecret[1])
-                              .arg(s.linesReceived())
-                              .arg(s.oldestLogged()));
-        return;
-    }
-    seatAway[size_t(k)] = false;
-    NetworkGameHadConnection = true;
-    if (isHost && !isJoin) {
-        seatSecret[size_t(k)] = newSeatSecret();
-        secretHeld[size_t(k)] = false;
-        // A new machine on the seat: it names its player afresh before the gate opens.
-        seatNamed[size_t(k)] = false;
-        s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
-        s.Write(QStringLiteral("Secret") + sep + seatSecret[size_t(k)] + sep + EOL);
-        s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
-                QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);
-        for (qint64 n = 0; n < 4; ++n) {
-            const qint64 seat = (k - 1 + n) % 4 + 1;
-            s.Write(QStringLiteral("SetUID") + sep + QString::number(gOtherPlayers[seat]->UID) + sep + EOL);
+        if (seat.away()) {
+            // A return: its first line names it and what it has received.
+            writeResume();
+            return;
         }
-        s.Write(QStringLiteral("NumberOfPlayers") + sep + QString::number(NumberOfPlayers) + sep +
-                QString::number(gOtherPlayers[3]->UID) + sep + EOL);
-    }
-    if (k == 1 && isJoin) {
-        Timer2->stop();
-        // The game's streams begin with this connection; its port is the seat's own. The
-        // player's name goes once the host's secret is acknowledged ("Secret").
-        ownPort = PortTry;
-        secretHeld[1] = false;
-        seatSecret[1].clear();
-        s.clearPending();
-        s.beginStreams();
-        // A host that takes this connection and never begins the handshake is given up.
+        // A join's attempt speaks first, so the host can tell it from a return; the seat's
+        // streams begin with the host's answer if it is the handshake.
+        seat.secret.clear();
+        seat.state = net::SeatState::Greeting;
+        // Something answers at that address: the join page's note goes.
         joinFailures = 0;
         showNoHost(false);
-        versionAwaited = true;
+        s.clearPending();
+        s.endStreams();
+        s.awaitAnswer();
+        s.writeUnnumbered(QStringLiteral("Join@%1@\r").arg(NetworkVersion));
         HandshakeTimer->start();
+        return;
     }
+    if (!isHost)
+        return;
+    NetworkGameHadConnection = true;
+    // A new machine on the seat: a secret of its own, and it names its player afresh before
+    // the gate opens.
+    seat.secret = newSeatSecret();
+    seat.named = false;
+    seat.state = net::SeatState::Greeting;
+    s.Write(QStringLiteral("Version") + sep + QString::number(NetworkVersion) + sep + EOL);
+    s.Write(QStringLiteral("Secret") + sep + seat.secret + sep + EOL);
+    s.Write(QStringLiteral("SliderValues") + sep + QString::number(Slider4->value()) + sep +
+            QString::number(Slider5->value()) + sep + QString::number(Slider6->value()) + sep + EOL);
+    for (qint64 n = 0; n < 4; ++n) {
+        const qint64 other = (k - 1 + n) % 4 + 1;
+        s.Write(QStringLiteral("SetUID") + sep + QString::number(gOtherPlayers[other]->UID) + sep + EOL);
+    }
+    s.Write(QStringLiteral("NumberOfPlayers") + sep + QString::number(NumberOfPlayers) + sep +
+            QString::number(gOtherPlayers[3]->UID) + sep + EOL);
 }
 
 void frmMain::Timer1_Action()
 try {
     using namespace Module1;
     GlobalErrorLocation = QStringLiteral("frmMain_Timer1_Action");
-    for (qint64 j = 1; j <= 3; ++j)
+    for (qint64 j = 1; j <= 3; ++j) {
+        const net::Seat &seat = netSeat(j);
         if (gOtherPlayers[j]->Type == 2 &&
-            (!TCPSocket1(j).IsConnected() || !secretHeld[size_t(j)] || !seatNamed[size_t(j)]))
+            (seat.state != net::SeatState::Seated || !seat.line->IsConnected() || !seat.named))
             return;
+    }
     GameType = 2;
     hide();
     seatsAwaited = false;
@@ -358,6 +346,17 @@ void frmMain::seatsChanged()
         Timer1->start();
 }
 
+namespace {
+// The member's queued lines hold a line whose command is the given one.
+bool queues(framework::LineSocket &member, QLatin1String command)
+{
+    for (const QString &line : member.queuedLines())
+        if (line.contains(u'@') && line.section(u'@', 0, 0).compare(command, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
 bool frmMain::calledBeforeClose(qint64 index)
 {
     if (Window1 *w = Window1::current(); w && w->finished())
@@ -366,13 +365,10 @@ bool frmMain::calledBeforeClose(qint64 index)
     // may still be held there, and the held call may wait for this very seat.
     if (Module1::isHost)
         return false;
-    for (const QString &line : TCPSocket1(index).queuedLines())
-        if (line.contains(u'@') && line.section(u'@', 0, 0).compare(u"CallGame", Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return queues(TCPSocket1(index), QLatin1String("CallGame"));
 }
 
-void frmMain::TCPSocket1_Error(qint64 i, int code)
+void frmMain::TCPSocket1_Error(qint64 i, int code, bool pauseListening)
 {
     using namespace Module1;
     // The other side closes after the call (the host ends its network once its game is over,
@@ -382,65 +378,88 @@ void frmMain::TCPSocket1_Error(qint64 i, int code)
     if (isJoin) {
         if (i != 1)
             return;
-        if (secretHeld[1]) {
+        // The host cancelled the game and closed: the pump tells the player.
+        if (queues(TCPSocket1(1), QLatin1String("Cancelled")))
+            return;
+        net::Seat &seat = netSeat(1);
+        switch (seat.state) {
+        case net::SeatState::Seated:
             // After the call a closed connection is no lost game.
             if (GameOver && Window1::current())
                 return;
-            if (!seatAway[1]) {
-                connectionLost(1);
-            } else {
-                // A return that failed: its own port again, 5 s later.
-                Timer2->setSingleShot(true);
-                Timer2->start(5000);
-            }
+            connectionLost(1);
             return;
-        }
-        if (code == 102 && (versionAwaited || NetworkGameHadConnection)) {
-            // The host closed this machine's first connection before any game began (a host
-            // whose game runs on without this program): told at once, no more attempts.
-            versionAwaited = true;
-            HandshakeTimer_Action();
-            return;
-        }
-        // Port cycling: a joining machine tries the next of the host's ports, 5 s later.
-        if (code == 103 || code == 102) {
-            PortTry = PortTry + 1 > BasePort + 3 ? BasePort + 1 : PortTry + 1;
+        case net::SeatState::Away:
+        case net::SeatState::Returning:
+            if (GameOver && Window1::current())
+                return;
+            // A return that failed: its own port again, 5 s later.
+            seat.state = net::SeatState::Away;
             Timer2->setSingleShot(true);
             Timer2->start(5000);
-            // A mistyped address must not look like a hang: after a whole cycle the join page
-            // says that nobody answers, and goes on trying (a host may start late).
-            if (!NetworkGameHadConnection && ++joinFailures >= 3)
-                showNoHost(true);
+            return;
+        case net::SeatState::Greeting:
+            // Lost before this machine held its secret: the attempt failed, the next port is
+            // tried (a host whose seats are all taken, a handshake broken on the way).
+            attemptEnded(Attempt::Failed);
+            return;
+        case net::SeatState::Empty:
+            // The attempt could not connect.
+            if (code == 103 || code == 102)
+                attemptEnded(Attempt::Refused);
+            return;
+        case net::SeatState::GreetingLost:
+        case net::SeatState::Cancelled:
+            return;
         }
         return;
     }
     if (code != 102 || !isHost)
         return;
-    framework::LineSocket &s = TCPSocket1(i);
-    if (secretHeld[size_t(i)] || (!GameOver && Window1::current() && NetworkGameHadConnection)) {
-        if (!seatAway[size_t(i)])
+    net::Seat &seat = netSeat(i);
+    switch (seat.state) {
+    case net::SeatState::Seated:
+        connectionLost(i);
+        break;
+    case net::SeatState::Away:
+    case net::SeatState::Returning:
+        break;
+    case net::SeatState::Greeting:
+        // The handshake broke before its answer was handled: the seat is held for its
+        // machine's return, and free for a new machine's "Join".
+        seat.state = net::SeatState::GreetingLost;
+        seat.line->hold();
+        seat.timer->stop();
+        break;
+    case net::SeatState::Empty:
+        // A seat connected outside any handshake (a test's plain loopback seat) is lost in a
+        // running game as a seated one.
+        if (!GameOver && Window1::current() && NetworkGameHadConnection) {
             connectionLost(i);
-        // A flood's sender is listened for again only after a pause, so one that floods and
-        // connects again at once cannot have the host hide and show the game window at the
-        // speed of loopback.
-        if (listenAfterPause && listeners[size_t(i)]) {
-            listeners[size_t(i)]->close();
-            const qint64 epoch = netEpoch;
-            QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
-                framework::guarded([&] {
-                    if (netEpoch == epoch && seatAway[size_t(i)])
-                        ListenForSeat(i);
-                });
-            });
+            break;
         }
+        seat.forgetStreams();
+        seat.secret.clear();
+        seat.named = false;
+        if (seatsAwaited && gOtherPlayers[i]->Type == 2 && seat.listener && !seat.listener->isListening())
+            ListenForSeat(i);
+        return;
+    case net::SeatState::GreetingLost:
+    case net::SeatState::Cancelled:
         return;
     }
-    // A seat lost before it held its secret: its next connection gets a new handshake.
-    s.clearPending();
-    s.endStreams();
-    seatSecret[size_t(i)].clear();
-    seatNamed[size_t(i)] = false;
-    if (seatsAwaited && gOtherPlayers[i]->Type == 2 && listeners[size_t(i)] &&
-        !listeners[size_t(i)]->isListening())
-        ListenForSeat(i);
+    // A flood's sender is listened for again only after a pause, so one that floods and
+    // connects again at once cannot have the host hide and show the game window at the
+    // speed of loopback.
+    if (pauseListening && seat.listener) {
+        seat.listener->close();
+        const qint64 epoch = netEpoch;
+        QTimer::singleShot(kListenPauseMs, this, [this, i, epoch] {
+            framework::guarded([&] {
+                const net::Seat &paused = netSeat(i);
+                if (netEpoch == epoch && (paused.away() || paused.state == net::SeatState::GreetingLost))
+                    ListenForSeat(i);
+            });
+        });
+    }
 }

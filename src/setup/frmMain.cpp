@@ -61,7 +61,7 @@ void frmMain::Event_Open()
         const QRect s = screen->geometry();
         move(qint64(std::trunc((s.width() - width()) / 2.0)), qint64(std::trunc((s.height() - height()) / 2.0)));
     }
-    NetworkVersion = 7;
+    NetworkVersion = 8;
     Module1::GameOver = true;
     for (qint64 seat = 1; seat <= 3; ++seat) {
         auto player = framework::makeRef<OtherPlayers>();
@@ -209,6 +209,8 @@ void frmMain::ReEnableForm()
 
 void frmMain::PushButton2_Action()
 {
+    // A hosted game waiting for its seats tells each machine it was cancelled.
+    cancelLobby();
     ReEnableForm();
     refreshMenus();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/LineSocket.h"
+#include "net/Seat.h"
 
 #include <QImage>
 #include <QMainWindow>
@@ -108,6 +109,12 @@ public:
     // On the host, index k (1 to 3) is the connection to the remote player on seat k; on a
     // client, index 1 is its connection to the host. Any other index raises NilObjectException.
     framework::LineSocket &TCPSocket1(qint64 index);
+    // Seat k's connection, listener, secret and state (net/Seat.h), k 1 to 3; any other index
+    // raises NilObjectException.
+    net::Seat &netSeat(qint64 index);
+    const net::Seat &netSeat(qint64 index) const;
+    // Lobby until the game begins: the host's game window, a client's first player named.
+    net::Stage netStage() const;
     // The host's listener for seat k (1 to 3), or nullptr when the seat is not listening.
     QTcpServer *listenerOf(qint64 index) const;
     // Network play uses ports BasePort + 1 to BasePort + 3 (2001-2003). Tests set a base
@@ -118,7 +125,7 @@ public:
     std::array<QString, 4> Buffer{};     // text received on socket i, not yet cut into messages
     bool isJoin = false;                 // the last start joined a network game
     qint64 PortTry = 0;                  // the port a joining machine tries next
-    qint64 NetworkVersion = 0;           // 7 from Open on
+    qint64 NetworkVersion = 0;           // 8 from Open on
     std::array<QImage, 4> goPicts{};     // the mode icons 0 to 2; 3 stays empty
     qint64 BevelButtonValue = 0;         // 0 single player, 1 host, 2 join; also the page shown
     bool NetworkGameHadConnection = false;
@@ -190,17 +197,20 @@ public:
     // ---- net/frmMain_sockets.cpp: what network play does with the sockets and timers ----
     void TCPSocket1_Connected(qint64 index);
     void TCPSocket1_DataAvailable(qint64 index);
-    void TCPSocket1_Error(qint64 index, int code);
+    // A member's failure. pauseListening: the seat was dropped for passing its member's caps,
+    // so its port listens again only after kListenPauseMs.
+    void TCPSocket1_Error(qint64 index, int code, bool pauseListening = false);
     void Timer1_Action();
     void Timer2_Action();
     void Timer3_Action();
-    // A join whose host never began the handshake gives up: the set-up window is reset (the
-    // connection closed, so the host sees the seat lost again) and the player is told why.
+    // A join's attempt whose host has said nothing for 10 s after its "Join" has failed: the
+    // next port is tried.
     void HandshakeTimer_Action();
     void ExtractIt(const QString &message, qint64 index);
-    // Host: seat k's listener on BasePort + k, taking exactly one connection.
+    // Host: seat k's listener on BasePort + k; every connection it takes is read for its
+    // first line (net/frmMain_arrivals.cpp).
     bool ListenForSeat(qint64 index);
-    // Closes every socket and listener, in seat order.
+    // Closes every socket and listener, in seat order; a cancelled seat's port listens on.
     void CloseSockets();
 
     // ---- net/frmMain_sockets.cpp, net/frmMain_messages.cpp: network play ----
@@ -209,20 +219,18 @@ public:
     static int gameErrorCode(int socketError);
     // Members closed (with a flush), timers off, waits on the network ended.
     void stopNetwork();
-    // Every Start begins afresh: lines still waiting from an earlier game are dropped.
+    // Every Start begins afresh: lines still waiting from an earlier game are dropped, and a
+    // cancelled game's ports close.
     void resetNetworkForStart();
     // Host: the start gate waits for the network seats (from a hosted Start until the game
     // window opens or the network is reset). Only then does a seat's event run the gate.
     bool seatsAwaited = false;
-    // Host: seat k's player has given its name ("Name") in this game, once per seat and game
-    // (a seat that returns is the same player); a seat's handshake clears the mark, since a
-    // seat lost before the game starts takes a new machine.
-    std::array<bool, 4> seatNamed{};
     // A hosted Start with network seats: the gate waits for them, and looks once now.
     void awaitSeats();
-    // A seat's machine named its player, the one event that can complete the gate (a
-    // connection is not yet named; a loss only takes a seat away): while the gate waits it
-    // looks again once the loop is free (Timer1 at 0 ms), after the lines of that moment.
+    // A seat's machine named its player, or a named seat came back: the events that can
+    // complete the gate (a new connection is not yet named; a loss only takes a seat away).
+    // While the gate waits it looks again once the loop is free (Timer1 at 0 ms), after the
+    // lines of that moment.
     void seatsChanged();
     // A join's failed attempts in a row before any host answered; after a whole cycle of
     // the three ports the join page says so (lblNoHost).
@@ -232,45 +240,18 @@ public:
     // the line that makes it waits in the member's queue. Such a close is no lost
     // connection: no lost-connection window, no attempt to connect again.
     bool calledBeforeClose(qint64 index);
-    // Seats lost during the running game (host: 1-3; client: 1, the host); their next
-    // connection is a reconnection, not a new player.
-    std::array<bool, 4> seatAway{};
+    // A seat is away (host: 1-3; client: 1, the host).
     bool anySeatAway() const;
-    // A join's first connection waits for the host's "Version" (HandshakeTimer runs).
-    bool versionAwaited = false;
-    // The return's secrets: on the host, seat k's (1-3), drawn for its first connection; on a
-    // client, [1] is the one the host gave it. A seat holds its secret once the host has its
-    // "SecretAck" (host) or the client has its "Secret" (client): from then on a lost
-    // connection is a return to come, not a new player. Never logged.
-    std::array<QString, 4> seatSecret{};
-    std::array<bool, 4> secretHeld{};
-    // A client's own seat's port (its first accepted connection's): a return tries it only.
+    // A client's own seat's port (where its handshake began): a return tries it only.
     qint64 ownPort = 0;
-    // The counts and digests of the streams with member k (host 1-3, client 1): numbered lines
-    // written to it, framed from it (handled or still queued), and taken by the pump; the
-    // digests are FNV-1a 64 over the lines written / handled, each with its carriage return.
-    qint64 linesSent(qint64 k) const;
-    qint64 linesReceived(qint64 k) const;
-    qint64 linesHandled(qint64 k) const;
-    quint64 sentDigest(qint64 k) const;
-    quint64 handledDigest(qint64 k) const;
-    // Host: a new connection on seat k's port is held this long, and read this far, for the
-    // first line of a return; a connection that sends none in time is turned away.
-    static inline int candidateDeadlineMs = 3000;
-    static constexpr qsizetype kMaxCandidateBytes = 256;
     // Host: the first line of seat k's connection has come and is not "SecretAck": the
-    // machine runs another version; it is told so and closed.
+    // machine runs another version; it is told so and closed. One box at a time says so.
     void refuseHandshake(qint64 index, const QString &firstLine);
-    // A new secret: 128 bits from the system's random source, 32 lowercase hex digits.
-    static QString newSeatSecret();
-    // Client: the host's answer to its return.
-    void returnAnswered(const QString &answer);
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
     // Host: a seat dropped for sending or leaving unread more than its member may hold is
-    // listened for again this long after (set while that drop is handled).
+    // listened for again this long after.
     static constexpr int kListenPauseMs = 1000;
-    bool listenAfterPause = false;
     // The pump is switched on by starting Timer3 (the network starts do) and off by
     // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
     // once every queue is empty, and a line queued later starts it again (kickPump).
@@ -286,6 +267,52 @@ public:
     // A square joins a company and leaves every other one ("SetSquare2Company").
     void SetSquare(qint64 square, qint64 company);
 
+    // ---- net/frmMain_arrivals.cpp: the host reads every new connection first ----
+    // A new connection on a seat's port is held this long, and read this far, for its first
+    // line; one that sends none in time is answered as a copy of an earlier version.
+    static inline int candidateDeadlineMs = 3000;
+    static constexpr qsizetype kMaxCandidateBytes = 256;
+    // A seat's handshake waits this long for its "SecretAck" (tests shorten it).
+    static inline int greetingDeadlineMs = net::Seat::kGreetingMs;
+    // A connection answered "Version" is closed once its machine has closed it, or after this.
+    static inline int versionLingerMs = 10000;
+    // Host: the Cancel of a game that has not begun. Each seat with a connection is told
+    // ("Cancelled") and closed; a seat away (or whose return is being read) is told when it
+    // comes back, while its port listens on for cancelledListenMs or until the next Start.
+    void cancelLobby();
+    static inline int cancelledListenMs = 60000;
+
+    // ---- net/frmMain_joining.cpp: a client finds its seat ----
+    // How a join's attempt on one port ended, for the next attempt and the join's box.
+    enum class Attempt { Seat, Taken, Refused, Failed };
+    // The outcomes of the join's latest attempts, newest last (at most three).
+    QList<Attempt> lastAttempts;
+    // The attempt on PortTry ended (not with a seat): its connection and lines are dropped, and
+    // the next port is tried when Timer2 next fires, unless the last three attempts, one on
+    // each port, tell that the host plays a game without this program.
+    void attemptEnded(Attempt outcome);
+    // The first line the host answered a "Join" with.
+    void joinAnswered(const QString &answer);
+    // Client in the lobby: the game ends before it began; its window closes with no final
+    // score, the set-up window comes back and one box gives the reason.
+    void endLobby(const QString &reason, qint64 icon);
+
+    // ---- net/frmMain_resume.cpp: a seat's exact return ----
+    // The counts and digests of the streams with member k (host 1-3, client 1): numbered lines
+    // written to it, framed from it (handled or still queued), and taken by the pump; the
+    // digests are FNV-1a 64 over the lines written / handled, each with its carriage return.
+    qint64 linesSent(qint64 k) const;
+    qint64 linesReceived(qint64 k) const;
+    qint64 linesHandled(qint64 k) const;
+    quint64 sentDigest(qint64 k) const;
+    quint64 handledDigest(qint64 k) const;
+    // A new secret: 128 bits from the system's random source, 32 lowercase hex digits.
+    static QString newSeatSecret();
+    // Client: the first line of a return on the connection just made ("Resume").
+    void writeResume();
+    // Client: the host's answer to its return.
+    void returnAnswered(const QString &answer);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -295,22 +322,40 @@ private:
     frmMain();
     void Layout();
     void CreateControls();
+    void MakeModeIcons();
+
+    // ---- net/frmMain_sockets.cpp ----
     void WireSocket(qint64 index);
+    // A join gives up: the set-up window is reset and the box says why.
+    void giveUpJoin();
+    // Host: a box about a refused handshake is open (one at a time; the rest are logged).
+    bool handshakeBoxOpen = false;
+
+    // ---- net/frmMain_arrivals.cpp ----
     void AcceptSeat(qint64 index);
-    // Host: a new connection on a seat that holds its secret, held until its first line.
-    void holdCandidate(qint64 index, QTcpSocket *candidate);
-    void readCandidate(qint64 index);
-    void turnAway(qint64 index, QTcpSocket *candidate, const char *why);
-    // Host: the seat's own secret came on its own port: the candidate is its connection.
-    void serveReturn(qint64 index, QTcpSocket *candidate, qint64 received, qint64 oldest);
+    void readArrival(qint64 index, QTcpSocket *socket);
+    // The new connection's first line (empty when none came in time).
+    void firstLine(qint64 index, QTcpSocket *socket, const QString &line, bool timedOut);
+    // Host: the seat's handshake on a new machine's connection.
+    void greet(qint64 index, QTcpSocket *socket);
+    // The seat's handshake was not acknowledged in time: its connection closes.
+    void greetingTimedOut(qint64 index);
+    // Writes one unnumbered line to a new connection and closes it with a flush; with
+    // linger, only once its machine has closed (or versionLingerMs), so the line arrives.
+    void answerArrival(qint64 index, QTcpSocket *socket, const QString &line, bool linger);
+    void turnAway(qint64 index, QTcpSocket *socket, const char *why);
+
+    // ---- net/frmMain_resume.cpp ----
+    // Host: a "Resume" on seat k's port (its secret, counts); served, or refused with the reason.
+    void resumeArrived(qint64 index, QTcpSocket *socket, const QString &line);
+    // Host: the seat's own secret came on its own port: the new connection is its connection.
+    void serveReturn(qint64 index, QTcpSocket *socket, qint64 received, qint64 oldest);
     // Both: a lost connection of a seat that holds its secret; its return is awaited.
     void connectionLost(qint64 index);
     // Both: the member is back and live again: the windows come back once nobody is away.
     void seatBack(qint64 index);
     // Client: the return could not be served; the reason is shown and the game ends.
     void endGameRefused(const QString &reason);
-    std::array<QTcpSocket *, 4> candidates{};
-    void MakeModeIcons();
-    std::array<framework::LineSocket *, 4> sockets{};
-    std::array<QTcpServer *, 4> listeners{};
+
+    std::array<net::Seat, 4> seats{};
 };

@@ -184,7 +184,11 @@ void frmMain::CreateControls()
     PushButton1 = button(Content, "PushButton1", QRect(170, 412, 92, 22), QStringLiteral("Start Game"), false);
     PushButton2 = button(Content, "PushButton2", QRect(20, 412, 92, 22), QStringLiteral("Cancel"), false);
     for (qint64 k = 1; k <= 3; ++k) {
-        sockets[size_t(k)] = new framework::LineSocket(this);
+        net::Seat &seat = seats[size_t(k)];
+        seat.index = k;
+        seat.line = new framework::LineSocket(this);
+        seat.timer = timer(this, QStringLiteral("SeatTimer%1").arg(k).toLatin1().constData(), 0, true);
+        connect(seat.timer, &QTimer::timeout, this, [this, k] { framework::guarded([&] { greetingTimedOut(k); }); });
         WireSocket(k);
     }
     Timer1 = timer(this, "Timer1", 0, true);

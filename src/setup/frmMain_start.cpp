@@ -124,8 +124,9 @@ try {
         if (refusedBlank(EditField2->text(), QStringLiteral("You must supply an IP address"), 2))
             return;
         Module1::gOtherPlayers[4]->Name = EditField1->text();
-        // The address is kept as typed; blanks around it would only make the look-up fail.
-        TCPSocket1(1).Connect(EditField2->text().trimmed(), quint16(BasePort + 1));
+        // The first attempt at once, on the first port (the address is kept as typed; blanks
+        // around it would only make the look-up fail).
+        Timer2_Action();
         startPump();
         Timer2->start();
         PushButton1->setEnabled(false);

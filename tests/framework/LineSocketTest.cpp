@@ -177,7 +177,7 @@ TEST_F(LineSocketLoopback, TheLogNumbersWholeLinesKeepsTheNewestAndResendsAfterA
     testsupport::waitUntil([] { return false; }, 100);
     EXPECT_EQ(peer->readAll(), QByteArray("one\rtwo\r"));
     EXPECT_TRUE(client.logHoldsAfter(1));
-    client.resendAfter(1);
+    EXPECT_TRUE(client.resendAfter(1));
     EXPECT_TRUE(testsupport::waitUntil([&] { return peer->bytesAvailable() >= 14; }));
     EXPECT_EQ(peer->readAll(), QByteArray("two\rcaf\xE9\rfour\r"));
 
@@ -193,6 +193,12 @@ TEST_F(LineSocketLoopback, TheLogNumbersWholeLinesKeepsTheNewestAndResendsAfterA
     // And past the byte cap.
     client.Write(QString(framework::LineSocket::kLogBytes - 10, u'y') + QStringLiteral("\r"));
     EXPECT_EQ(client.oldestLogged(), client.linesSent() - 4); // four 2-byte lines fit beside it
+    // A count the log cannot serve is refused: nothing is sent and the member keeps holding.
+    EXPECT_FALSE(client.resendAfter(3));
+    EXPECT_TRUE(client.holding());
+    client.Write(QStringLiteral("held\r"));
+    testsupport::waitUntil([] { return false; }, 100);
+    EXPECT_EQ(peer->bytesAvailable(), 0);
 }
 
 // Received lines are counted as framed, handled ones as taken; a line cut by the end of a

@@ -37,8 +37,6 @@ TEST_F(HostNet, LongTextsAreCutOnReceiptAndRelayedAsCut)
     const QString name = letters(3000, u'n');
     frmMain::get().ExtractIt(QStringLiteral("Name@") + name + QStringLiteral("@"), 1);
     EXPECT_EQ(seat(1).Name, name.left(kLongest));
-    frmMain::get().ExtractIt(QStringLiteral("SetName@1@") + letters(2000, u's') + QStringLiteral("@"), 1);
-    EXPECT_EQ(seat(1).Name, letters(kLongest, u's'));
 
     EXPECT_EQ(seats->lines(3), (QStringList{QStringLiteral("TextOut@") + text.left(kLongest) + QStringLiteral("@"),
                                             QStringLiteral("Name@101@") + name.left(kLongest) + QStringLiteral("@")}));
@@ -98,8 +96,8 @@ protected:
         }
         first = std::make_unique<RawPeer>();
         third = std::make_unique<RawPeer>();
-        ASSERT_TRUE(first->connectTo(quint16(frmMain::BasePort + 1)));
-        ASSERT_TRUE(third->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_TRUE(first->joinSeat(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(third->joinSeat(quint16(frmMain::BasePort + 3)));
         ASSERT_EQ(first->handshake(1).size(), kHandshakeLines);
         ASSERT_EQ(third->handshake(3).size(), kHandshakeLines);
         Module1::GameOver = false;
@@ -131,16 +129,16 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRe
     first->sock->setReadBufferSize(1);
     const QString text = letters(kLongest, u'r');
     int sent = 0;
-    while (!frmMain::get().seatAway[1] && sent < 100000) {
+    while (!frmMain::get().netSeat(1).away() && sent < 100000) {
         GameMessages::sendToSeat(1, QStringLiteral("TextOut@") + text + QStringLiteral("@\r"));
         ++sent;
         ASSERT_LE(frmMain::get().TCPSocket1(1).pendingBytes(), framework::LineSocket::kMaxPendingBytes);
         if (sent % 64 == 0)
             QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(frmMain::get().seatAway[1]) << sent << " lines written";
+    ASSERT_TRUE(frmMain::get().netSeat(1).away()) << sent << " lines written";
     EXPECT_NE(frmClientDropped::current(), nullptr);
-    EXPECT_FALSE(frmMain::get().seatAway[3]);
+    EXPECT_FALSE(frmMain::get().netSeat(3).away());
 
     w->Add2List(QStringLiteral("while away"), -1);
     EXPECT_EQ(third->lines(kHandshakeLines + 1).value(kHandshakeLines), QStringLiteral("TextOut@while away@"));
@@ -155,6 +153,6 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRe
     EXPECT_TRUE(waitUntil([&] { return back.sock->state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_NE(frmClientDropped::current(), nullptr);
     EXPECT_TRUE(frmClientDropped::current()->StaticText1->text().contains(refusal));
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_TRUE(frmMain::get().netSeat(1).away());
 }
 

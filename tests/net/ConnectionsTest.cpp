@@ -1,158 +1,11 @@
 // Connections over loopback with raw peers, byte for byte: the host's handshake on each
-// member that a machine connects to, the start gate's names, deal and first player, a
-// client set up by a real handshake, and lost connections on both sides (the drop windows,
-// listening again, port cycling, a seat's exact return, strangers turned away, End Game).
-#include "infodialogs/frmCoinFlip.h"
-#include "model/GameMessages.h"
-#include "net/NetFixture.h"
-#include "net/frmDropped.h"
-#include "score/frmFinalScore.h"
-
-#include <QApplication>
-#include <QListWidget>
-#include <QPushButton>
-#include <QSlider>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QTcpServer>
-#include <QLabel>
-#include <QRegularExpression>
-#include <QTest>
-
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
+// member that a machine joins, the start gate's names, deal and first player, a client set
+// up by a real handshake, and lost connections on both sides in a running game (the drop
+// windows, a seat's exact return, strangers answered, End Game).
+#include "net/ConnectionFixtures.h"
 
 using namespace testsupport;
-
-namespace {
-
-
-// Clicks every first-player announcement away as soon as it shows.
-class CoinFlipClicker {
-public:
-    CoinFlipClicker()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [] {
-            if (auto *flip = qobject_cast<frmCoinFlip *>(QApplication::activeModalWidget()))
-                flip->close();
-        });
-        timer.start(5);
-    }
-
-private:
-    QTimer timer;
-};
-
-// A handshake with its secret shown as "*".
-QStringList masked(QStringList lines)
-{
-    for (QString &line : lines)
-        if (line.startsWith(QLatin1String("Secret@")))
-            line = QStringLiteral("Secret@*@");
-    return lines;
-}
-
-// The first line of a return, as a copy of this version writes it.
-QByteArray resumeLine(const QString &secret, qint64 received, qint64 oldest = 1)
-{
-    return QStringLiteral("Resume@%1@%2@%3@\r").arg(secret).arg(received).arg(oldest).toLatin1();
-}
-
-// The keep-alive times set on a connected socket: idle, interval, count (0 when off).
-std::array<int, 3> keepAliveOf(const QTcpSocket *socket)
-{
-    const int fd = int(socket->socketDescriptor());
-    int on = 0;
-    std::array<int, 3> times{};
-    socklen_t size = sizeof(int);
-    getsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, &size);
-    if (!on)
-        return times;
-    getsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &times[0], &size);
-    getsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &times[1], &size);
-    getsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &times[2], &size);
-    return times;
-}
-
-void closeFinalScores()
-{
-    Window1 *game = Window1::current();
-    testsupport::closeFinalScores(game);
-}
-
-class HostConnections : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        startProgram();
-        frmMain &f = frmMain::get();
-        Module1::isHost = true;
-        Module1::GameType = 2;
-        Module1::GameOver = true;
-        Module1::NumberOfPlayers = 4;
-        for (qint64 s = 1; s <= 4; ++s)
-            seat(s).UID = 1000 + s;
-        seat(4).Name = QStringLiteral("Hostess");
-        f.isJoin = false;
-        f.NetworkGameHadConnection = false;
-        f.resetNetworkForStart();
-        frmMain::BasePort = freeBasePort();
-        // Strangers on a seat's port are turned away sooner than a player would wait.
-        frmMain::candidateDeadlineMs = 500;
-    }
-    void TearDown() override
-    {
-        frmMain::candidateDeadlineMs = 3000;
-        frmMain::get().ReEnableForm();
-        closeFinalScores();
-        if (Window1 *w = Window1::current())
-            w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Seat k becomes a network seat whose member listens; a raw machine connects to it.
-    std::unique_ptr<RawPeer> join(qint64 k)
-    {
-        seat(k).Type = 2;
-        EXPECT_TRUE(frmMain::get().ListenForSeat(k));
-        auto peer = std::make_unique<RawPeer>();
-        EXPECT_TRUE(peer->connectTo(quint16(frmMain::BasePort + k)));
-        return peer;
-    }
-    // Seats 1 and 3 joined and had their handshakes, and the game window is up, with no new
-    // game started behind the test's back.
-    struct RunningGame {
-        std::unique_ptr<RawPeer> first, third;
-        Window1 *w = nullptr;
-    };
-    RunningGame runningGameWithSeatsOneAndThree()
-    {
-        RunningGame game{join(1), join(3)};
-        EXPECT_EQ(game.first->handshake(1).size(), kHandshakeLines);
-        EXPECT_EQ(game.third->handshake(3).size(), kHandshakeLines);
-        Module1::GameOver = false;
-        game.w = Window1::create();
-        game.w->Timer2->stop();
-        return game;
-    }
-    static QStringList handshake(qint64 k, std::initializer_list<qint64> uids, qint64 players = 4)
-    {
-        const frmMain &f = frmMain::get();
-        QStringList out{"Version@7@", "Secret@*@", QStringLiteral("SliderValues@%1@%2@%3@")
-                                          .arg(f.Slider4->value())
-                                          .arg(f.Slider5->value())
-                                          .arg(f.Slider6->value())};
-        for (qint64 uid : uids)
-            out << QStringLiteral("SetUID@%1@").arg(uid);
-        out << QStringLiteral("NumberOfPlayers@%1@1003@").arg(players);
-        Q_UNUSED(k);
-        return out;
-    }
-};
-
-} // namespace
+using namespace testsupport::connections;
 
 TEST_F(HostConnections, EachNetworkSeatGetsItsOwnHandshakeInItsOrder)
 {
@@ -264,7 +117,7 @@ TEST_F(HostConnections, ADropDuringTheReturnStartsItAgainFromTheCounts)
     ASSERT_FALSE(HasFailure());
     const QString secret = game.first->secret;
     game.first->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().netSeat(1).away(); }));
     for (const char *text : {"a", "b", "c"})
         game.w->Add2List(QString::fromLatin1(text), -1);
 
@@ -272,49 +125,62 @@ TEST_F(HostConnections, ADropDuringTheReturnStartsItAgainFromTheCounts)
     ASSERT_TRUE(once.connectTo(quint16(frmMain::BasePort + 1)));
     once.send(resumeLine(secret, kHandshakeLines));
     ASSERT_EQ(once.lines(2).mid(0, 2), (QStringList{"Resumed@1@", "TextOut@a@"}));
-    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().netSeat(1).away(); }));
     once.sock->abort(); // "b" and "c" are taken as lost with the connection
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().netSeat(1).away(); }));
 
     RawPeer again;
     ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
     again.send(resumeLine(secret, kHandshakeLines + 1));
     EXPECT_EQ(again.settled(3), (QStringList{"Resumed@1@", "TextOut@b@", "TextOut@c@"}));
-    EXPECT_FALSE(frmMain::get().seatAway[1]);
+    EXPECT_FALSE(frmMain::get().netSeat(1).away());
 }
 
-// Only the seat's own secret on the seat's own port makes a connection the seat's: a wrong
-// secret, another seat's secret, a line that is no return, or silence are turned away, and
-// the seat, live all along, plays on.
+// Only the seat's own secret on the seat's own port makes a connection the seat's. A secret
+// the seat does not hold is refused with the reason, a line that is neither a join nor a
+// return, and silence, are answered with this version (a copy of an earlier one speaks so),
+// an over-long line is cut off; the seat, live all along, plays on.
 TEST_F(HostConnections, OnlyTheSeatsOwnSecretOnItsPortTakesTheSeat)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
     frmMain &f = frmMain::get();
     f.Timer3->start();
-    const QByteArray knocks[] = {resumeLine(QString(32, u'0'), kHandshakeLines), resumeLine(game.third->secret, 0),
-                                 "Name@Bob@\r", QByteArray(300, 'x'), QByteArray()};
-    for (const QByteArray &knock : knocks) {
+    const QString notPlaying = QStringLiteral("ResumeRefused@the host is not playing this game any more@");
+    const QString version = QStringLiteral("Version@%1@").arg(f.NetworkVersion);
+    const std::pair<QByteArray, QString> knocks[] = {
+        {resumeLine(QString(32, u'0'), kHandshakeLines), notPlaying},
+        {resumeLine(game.third->secret, 0), notPlaying},
+        {"Name@Bob@\r", version},
+        {QByteArray(300, 'x'), QString()},
+        {QByteArray(), version},
+    };
+    MessageBoxRecorder boxes;
+    for (const auto &[knock, answer] : knocks) {
         RawPeer stranger;
         ASSERT_TRUE(stranger.connectTo(quint16(frmMain::BasePort + 1)));
         if (!knock.isEmpty())
             stranger.send(knock);
-        EXPECT_TRUE(waitUntil([&] { return stranger.sock->state() == QAbstractSocket::UnconnectedState; }, 10000))
-            << knock.left(40).toStdString();
-        EXPECT_TRUE(stranger.bytes().isEmpty());
+        if (answer.isEmpty()) {
+            EXPECT_TRUE(waitUntil([&] { return stranger.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
+            EXPECT_TRUE(stranger.bytes().isEmpty());
+        } else {
+            EXPECT_EQ(stranger.lines(1), QStringList{answer}) << knock.left(40).toStdString();
+        }
         EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
-        EXPECT_FALSE(f.seatAway[1]);
+        EXPECT_FALSE(f.netSeat(1).away());
     }
+    EXPECT_TRUE(boxes.texts().isEmpty());
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     game.first->send("TextOut@still here@\r");
     EXPECT_TRUE(waitUntil([&] { return game.w->GameLog.filter(QStringLiteral("still here")).size() == 1; }));
     EXPECT_TRUE(f.listenerOf(1)->isListening());
 }
 
-// A program closed during the game and started again joins on its old seat's port and,
-// being a new copy, waits for a handshake: it is turned away unanswered (so it tells its
-// player at once), and the seat's own machine can still return.
-TEST_F(HostConnections, ARestartedProgramIsTurnedAwayAndTheSeatCanStillReturn)
+// A program closed during the game and started again joins on its old seat's port: it is
+// told the seat is taken (and, once every port has said so, tells its player), and the
+// seat's own machine can still return.
+TEST_F(HostConnections, ARestartedProgramIsToldTheSeatIsTakenAndTheSeatCanStillReturn)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
@@ -322,10 +188,10 @@ TEST_F(HostConnections, ARestartedProgramIsTurnedAwayAndTheSeatCanStillReturn)
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
 
     RawPeer restarted;
-    ASSERT_TRUE(restarted.connectTo(quint16(frmMain::BasePort + 1)));
+    ASSERT_TRUE(restarted.joinSeat(quint16(frmMain::BasePort + 1)));
     EXPECT_TRUE(waitUntil([&] { return restarted.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
-    EXPECT_TRUE(restarted.bytes().isEmpty()) << "no handshake, no kept lines";
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_EQ(restarted.lines(1), QStringList{"SeatTaken@"}) << "no handshake, no kept lines";
+    EXPECT_TRUE(frmMain::get().netSeat(1).away());
     EXPECT_NE(frmClientDropped::current(), nullptr);
 
     RawPeer back;
@@ -353,7 +219,7 @@ TEST_F(HostConnections, AReturnTheSeatsLogCannotServeIsRefusedWithItsReason)
     EXPECT_TRUE(waitUntil([&] { return back.sock->state() == QAbstractSocket::UnconnectedState; }));
     ASSERT_NE(frmClientDropped::current(), nullptr);
     EXPECT_EQ(frmClientDropped::current()->StaticText1->text(), "The game cannot resume: " + refusal + ".");
-    EXPECT_TRUE(frmMain::get().seatAway[1]);
+    EXPECT_TRUE(frmMain::get().netSeat(1).away());
 }
 
 // A copy of another version answers the handshake with something else than this version's
@@ -368,19 +234,21 @@ TEST_F(HostConnections, ACopyOfAnotherVersionIsRefusedAtTheHandshake)
         ASSERT_EQ(old->lines(kHandshakeLines).size(), kHandshakeLines);
         old->send(first);
         EXPECT_EQ(old->lines(kHandshakeLines + 1).value(kHandshakeLines),
-                  QStringLiteral("Refused@this host runs Tallorn network version 7; every machine in a game needs the "
-                                 "same version@"));
+                  QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
+                                 "same version@")
+                      .arg(frmMain::get().NetworkVersion));
         EXPECT_TRUE(waitUntil([&] { return old->sock->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
         EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The machine that joined on port %1 was refused: it runs "
                                                             "another version of Tallorn. Every machine in a game needs "
                                                             "the same version.")
                                                  .arg(frmMain::BasePort + 2)});
-        EXPECT_FALSE(frmMain::get().secretHeld[2]);
+        EXPECT_FALSE(frmMain::get().netSeat(2).holdsSecret());
     }
     RawPeer next;
-    ASSERT_TRUE(next.connectTo(quint16(frmMain::BasePort + 2)));
+    ASSERT_TRUE(next.joinSeat(quint16(frmMain::BasePort + 2)));
     EXPECT_EQ(next.handshake(2).size(), kHandshakeLines);
-    EXPECT_TRUE(frmMain::get().secretHeld[2]);
+    EXPECT_TRUE(frmMain::get().netSeat(2).holdsSecret());
 }
 
 TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
@@ -415,23 +283,10 @@ TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsT
     EXPECT_TRUE(frmMain::get().listenerOf(1)->isListening());
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     RawPeer again;
-    ASSERT_TRUE(again.connectTo(quint16(frmMain::BasePort + 1)));
+    ASSERT_TRUE(again.joinSeat(quint16(frmMain::BasePort + 1)));
     EXPECT_EQ(again.handshake(1).size(), kHandshakeLines);
     EXPECT_NE(again.secret, first->secret) << "a new handshake, a new secret";
 }
-
-namespace {
-
-// The final-score window on screen, or nullptr.
-frmFinalScore *finalScoreShown()
-{
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *score = qobject_cast<frmFinalScore *>(top); score && score->isVisible())
-            return score;
-    return nullptr;
-}
-
-} // namespace
 
 // Fault mended (with the client's case below): a call received from another machine brought
 // the set-up window up over the final score. It comes back with the final score's Close.
@@ -463,76 +318,6 @@ TEST_F(HostConnections, AFailedListenNamesThePort)
     EXPECT_TRUE(boxes.texts().front().contains(QString::number(frmMain::BasePort + 2)));
 }
 
-namespace {
-
-class ClientConnections : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        startProgram();
-        frmMain &f = frmMain::get();
-        Module1::isHost = false;
-        Module1::GameType = 2;
-        Module1::GameOver = true;
-        for (qint64 s = 1; s <= 3; ++s)
-            seat(s).Type = 2;
-        seat(4).Name = QStringLiteral("Zed@Home");
-        f.isJoin = true;
-        frmMain::BasePort = freeBasePort();
-        f.PortTry = frmMain::BasePort + 1;
-        f.EditField2->setText(QStringLiteral("127.0.0.1"));
-        f.NetworkGameHadConnection = false;
-        f.resetNetworkForStart();
-        f.Timer3->start();
-    }
-    void TearDown() override
-    {
-        frmMain::get().ReEnableForm();
-        closeFinalScores();
-        if (Window1 *w = Window1::current())
-            w->deleteLater();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // The raw host listens on its seat k's port; the client's attempt is taken there.
-    std::unique_ptr<RawPeer> hostAccepts(QTcpServer &server)
-    {
-        frmMain::get().Timer2_Action();
-        if (!waitUntil([&] { return server.hasPendingConnections(); }))
-            return nullptr;
-        auto peer = std::make_unique<RawPeer>(server.nextPendingConnection());
-        waitUntil([] { return frmMain::get().TCPSocket1(1).IsConnected(); });
-        return peer;
-    }
-    static constexpr char kSecret[] = "0123456789abcdef0123456789abcdef";
-    // The host's handshake for a client on host seat 2 of four players.
-    static QByteArray handshakeFromHost(int version = 7)
-    {
-        return QStringLiteral("Version@%1@\rSecret@%2@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
-                              "SetUID@504@\rSetUID@501@\rNumberOfPlayers@4@503@\r")
-            .arg(version)
-            .arg(QLatin1String(kSecret))
-            .toLatin1();
-    }
-    // A client in a running game with the raw host on the given port: it has answered the
-    // secret and sent its name.
-    std::unique_ptr<RawPeer> clientInGame(QTcpServer &server, Window1 *&w)
-    {
-        auto host = hostAccepts(server);
-        if (!host)
-            return nullptr;
-        host->send(handshakeFromHost());
-        if (!waitUntil([] { return Window1::current() != nullptr; }) || host->lines(2).size() != 2)
-            return nullptr;
-        w = Window1::current();
-        w->Timer2->stop();
-        Module1::GameOver = false;
-        w->show();
-        return host;
-    }
-};
-
-} // namespace
-
 TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
 {
     QTcpServer server;
@@ -547,13 +332,13 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     EXPECT_EQ(keepAliveOf(f.TCPSocket1(1).socket()), (std::array<int, 3>{10, 5, 4}));
 
     // The client is host seat 2 of three players (host seat 3 does not play).
-    host->send(QStringLiteral("Version@7@\rSecret@%1@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\r"
+    host->send(QStringLiteral("Version@8@\rSecret@%1@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\r"
                               "SetUID@504@\rSetUID@501@\rNumberOfPlayers@3@503@\r")
                    .arg(QLatin1String(kSecret))
                    .toLatin1());
     // The secret is answered with this copy's version, then its name goes, its "@" sent as a
     // copyright sign.
-    EXPECT_EQ(host->lines(2), (QStringList{"SecretAck@7@", QString::fromLatin1("Name@Zed\xA9Home@")}));
+    EXPECT_EQ(host->lines(2), (QStringList{"SecretAck@8@", QString::fromLatin1("Name@Zed\xA9Home@")}));
     ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
     Window1 *w = Window1::current();
     // Its own identity first (seat 4), then the host's seats in turn from 3 down to 1.
@@ -587,7 +372,7 @@ TEST_F(ClientConnections, TheHostsCallLeavesTheRankingInViewUntilTheFinalScoreCl
     f.show();
     auto host = hostAccepts(server);
     ASSERT_TRUE(host);
-    host->send(QStringLiteral("Version@7@\rSecret@%1@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
+    host->send(QStringLiteral("Version@8@\rSecret@%1@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
                               "SetUID@504@\rSetUID@501@\rNumberOfPlayers@4@503@\r")
                    .arg(QLatin1String(kSecret))
                    .toLatin1());
@@ -604,40 +389,6 @@ TEST_F(ClientConnections, TheHostsCallLeavesTheRankingInViewUntilTheFinalScoreCl
     EXPECT_TRUE(f.isVisible());
     EXPECT_TRUE(f.PushButton1->isEnabled());
     EXPECT_FALSE(f.Timer2->isActive());
-}
-
-TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)
-{
-    frmMain &f = frmMain::get();
-    const qint64 b = frmMain::BasePort;
-    const qint64 expected[] = {b + 2, b + 3, b + 1, b + 2};
-    for (qint64 port : expected) {
-        f.TCPSocket1_Error(1, 102);
-        EXPECT_EQ(f.PortTry, port);
-        EXPECT_TRUE(f.Timer2->isActive());
-        EXPECT_TRUE(f.Timer2->isSingleShot());
-    }
-    f.TCPSocket1_Error(1, 103);
-    EXPECT_EQ(f.PortTry, b + 3);
-    // Other codes end the attempts' cycling.
-    f.Timer2->stop();
-    f.TCPSocket1_Error(1, 0);
-    EXPECT_EQ(f.PortTry, b + 3);
-    EXPECT_FALSE(f.Timer2->isActive());
-    EXPECT_EQ(frmHostDropped::current(), nullptr);
-    // A refused attempt and an unanswered one count as 102.
-    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::ConnectionRefusedError), 102);
-    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::SocketTimeoutError), 102);
-    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::HostNotFoundError), 103);
-    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::AddressInUseError), 0);
-}
-
-TEST_F(ClientConnections, ARefusedAttemptMovesOnByItself)
-{
-    frmMain &f = frmMain::get();
-    f.Timer2_Action(); // nobody listens on the seat ports
-    ASSERT_TRUE(waitUntil([&] { return f.PortTry == frmMain::BasePort + 2; }));
-    EXPECT_TRUE(f.Timer2->isActive());
 }
 
 // Both directions of a return, seen from the client: it tries its own seat's port only, its
@@ -699,32 +450,15 @@ TEST_F(ClientConnections, AReturnTheHostRefusesEndsTheGameWithItsReason)
     EXPECT_FALSE(frmMain::get().Timer2->isActive());
 }
 
-// A client whose first connection is closed before the host's "Version" (a host whose game
-// runs on without this program turns it away) is told at once and stops trying.
-TEST_F(ClientConnections, AFirstConnectionClosedBeforeTheVersionIsToldAtOnce)
-{
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
-    auto host = hostAccepts(server);
-    ASSERT_TRUE(host);
-    MessageBoxRecorder boxes;
-    host->sock->abort();
-    ASSERT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
-    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The host did not start a game with you: it may be playing a "
-                                                        "game this program was closed in.")});
-    EXPECT_FALSE(frmMain::get().Timer2->isActive());
-    EXPECT_EQ(frmHostDropped::current(), nullptr);
-    EXPECT_TRUE(frmMain::get().PushButton1->isEnabled());
-}
-
 // A host of another version (an older one says "Version@6@" and goes on with its
-// handshake), or one that refuses this copy, ends the join with a message; no game starts.
+// handshake), or one that refuses this copy in its handshake, ends the join with a message;
+// no game starts.
 TEST_F(ClientConnections, AHostOfAnotherVersionEndsTheJoinWithAMessage)
 {
     const std::pair<QByteArray, QString> cases[] = {
         {handshakeFromHost(6), QStringLiteral("The host runs an older version of Tallorn (network version 6; this copy "
-                                              "speaks 7). Every machine in a game needs the same version.")},
-        {"Refused@this host runs Tallorn network version 8; every machine in a game needs the same version@\r",
+                                              "speaks 8). Every machine in a game needs the same version.")},
+        {"Version@8@\rRefused@this host runs Tallorn network version 8; every machine in a game needs the same version@\r",
          QStringLiteral("The host refused this machine: this host runs Tallorn network version 8; every machine in a "
                         "game needs the same version.")},
     };
@@ -747,73 +481,6 @@ TEST_F(ClientConnections, AHostOfAnotherVersionEndsTheJoinWithAMessage)
         EXPECT_TRUE(waitUntil([&] { return host->sock->state() == QAbstractSocket::UnconnectedState; }));
         EXPECT_TRUE(host->settled().isEmpty()) << "no answer to another version";
     }
-}
-
-namespace {
-
-const QString kNoGameFromHost =
-    QStringLiteral("The host did not start a game with you: it may be playing a game this program was closed in.");
-
-// The join's wait for the host's "Version", fired at once instead of 10 s later.
-QTimer *handshakeTimer()
-{
-    return frmMain::get().findChild<QTimer *>(QStringLiteral("HandshakeTimer"));
-}
-void fireHandshakeTimeOut()
-{
-    QMetaObject::invokeMethod(handshakeTimer(), "timeout");
-}
-
-} // namespace
-
-// Join pressed for real; the host takes the connection (as a host whose game is still
-// running takes it for the return of a seat it lost) and never starts the handshake, though
-// it relays its game's lines. After the time-out the join gives up: the box, the set-up
-// window as Cancel leaves it, no more attempts, and the connection closed on the host.
-TEST_F(ClientConnections, AJoinWhoseHostNeverSendsTheVersionGivesUpAndLetsTheSeatGo)
-{
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
-    frmMain &f = frmMain::get();
-    f.ReEnableForm();
-    f.BevelButtonValue = 2;
-    f.ShowFinalSize();
-    f.EditField1->setText(QStringLiteral("Zed"));
-    f.EditField2->setText(QStringLiteral("127.0.0.1"));
-    f.PushButton1->click();
-    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
-    RawPeer host(server.nextPendingConnection());
-    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).IsConnected(); }));
-    ASSERT_NE(handshakeTimer(), nullptr);
-    EXPECT_TRUE(handshakeTimer()->isActive());
-    EXPECT_TRUE(handshakeTimer()->isSingleShot());
-    EXPECT_EQ(handshakeTimer()->interval(), 10000);
-    // The running game's lines reach a machine without a game: skipped, and still no game.
-    f.ExtractIt(QStringLiteral("TextOut@Ann bought 2 shares of Sackson.@"), 1);
-    f.ExtractIt(QStringLiteral("StartPlay@"), 1);
-    EXPECT_TRUE(handshakeTimer()->isActive());
-    EXPECT_FALSE(f.PushButton1->isEnabled());
-
-    MessageBoxRecorder boxes;
-    fireHandshakeTimeOut();
-    EXPECT_EQ(boxes.texts(), QStringList{kNoGameFromHost});
-    EXPECT_EQ(boxes.icons(), QList<QMessageBox::Icon>{QMessageBox::Warning});
-    // ReEnableForm: Start on, Cancel off, the mode button and the join page back, every
-    // network timer off, the connection closed.
-    EXPECT_TRUE(f.PushButton1->isEnabled());
-    EXPECT_FALSE(f.PushButton2->isEnabled());
-    EXPECT_TRUE(f.BevelButton2->isEnabled());
-    EXPECT_TRUE(f.PagePanel1->isEnabled());
-    EXPECT_EQ(f.PagePanel1->currentIndex(), 2);
-    EXPECT_FALSE(f.Timer2->isActive());
-    EXPECT_FALSE(f.Timer3->isActive());
-    EXPECT_FALSE(handshakeTimer()->isActive());
-    EXPECT_FALSE(f.TCPSocket1(1).IsConnected());
-    EXPECT_TRUE(waitUntil([&] { return host.sock->state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(Window1::current(), nullptr);
-    // A second firing (it cannot come, the timer is off) would change nothing.
-    fireHandshakeTimeOut();
-    EXPECT_EQ(boxes.texts().size(), 1);
 }
 
 // A host that does start the handshake ends the wait with its first line; and a running

@@ -251,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, DropGames, ::testing::ValuesIn(dropCases),
 
 namespace {
 
-// A raw connection to a seat's port that says `first` and reads what it is answered until
-// the host closes it: what it was answered.
+// A raw connection to a seat's port that says `first` and reads what it is answered: until
+// the host closes it, or (a host that waits for the other side to close) until a whole line
+// has come, when it closes itself. closed: the host answered or closed in time.
 QByteArray knockOn(quint16 port, const QByteArray &first, bool *closed)
 {
     QTcpSocket s;
@@ -267,7 +268,7 @@ QByteArray knockOn(quint16 port, const QByteArray &first, bool *closed)
     *closed = waitUntil(
         [&] {
             answer += s.readAll();
-            return s.state() == QAbstractSocket::UnconnectedState;
+            return s.state() == QAbstractSocket::UnconnectedState || answer.contains('\r');
         },
         60000);
     answer += s.readAll();
@@ -277,8 +278,8 @@ QByteArray knockOn(quint16 port, const QByteArray &first, bool *closed)
 } // namespace
 
 // A wrong secret on an away seat's port, and a stranger on a live seat's port: both are
-// turned away without a line of the game; the seat that is away returns and the other plays
-// on.
+// answered without a line of the game (the secret refused, the stranger told this version);
+// the seat that is away returns and the other plays on.
 TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
 {
     std::vector<Machines> games(1);
@@ -291,11 +292,10 @@ TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
     bool closed = false;
     const QByteArray wrong = knockOn(quint16(m.base + 1), "Resume@0123456789abcdef0123456789abcdef@0@\r", &closed);
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(wrong.contains("Resumed@") || wrong.contains("Version@") || wrong.contains("TextOut@"))
-        << wrong.toStdString();
+    EXPECT_EQ(wrong, QByteArray("ResumeRefused@the host is not playing this game any more@\r"));
     const QByteArray stranger = knockOn(quint16(m.base + 2), "Name@Mallory@\r", &closed);
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(stranger.contains("Version@") || stranger.contains("TextOut@")) << stranger.toStdString();
+    EXPECT_EQ(stranger, QByteArray("Version@8@\r"));
     ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs));
     EXPECT_EQ(m.host->exitCode(), 0);
     const Game game = m.output();

@@ -5,7 +5,8 @@
 // merger joins three companies, and the host chooses End Game while its trade phase waits.
 // Two more lose a client's connection and bring it back: while the computer plays (the turn
 // reaches the client while it is away), and while the host waits for its trade decision; in
-// one more the host ends the game from its lost-connection window.
+// one more the host ends the game from its lost-connection window. In one a client ends a turn
+// with no playable tile and its refill brings one.
 #include "net/EndToEnd.h"
 #include "setup/StartupFile.h"
 
@@ -270,6 +271,103 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
     EXPECT_GT(poolEmptied, 0);
     std::printf("most game-log lines one seat sent in one turn: %d; a host sent a client: %d; pool emptied in %d\n",
                 mostLogLines, mostFromHost, poolEmptied);
+}
+
+namespace {
+
+// A game without the computer (Ann, Bo, then the host) whose every tile is dealt: Bo builds a
+// company on 1C-10C and the host one on 1E-10E, one square a turn, while Ann lays tiles that
+// touch nothing (rows A and G) and is dealt 1D-6D. After ten rounds both companies are safe,
+// so each of Ann's six tiles would join them: she can play none, her End Turn discards them
+// all and her refill brings six tiles, the first two of which touch nothing either. She lays
+// those in the next two rounds; the host calls the game on its thirteenth turn. `annAtCall`
+// is Ann's rack then, in square order.
+QString refillAfterNoPlayableTileOrder(QString &annAtCall)
+{
+    // Refills no one reaches before the call.
+    const char *unreached[] = {"1B", "2B", "3B", "4B", "5B", "6B", "7B", "8B", "9B",
+                               "10B", "11B", "12B", "1F", "2F", "3F", "4F", "5F", "6F"};
+    int next = 0;
+    QList<qint64> draws;
+    QList<qint64> annLeft;
+    auto draw = [&](std::initializer_list<const char *> labels) {
+        for (const char *l : labels)
+            draws << square(l);
+    };
+    auto spare = [&](QList<qint64> *keep = nullptr) {
+        draws << square(unreached[next++]);
+        if (keep)
+            *keep << draws.last();
+    };
+    draw({"1E", "2E", "3E", "4E", "5E", "6E"});  // the host, dealt first
+    draw({"1A", "3A", "5A", "7A", "9A", "11A"}); // Ann
+    draw({"1C", "2C", "3C", "4C", "5C", "6C"});  // Bo
+    // Each round's refills, in turn order: Ann's, Bo's, the host's.
+    draw({"2G", "7C", "7E", "4G", "8C", "8E", "6G", "9C", "9E", "8G", "10C", "10E"});
+    draw({"1D", "1H", "7H", "2D", "3H", "9H", "3D", "5H"});
+    spare();
+    for (const char *d : {"4D", "5D", "6D"}) {
+        draw({d});
+        spare();
+        spare();
+    }
+    // Round 11: Ann discards her six tiles and is dealt six.
+    draw({"10G", "12G"});
+    for (int i = 0; i < 4; ++i)
+        spare(&annLeft);
+    spare();
+    spare();
+    // Rounds 12 and 13 (the host calls in the latter, before its refill).
+    spare(&annLeft);
+    spare();
+    spare();
+    spare(&annLeft);
+    spare();
+    std::sort(annLeft.begin(), annLeft.end());
+    QStringList rack;
+    for (qint64 s : annLeft)
+        rack << QString::number(s);
+    annAtCall = rack.join(u',');
+    QStringList order;
+    for (qint64 s = 1; s <= 96; ++s)
+        if (!draws.contains(s))
+            order << QString::number(s);
+    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
+        order << QString::number(*it);
+    return order.join(QLatin1Char(','));
+}
+
+} // namespace
+
+// Guards the fault where the host counted the tiles it had just dealt a seat's End Turn as
+// ones the seat still owed, refused its "NextTurn" and the game stalled on that seat: Ann ends
+// a turn with no playable tile and her refill brings some. The game goes on to its call with
+// no line refused, and every machine agrees.
+TEST(EndToEnd, AClientWithNoPlayableTileEndsItsTurnAndPlaysItsRefillNextTurn)
+{
+    QTemporaryDir dir;
+    startupfile::Settings settings;
+    settings.computerPlayers = 1;
+    settings.firstPlayer = 1;
+    QString annAtCall;
+    settings.preDraw = refillAfterNoPlayableTileOrder(annAtCall);
+    ASSERT_TRUE(startupfile::isValid(settings));
+    const QString file = dir.filePath(QStringLiteral("refill.tallss"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(startupfile::encode(settings));
+    out.close();
+
+    Game game;
+    ASSERT_TRUE(play(game, {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("--startup"), file,
+                            QStringLiteral("--no-computer")}))
+        << "no free base port";
+    EXPECT_TRUE(game.first.contains("box: All of your tiles are currently invalid to play.\n")) << game.first.toStdString();
+    EXPECT_TRUE(linesStarting(game.first, QStringLiteral("rack own ")).endsWith(QLatin1Char(' ') + annAtCall))
+        << game.first.toStdString();
+    expectAgreement(game);
+    for (const QByteArray *machineOut : {&game.host, &game.first, &game.second})
+        EXPECT_TRUE(linesStarting(*machineOut, QStringLiteral("refused: ")).isEmpty()) << machineOut->toStdString();
 }
 
 // Fault mended: after the host ended the game from its lost-connection window, the client

@@ -172,7 +172,7 @@ protected:
         GameBoard::SetUp();
         ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
         client = std::make_unique<RawPeer>();
-        ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(client->joinSeat(quint16(frmMain::BasePort + 1)));
         ASSERT_EQ(client->handshake(1).size(), kHandshakeLines);
         own(2, {"4A", "5A", "6A"});
         own(7, {"8A", "9A", "10A", "11A"});

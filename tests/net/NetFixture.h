@@ -100,6 +100,15 @@ public:
         sock->connectToHost(QStringLiteral("127.0.0.1"), port);
         return waitUntil([&] { return sock->state() == QAbstractSocket::ConnectedState; });
     }
+    // Connects to a seat's port as a joining machine of this version does: its first line
+    // asks for a seat.
+    bool joinSeat(quint16 port)
+    {
+        if (!connectTo(port))
+            return false;
+        send(QStringLiteral("Join@%1@\r").arg(frmMain::get().NetworkVersion).toLatin1());
+        return true;
+    }
     void send(const QByteArray &bytes)
     {
         sock->write(bytes);
@@ -138,13 +147,24 @@ public:
         frmMain &f = frmMain::get();
         waitUntil([&] {
             // The pump may be off in a fixture: the answer is then handed over here.
-            if (!f.pumpOn && !f.secretHeld[size_t(k)] && f.TCPSocket1(k).hasLine())
+            if (!f.pumpOn && !f.netSeat(k).holdsSecret() && f.TCPSocket1(k).hasLine())
                 f.ExtractIt(f.TCPSocket1(k).takeLine(), k);
-            return f.secretHeld[size_t(k)];
+            return f.netSeat(k).holdsSecret();
         });
         return got.mid(0, kHandshakeLines);
     }
     QByteArray bytes() const { return data; }
+    // Forgets the first n whole lines received, as if they had never come (a client's
+    // "Join", which a test of what follows it has checked already).
+    void skipLines(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const qsizetype cr = data.indexOf('\r');
+            if (cr < 0)
+                return;
+            data.remove(0, cr + 1);
+        }
+    }
     bool answerDoMerger = false;
     QString secret; // the seat's secret, once handshake() has read it
     std::unique_ptr<QTcpSocket> sock;

@@ -801,7 +801,7 @@ int main(int argc, char **argv)
             sinceGameWindow.elapsed() >= randomAt)
             breakNow();
         // A client away on purpose does not try to return before its time.
-        if (!host && broke && awayMs > 0 && f.seatAway[1]) {
+        if (!host && broke && awayMs > 0 && f.netSeat(1).away()) {
             if (sinceBreak.elapsed() < awayMs)
                 f.Timer2->stop();
             else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
@@ -873,13 +873,13 @@ int main(int argc, char **argv)
                 }
             });
         }
-        if (dropAlso >= 1 && dropAlso <= 3 && alsoDropped && !alsoBack && !f.seatAway[size_t(dropAlso)] &&
+        if (dropAlso >= 1 && dropAlso <= 3 && alsoDropped && !alsoBack && !f.netSeat(dropAlso).away() &&
             f.TCPSocket1(dropAlso).IsConnected()) {
             alsoBack = true;
             std::printf("seat %lld back\n", dropAlso);
             std::fflush(stdout);
         }
-        if (dropped && !backReported && !f.seatAway[size_t(dropSeat)] && f.TCPSocket1(dropSeat).IsConnected()) {
+        if (dropped && !backReported && !f.netSeat(dropSeat).away() && f.TCPSocket1(dropSeat).IsConnected()) {
             backReported = true;
             std::printf("seat %lld back\n", dropSeat);
             std::fflush(stdout);
@@ -949,7 +949,8 @@ int main(int argc, char **argv)
             };
             auto state = std::make_shared<Settling>();
             streamsAwaited = true;
-            awayAtCall = f.seatAway;
+            for (qint64 k = 1; k <= 3; ++k)
+                awayAtCall[size_t(k)] = f.netSeat(k).away();
             state->since.start();
             state->quiet.start();
             QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, state] {
@@ -1010,7 +1011,7 @@ int main(int argc, char **argv)
         if (isHost && w->Timer1->isActive())
             return;
         if (w->human->CurrentPhase == 1) {
-            if (host && turns >= 1 && callWhenAway >= 1 && callWhenAway <= 3 && f.seatAway[size_t(callWhenAway)]) {
+            if (host && turns >= 1 && callWhenAway >= 1 && callWhenAway <= 3 && f.netSeat(callWhenAway).away()) {
                 std::printf("calling with seat away 1\n");
                 std::fflush(stdout);
                 w->CallGame(false);
@@ -1021,19 +1022,19 @@ int main(int argc, char **argv)
                     // A loss handled at once (close, abort) is called on at once: the seat
                     // would be back within a moment. A reset's loss comes from the socket.
                     dropNow();
-                    if (!f.seatAway[size_t(dropSeat)])
+                    if (!f.netSeat(dropSeat).away())
                         return;
                 }
                 // The call waits (a while) for the seat to be away.
                 static QElapsedTimer waitingForAway;
                 const qint64 away = dropWhen == "call" ? dropSeat : callWhenAway;
-                if (away >= 1 && away <= 3 && !f.seatAway[size_t(away)]) {
+                if (away >= 1 && away <= 3 && !f.netSeat(away).away()) {
                     if (!waitingForAway.isValid())
                         waitingForAway.start();
                     if (waitingForAway.elapsed() < 60000)
                         return;
                 }
-                std::printf("calling with seat away %d\n", int(away >= 1 && away <= 3 && f.seatAway[size_t(away)]));
+                std::printf("calling with seat away %d\n", int(away >= 1 && away <= 3 && f.netSeat(away).away()));
                 std::fflush(stdout);
                 w->CallGame(false);
                 return;

@@ -350,16 +350,17 @@ TEST(Dispatcher, CommandsAreWholeAndCaseBlindAndTheLogGetsEveryLine)
     Module1::isHost = false;
     QFile::remove(framework::debugLogPath());
     Module1::WriteLogFlag = true;
-    f.ExtractIt(QStringLiteral("sEtNaMe@2@Bo@"), 1);
+    seat(2).UID = 202;
+    f.ExtractIt(QStringLiteral("nAmE@202@Bo@"), 1);
     EXPECT_EQ(seat(2).Name, QStringLiteral("Bo"));
-    f.ExtractIt(QStringLiteral("SetNames@2@Al@"), 1);
-    f.ExtractIt(QStringLiteral(" SetName@2@Al@"), 1);
-    f.ExtractIt(QStringLiteral("SetName"), 1);
+    f.ExtractIt(QStringLiteral("Names@202@Al@"), 1);
+    f.ExtractIt(QStringLiteral(" Name@202@Al@"), 1);
+    f.ExtractIt(QStringLiteral("Name"), 1);
     f.ExtractIt(QString(), 1);
     EXPECT_EQ(seat(2).Name, QStringLiteral("Bo"));
     QFile log(framework::debugLogPath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_EQ(log.readAll(), QByteArray("sEtNaMe@2@Bo@\rSetNames@2@Al@\r SetName@2@Al@\rSetName\r\r"));
+    EXPECT_EQ(log.readAll(), QByteArray("nAmE@202@Bo@\rNames@202@Al@\r Name@202@Al@\rName\r\r"));
 }
 
 namespace {

@@ -172,6 +172,20 @@ TEST_F(HostStockReferee, ASeatBuysOnlyOnceItsTileIsLaidOrItHasNoPlayableTile)
     EXPECT_EQ(refusals.lines.size(), 1) << refusals.lines.join(u'\n').toStdString();
 }
 
+// The seat's End Turn asks for its refill, then ends the turn: a purchase after either would
+// be made knowing the tiles of its next turn, which no honest seat sends.
+TEST_F(HostStockReferee, ASeatBuysNothingOnceItsEndTurnHasBegun)
+{
+    const QByteArray p = QByteArray::number(price5());
+    seat(1).myTiles = list({"12H"});
+    Module1::UsedTiles.append(seat(1).myTiles);
+    Refusals refusals;
+    fromSeat1("PlaySquare@" + QByteArray::number(sq("12H")) + "@\rDrawTile@1@\rStockBought@101@1@5@" + p + "@\r");
+    EXPECT_EQ(seat(1).StockOwned[5], 0);
+    ASSERT_EQ(refusals.lines.size(), 1);
+    EXPECT_TRUE(refusals.lines[0].contains(QLatin1String("ended its turn"))) << refusals.lines[0].toStdString();
+}
+
 TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
 {
     // The trade phase of company 2 (last price $300) merged into company 7 waits for seat 1,
@@ -201,17 +215,20 @@ TEST_F(HostStockReferee, SalesAndTradesAreOfTheMergerBeingDecidedAtItsPriceOnly)
     EXPECT_EQ(refusals.lines.size(), 4);
 }
 
-TEST_F(HostStockReferee, ASeatNamesOnlyItselfAndOnlyOnce)
+// Guards the fault where a seat's "SetName", which no machine sends, renamed its seat on the
+// host, even to the host player's name: a seat names its player once, by "Name".
+TEST_F(HostStockReferee, ASeatNamesItsPlayerOnceAndNeverBySetName)
 {
     seat(4).Name = QStringLiteral("Hostess");
     Refusals refusals;
-    fromSeat1("SetName@4@Mallory@\rName@Ann@\rName@Eve@\rSetName@3@Mallory@\r");
+    fromSeat1("SetName@4@Mallory@\rName@Ann@\rName@Eve@\rSetName@3@Mallory@\rSetName@1@Hostess@\r");
     EXPECT_EQ(seat(4).Name, QStringLiteral("Hostess"));
     EXPECT_EQ(seat(3).Name, QStringLiteral("Cy"));
     EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
-    EXPECT_EQ(refusals.lines.size(), 3) << refusals.lines.join(u'\n').toStdString();
-    fromSeat1("SetName@1@Annie@\r");
-    EXPECT_EQ(seat(1).Name, QStringLiteral("Annie"));
+    ASSERT_EQ(refusals.lines.size(), 4) << refusals.lines.join(u'\n').toStdString();
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(refusals.lines[i].contains(QLatin1String("SetName@"))) << refusals.lines[i].toStdString();
+    EXPECT_EQ(seats->lines(3), (QStringList{"Name@101@Ann@", "TextOut@Ann waits 1@"}));
 }
 
 namespace {
@@ -261,6 +278,16 @@ TEST_F(ClientReferee, StockLinesThatWouldTakeABankBeyondItsSharesAreRefused)
     EXPECT_EQ(seat(1).Cash, 1000 + 300 - 24 * 100);
     EXPECT_EQ(refusals.lines.size(), 99 + 1 + 92);
     EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+TEST_F(ClientReferee, ASetNameFromTheHostIsSkippedToo)
+{
+    seat(3).Name = QStringLiteral("Cy");
+    Refusals refusals;
+    fromHost("SetName@3@Mallory@\rSetName@4@Mallory@\r");
+    EXPECT_EQ(seat(3).Name, QStringLiteral("Cy"));
+    EXPECT_NE(seat(4).Name, QStringLiteral("Mallory"));
+    EXPECT_EQ(refusals.lines.size(), 2) << refusals.lines.join(u'\n').toStdString();
 }
 
 TEST_F(ClientReferee, TheHandshakesLinesAreHeardOnlyAtTheHandshake)

@@ -17,7 +17,8 @@ QStringList gSkipped;
 
 void recordSkips(QtMsgType, const QMessageLogContext &context, const QString &text)
 {
-    if (context.category && QByteArray(context.category) == "tallorn.net.messages")
+    if (context.category && QByteArray(context.category) == "tallorn.net.messages" &&
+        text.startsWith(QLatin1String("Skipped from member")))
         gSkipped << text;
 }
 
@@ -55,6 +56,20 @@ public:
         seat(s).myTiles = list(labels);
         Module1::UsedTiles.append(list(labels));
     }
+    // Companies 5 (1C-10C) and 6 (1E-10E), both safe: 1D, between them, can never be laid.
+    void safeCompaniesEitherSideOf1D()
+    {
+        own(5, {"1C", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C"});
+        own(6, {"1E", "2E", "3E", "4E", "5E", "6E", "7E", "8E", "9E", "10E"});
+    }
+    // Every other square has been drawn (12H was on seat 1's first rack).
+    static void poolHoldsOnly(const char *label)
+    {
+        Module1::UsedTiles.clear();
+        for (qint64 s = 1; s <= 8 * Module1::BoardColumnCount; ++s)
+            if (s != sq(label))
+                Module1::UsedTiles.append(s);
+    }
 
 protected:
     std::unique_ptr<RawPeer> hostile;
@@ -69,8 +84,8 @@ protected:
         ASSERT_TRUE(hostListensFor({{1, "Ann"}, {3, "Cy"}}));
         hostile = std::make_unique<RawPeer>();
         honest = std::make_unique<RawPeer>();
-        ASSERT_TRUE(hostile->connectTo(quint16(frmMain::BasePort + 1)));
-        ASSERT_TRUE(honest->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_TRUE(hostile->joinSeat(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(honest->joinSeat(quint16(frmMain::BasePort + 3)));
         ASSERT_EQ(hostile->handshake(1).size(), kHandshakeLines);
         ASSERT_EQ(honest->handshake(3).size(), kHandshakeLines);
         hostile->answerDoMerger = true;
@@ -257,11 +272,23 @@ const Attack kAttacks[] = {
     // without a tile.
     {"NoTileEndTurnWithoutAPlayableOne",
      [](HostReferee *t) {
-         t->own(5, {"1C", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C"});
-         t->own(6, {"1E", "2E", "3E", "4E", "5E", "6E", "7E", "8E", "9E", "10E"});
+         t->safeCompaniesEitherSideOf1D();
          t->giveRack(1, {"1D"});
      },
      {}, {}, [] { EXPECT_EQ(seat(1).myTiles, labels({"1D"})); }},
+    // Seat 1 has nothing playable and the pool holds only 12H: its refill brings 12H, which
+    // is for its next turn.
+    {"ATileOfThisTurnsRefill",
+     [](HostReferee *t) {
+         t->safeCompaniesEitherSideOf1D();
+         t->giveRack(1, {"1D"});
+         t->poolHoldsOnly("12H");
+     },
+     {"DrawTile@6@", "PlaySquare@96@"}, {"PlaySquare@96@"},
+     [] {
+         EXPECT_EQ(seat(1).myTiles, labels({"12H"}));
+         EXPECT_FALSE(Window1::current()->IsPlayedSquare(96));
+     }},
     {"ThreeTilesInOneTurn", nullptr, {"PlaySquare@96@", "PlaySquare@94@", "PlaySquare@92@"},
      {"PlaySquare@94@", "PlaySquare@92@"},
      [] { EXPECT_EQ(seat(1).myTiles, labels({"7A", "10H", "8H"})); }},
@@ -448,6 +475,188 @@ TEST_F(HostReferee, ASeatBuysNothingWhileItsMergersTradePhaseRuns)
     expectWholeGame();
 }
 
+namespace {
+
+// A purchase a seat sends before its tile of the turn is applied on the host's board, where
+// it would be priced on the board before the tile, or earn the bonus of a company the tile
+// dissolves. "%2", "%3" and "%7" stand for those companies' share prices as it is sent.
+struct EarlyPurchase {
+    const char *name;
+    std::function<void(HostReferee *)> given;
+    QByteArray before;  // lines sent first
+    QByteArray purchase;
+    QByteArray after;   // lines sent after it, before "NextTurn"
+    bool atFirstRound;  // the purchase waits for the tile's first trade round to end
+    qint64 company;
+    std::function<void()> then;
+};
+
+void PrintTo(const EarlyPurchase &e, std::ostream *os)
+{
+    *os << e.name;
+}
+
+QByteArray priced(QByteArray line)
+{
+    for (qint64 k : {2, 3, 7})
+        line.replace("%" + QByteArray::number(k), QByteArray::number(company(k).TotalCost()));
+    return line;
+}
+
+const EarlyPurchase kEarlyPurchases[] = {
+    {"TheCompanyItsTileDissolvesBeforeTheMergerIsAsked", nullptr, "PlaySquare@7@\r", "StockBought@101@3@2@%2@",
+     "Ask4Merger@101@7@7@2\r", false, 2, twoMergedIntoSeven},
+    {"TheCompanyItsTileDissolvesWithTheMergerLeftToTheTurnsEnd", nullptr, "PlaySquare@7@\r",
+     "StockBought@101@3@2@%2@", "", false, 2, twoMergedIntoSeven},
+    {"TheSecondCompanyAThreeCompanyTileDissolvesBetweenItsMergers",
+     [](HostReferee *t) { t->own(3, {"7B", "7C"}); }, "PlaySquare@7@\rAsk4Merger@101@7@7@2\r",
+     "StockBought@101@3@3@%3@", "Ask4Merger@101@7@7@3\r", true, 3,
+     [] {
+         twoMergedIntoSeven();
+         EXPECT_FALSE(company(3).isActive);
+     }},
+    {"TheGrowingCompanyAtItsPriceBeforeTheGrowth", [](HostReferee *t) { t->giveRack(1, {"12A"}); },
+     "PlaySquare@12@\r", "StockBought@101@3@7@%7@", "FoundCompany@7@12@\r", false, 7,
+     [] { EXPECT_EQ(company(7).SquareCount(), 5); }},
+};
+
+} // namespace
+
+class HostRefereeEarlyPurchases : public HostReferee, public ::testing::WithParamInterface<EarlyPurchase> {};
+
+// Guards the fault where a seat bought between its tile and the tile's merger (or growth) and
+// was paid the dissolved company's bonus, or bought a growing company at its old price.
+TEST_P(HostRefereeEarlyPurchases, APurchaseBeforeTheSeatsTileIsAppliedIsRefusedAndPaysNothing)
+{
+    const EarlyPurchase &e = GetParam();
+    if (e.given)
+        e.given(this);
+    outOfThePool();
+    seat(1).Cash = 6000;
+    QByteArray purchase;
+    auto buy = [&] {
+        purchase = priced(e.purchase);
+        hostile->send(purchase + "\r" + e.after + "NextTurn@\r");
+    };
+    const qsizetype from = hostile->bytes().size() - 1;
+    if (e.atFirstRound)
+        QObject::connect(hostile->sock.get(), &QTcpSocket::readyRead, hostile->sock.get(), [&] {
+            if (purchase.isEmpty() && hostile->bytes().indexOf("\rStartPlay@\r", from) >= 0)
+                buy();
+        });
+    hostile->send(e.before);
+    if (!e.atFirstRound)
+        buy();
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+
+    EXPECT_TRUE(skipped(QString::fromLatin1(purchase))) << purchase.toStdString();
+    EXPECT_EQ(seat(1).StockOwned[e.company], 0);
+    EXPECT_EQ(seat(1).Cash, 6000);
+    EXPECT_FALSE(honest->settled().contains(QString::fromLatin1(purchase)));
+    e.then();
+    expectWholeGame();
+}
+
+INSTANTIATE_TEST_SUITE_P(Purchases, HostRefereeEarlyPurchases, ::testing::ValuesIn(kEarlyPurchases),
+                         [](const ::testing::TestParamInfo<EarlyPurchase> &info) { return std::string(info.param.name); });
+
+// The honest client buys once the last merger its three-company tile asked for has run and
+// the host has said play goes on: the host's board is then the one it priced.
+TEST_F(HostReferee, ThePurchaseAfterAThreeCompanyTilesLastTradeRoundIsAccepted)
+{
+    own(3, {"7B", "7C"});
+    outOfThePool();
+    seat(1).Cash = 6000;
+    QByteArray purchase;
+    qint64 price = 0;
+    const qsizetype from = hostile->bytes().size() - 1;
+    QObject::connect(hostile->sock.get(), &QTcpSocket::readyRead, hostile->sock.get(), [&] {
+        if (!purchase.isEmpty() || hostile->bytes().mid(from).count("\rStartPlay@\r") < 2)
+            return;
+        price = company(7).TotalCost();
+        purchase = "StockBought@101@2@7@" + QByteArray::number(price) + "@";
+        hostile->send(purchase + "\rNextTurn@\r");
+    });
+    hostile->send("PlaySquare@7@\rAsk4Merger@101@7@7@2\rAsk4Merger@101@7@7@3\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000));
+    EXPECT_TRUE(gSkipped.isEmpty()) << gSkipped.join(u'\n').toStdString();
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_FALSE(company(3).isActive);
+    EXPECT_EQ(seat(1).StockOwned[7], 2);
+    EXPECT_EQ(seat(1).Cash, 6000 - 2 * price);
+    EXPECT_TRUE(honest->settled().contains(QString::fromLatin1(purchase)));
+    expectWholeGame();
+}
+
+namespace {
+
+// A client's own game window (its player "Ann" on seat 4, the host on member 1) on the board
+// of the fault: companies 5 (1C-10C) and 6 (1E-10E) safe, its rack only 1D, which would join
+// them. The host hands it the turn; it finds nothing to play, and its player presses End
+// Turn. What that sends is read off the wire, byte for byte.
+class ClientMachine : public ClientNet {
+public:
+    QByteArray endTurnWithNothingPlayable()
+    {
+        SetUp();
+        own(5, {"1C", "2C", "3C", "4C", "5C", "6C", "7C", "8C", "9C", "10C"});
+        own(6, {"1E", "2E", "3E", "4E", "5E", "6E", "7E", "8E", "9E", "10E"});
+        rack({"1D"});
+        seat(4).Name = QStringLiteral("Ann");
+        w->firstPlayerKnown = true;
+        QByteArray sent;
+        {
+            MessageBoxRecorder boxes;
+            extract("NextTurn@404@");
+            EXPECT_TRUE(waitUntil([&] { return w->PushButton2->isEnabled(); }));
+            EXPECT_EQ(boxes.texts(), QStringList{"All of your tiles are currently invalid to play."});
+            w->PushButton2->click();
+            EXPECT_TRUE(waitUntil([&] { return host->received(1).endsWith("NextTurn@\r"); }));
+            sent = host->received(1);
+        }
+        TearDown();
+        return sent;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+class HostHearsAClientsEndTurn : public HostReferee {
+protected:
+    void SetUp() override
+    {
+        endTurn = ClientMachine().endTurnWithNothingPlayable();
+        HostReferee::SetUp();
+    }
+    QByteArray endTurn;
+};
+
+} // namespace
+
+// Guards the fault where the host counted the tile that a seat's End Turn had just been
+// dealt as one the seat still owed: it refused the "NextTurn", and the game stalled on that
+// seat for good. Seat 1 holds only 1D and the pool only 12H; it lays 12H in its next turn.
+TEST_F(HostHearsAClientsEndTurn, ASeatWithNoPlayableTileEndsItsTurnThoughItsRefillBringsOne)
+{
+    ASSERT_EQ(endTurn, QByteArray("TextOut@Ann discards the unusable property: 1D@\rDrawTile@6@\rNextTurn@\r"));
+    safeCompaniesEitherSideOf1D();
+    giveRack(1, {"1D"});
+    poolHoldsOnly("12H");
+    hostile->send(endTurn);
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000)) << gSkipped.join(u'\n').toStdString();
+    EXPECT_TRUE(hostile->bytes().contains("\rDrawTile@96@\r"));
+    EXPECT_EQ(seat(1).myTiles, list({"12H"}));
+
+    w->PushButton2_Action();
+    ASSERT_TRUE(waitUntil([] { return Module1::CurrentPlayer == 1; }, 10000));
+    hostile->send("PlaySquare@96@\rNextTurn@\r");
+    ASSERT_TRUE(waitUntil([&] { return backAtTheHost(); }, 10000)) << gSkipped.join(u'\n').toStdString();
+    EXPECT_TRUE(w->IsPlayedSquare(96));
+    EXPECT_TRUE(gSkipped.isEmpty()) << gSkipped.join(u'\n').toStdString();
+    expectWholeGame();
+}
+
 // A seat that drops and returns is the same player: it cannot take another name, the host's
 // player's for one, that the other seats would be told.
 TEST_F(HostReferee, ASeatNamesItsPlayerOnceAGameThoughItReturns)
@@ -455,13 +664,13 @@ TEST_F(HostReferee, ASeatNamesItsPlayerOnceAGameThoughItReturns)
     hostile->send("Name@Annie@\r");
     ASSERT_TRUE(waitUntil([] { return seat(1).Name == QStringLiteral("Annie"); }));
     hostile->sock->abort();
-    ASSERT_TRUE(waitUntil([] { return frmMain::get().seatAway[1]; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return frmMain::get().netSeat(1).away(); }, 10000));
     RawPeer back;
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
     // The seat's own return: its secret and the host's lines it has heard; it sent one line
     // (its name) after the handshake's answer and name.
     back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(hostile->secret).arg(hostile->bytes().count('\r')).toLatin1());
-    ASSERT_TRUE(waitUntil([] { return !frmMain::get().seatAway[1]; }, 10000));
+    ASSERT_TRUE(waitUntil([] { return !frmMain::get().netSeat(1).away(); }, 10000));
     back.send("Name@Hostess@\r");
     ASSERT_TRUE(waitUntil([] { return skipped(QStringLiteral("Name@Hostess@")); }, 10000));
     EXPECT_EQ(seat(1).Name, QStringLiteral("Annie"));

@@ -30,7 +30,7 @@ protected:
         frmMain &f = frmMain::get();
         ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
         client = std::make_unique<RawPeer>();
-        ASSERT_TRUE(client->connectTo(quint16(frmMain::BasePort + 1)));
+        ASSERT_TRUE(client->joinSeat(quint16(frmMain::BasePort + 1)));
         ASSERT_EQ(client->handshake(1).size(), kHandshakeLines);
         f.Timer3->start();
         // The client's tile 7A joins company 2 (4A-6A, three squares) and company 7
@@ -189,7 +189,7 @@ protected:
         seat(3).Name = QStringLiteral("Cy");
         ASSERT_TRUE(frmMain::get().ListenForSeat(3));
         other = std::make_unique<RawPeer>();
-        ASSERT_TRUE(other->connectTo(quint16(frmMain::BasePort + 3)));
+        ASSERT_TRUE(other->joinSeat(quint16(frmMain::BasePort + 3)));
         ASSERT_EQ(other->handshake(3).size(), kHandshakeLines);
         other->answerDoMerger = true;
         own(3, {"7B", "7C"});
@@ -333,7 +333,7 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
     Module1::gOtherPlayers[3]->Type = 2;
     ASSERT_TRUE(frmMain::get().ListenForSeat(3));
     RawPeer hostile;
-    ASSERT_TRUE(hostile.connectTo(quint16(frmMain::BasePort + 3)));
+    ASSERT_TRUE(hostile.joinSeat(quint16(frmMain::BasePort + 3)));
     ASSERT_EQ(hostile.handshake(3).size(), kHandshakeLines);
     hostile.answerDoMerger = true; // it does answer when asked
     const QList<qint64> cash{seat(1).Cash, seat(2).Cash, seat(3).Cash, w->human->Cash};

@@ -151,14 +151,23 @@ TEST_F(SetupWindow, AHostWithOneNetworkSeatListensOnlyOnItsPortUntilEsc)
 
     QTcpSocket unused;
     EXPECT_FALSE(connects(unused, base + 1)) << "seat 1 is a computer: nothing listens";
+    const QByteArray join = "Join@" + QByteArray::number(w.NetworkVersion) + "@\r";
     QTcpSocket player;
     ASSERT_TRUE(connects(player, base + 3));
+    player.write(join);
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(3).IsConnected(); }));
     // The port listens on (for the seat's return), but a seat takes one machine: a second
-    // caller is closed at once.
+    // joiner is told the seat is busy with its handshake, and closed.
     EXPECT_TRUE(w.listenerOf(3)->isListening());
     QTcpSocket second;
-    EXPECT_FALSE(connects(second, base + 3));
+    ASSERT_TRUE(connects(second, base + 3));
+    second.write(join);
+    QByteArray told;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        told += second.readAll();
+        return second.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_EQ(told + second.readAll(), QByteArray("SeatBusy@\r"));
     EXPECT_TRUE(w.TCPSocket1(3).IsConnected());
 
     QWidget *focus = QApplication::focusWidget();
@@ -386,8 +395,10 @@ TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHa
     };
     EXPECT_TRUE(testsupport::waitUntil([&] { return running().isEmpty(); })) << running().join(' ').toStdString();
 
+    const QByteArray join = "Join@" + QByteArray::number(w.NetworkVersion) + "@\r";
     QTcpSocket cy;
     cy.connectToHost(QHostAddress::LocalHost, quint16(base + 1));
+    cy.write(join);
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(1).IsConnected(); }));
     // A copy of this version answers the secret of its handshake, then names its player.
     cy.write("SecretAck@" + QByteArray::number(w.NetworkVersion) + "@\rName@Cy@\r");
@@ -402,6 +413,7 @@ TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHa
     answers.start(5);
     QTcpSocket dee;
     dee.connectToHost(QHostAddress::LocalHost, quint16(base + 3));
+    dee.write(join);
     ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(3).IsConnected(); }));
     // A copy of this version answers the secret of its handshake, then names its player.
     dee.write("SecretAck@" + QByteArray::number(w.NetworkVersion) + "@\rName@Dee@\r");

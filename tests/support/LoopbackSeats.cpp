@@ -21,9 +21,8 @@ LoopbackSeats::LoopbackSeats(const QList<int> &indexes) : server(new QTcpServer)
         // A seat already in the game: its connection is no new player (no handshake). It
         // speaks plainly, without numbered streams or a secret, whatever an earlier test left.
         socket.endStreams();
-        f.seatSecret[size_t(k)].clear();
-        f.secretHeld[size_t(k)] = false;
-        f.seatAway[size_t(k)] = false;
+        f.netSeat(k).secret.clear();
+        f.netSeat(k).state = net::SeatState::Empty;
         const QSignalBlocker quiet(&socket);
         socket.Connect(QStringLiteral("127.0.0.1"), server->serverPort());
         ok = waitUntil([&] { return server->hasPendingConnections() && socket.IsConnected(); }, 5000);

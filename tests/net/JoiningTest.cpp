@@ -1,0 +1,262 @@
+// A client finds its seat through the Join page's attempts over loopback, with raw hosts: each
+// attempt speaks first, each answer either seats it or moves it on to the next port, the join
+// ends only when a whole cycle of ports says the host plays without it; and a client whose
+// game has not begun ends it with one box and no final score.
+#include "net/ConnectionFixtures.h"
+
+using namespace testsupport;
+using namespace testsupport::connections;
+
+namespace {
+
+// The attempt has ended without a seat: no box, no game, the next port 5 s later.
+void expectNextAttempt(qint64 port, const MessageBoxRecorder &boxes)
+{
+    frmMain &f = frmMain::get();
+    EXPECT_EQ(f.PortTry, port);
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_TRUE(f.Timer2->isSingleShot());
+    EXPECT_EQ(f.Timer2->interval(), 5000);
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Empty);
+    EXPECT_FALSE(f.TCPSocket1(1).streaming());
+    EXPECT_FALSE(f.TCPSocket1(1).hasLine());
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_EQ(Window1::current(), nullptr);
+    EXPECT_FALSE(f.PushButton1->isEnabled()) << "the join goes on";
+}
+
+} // namespace
+
+TEST_F(ClientConnections, FailedAttemptsCycleThroughTheThreePorts)
+{
+    frmMain &f = frmMain::get();
+    const qint64 b = frmMain::BasePort;
+    const qint64 expected[] = {b + 2, b + 3, b + 1, b + 2};
+    for (qint64 port : expected) {
+        f.TCPSocket1_Error(1, 102);
+        EXPECT_EQ(f.PortTry, port);
+        EXPECT_TRUE(f.Timer2->isActive());
+        EXPECT_TRUE(f.Timer2->isSingleShot());
+    }
+    f.TCPSocket1_Error(1, 103);
+    EXPECT_EQ(f.PortTry, b + 3);
+    // Other codes end the attempts' cycling.
+    f.Timer2->stop();
+    f.TCPSocket1_Error(1, 0);
+    EXPECT_EQ(f.PortTry, b + 3);
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    // A refused attempt and an unanswered one count as 102.
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::ConnectionRefusedError), 102);
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::SocketTimeoutError), 102);
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::HostNotFoundError), 103);
+    EXPECT_EQ(frmMain::gameErrorCode(QAbstractSocket::AddressInUseError), 0);
+}
+
+TEST_F(ClientConnections, ARefusedAttemptMovesOnByItself)
+{
+    frmMain &f = frmMain::get();
+    f.Timer2_Action(); // nobody listens on the seat ports
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == frmMain::BasePort + 2; }));
+    EXPECT_TRUE(f.Timer2->isActive());
+}
+
+// Guards the fault where a second joiner, closed before the host's "Version" (a seat taken or
+// busy on the first port, a loaded host), stopped with a box instead of trying the next
+// port. Every way an attempt ends without a seat moves the join on, with no box: the host's
+// "SeatTaken", its "SeatBusy", a close before the handshake, silence for 10 s, and a close
+// after "Version" before "Secret".
+TEST_F(ClientConnections, AnAttemptWithoutASeatMovesOnToTheNextPort)
+{
+    frmMain &f = frmMain::get();
+    f.PushButton1->setEnabled(false);
+    struct Case {
+        const char *name;
+        QByteArray answer;
+        bool silent; // the host says nothing: the 10 s time-out is fired instead
+    };
+    const Case cases[] = {
+        {"taken", "SeatTaken@\r", false},
+        {"busy", "SeatBusy@\r", false},
+        {"closed", "", false},
+        {"silent", "", true},
+        {"version only", "Version@8@\r", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.resetNetworkForStart();
+        f.PortTry = frmMain::BasePort + 1;
+        f.Timer3->start();
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+        auto host = hostAccepts(server);
+        ASSERT_TRUE(host);
+        EXPECT_TRUE(handshakeTimer()->isActive());
+        EXPECT_EQ(handshakeTimer()->interval(), 10000);
+        MessageBoxRecorder boxes;
+        if (c.silent) {
+            fireHandshakeTimeOut();
+        } else {
+            host->send(c.answer);
+            // A "Version" is handled before the close comes: the handshake began.
+            if (c.answer.startsWith("Version"))
+                ASSERT_TRUE(waitUntil([&] { return f.linesHandled(1) == 1; }));
+            host->sock->disconnectFromHost();
+        }
+        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
+        expectNextAttempt(frmMain::BasePort + 2, boxes);
+        EXPECT_TRUE(waitUntil([&] { return host->sock->state() == QAbstractSocket::UnconnectedState; }));
+        EXPECT_TRUE(host->bytes().isEmpty()) << "nothing but its join";
+    }
+}
+
+// A connection lost before this machine has handled the host's "Secret" takes its queued
+// lines with it: the next attempt hears only its own host, and writes only its join there (no
+// "SecretAck" to a stranger, no game window from an old "NumberOfPlayers").
+TEST_F(ClientConnections, AnAttemptLostBeforeTheSecretDropsItsQueuedLines)
+{
+    frmMain &f = frmMain::get();
+    QTcpServer first;
+    ASSERT_TRUE(first.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    auto host = hostAccepts(first);
+    ASSERT_TRUE(host);
+    // The pump is held, as by a busy machine: the handshake waits unhandled.
+    f.Timer3->stop();
+    f.pumpOn = false;
+    host->send(handshakeFromHost());
+    ASSERT_TRUE(waitUntil([&] { return f.linesReceived(1) == kHandshakeLines; }));
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
+    EXPECT_FALSE(f.TCPSocket1(1).hasLine());
+
+    QTcpServer second;
+    ASSERT_TRUE(second.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 2)));
+    f.startPump();
+    auto next = hostAccepts(second);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->settled().isEmpty());
+    EXPECT_EQ(Window1::current(), nullptr);
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Greeting);
+}
+
+// The box that a program restarted while its game runs on needs comes only once a whole cycle
+// of the ports has said so: every port taken or refused, at least one taken. A busy seat on
+// the way (another machine's handshake) is no such answer.
+TEST_F(ClientConnections, TheJoinEndsOnlyWhenAWholeCycleOfPortsIsTakenOrRefused)
+{
+    frmMain &f = frmMain::get();
+    f.PushButton1->setEnabled(false);
+    const qint64 b = frmMain::BasePort;
+    QTcpServer first;
+    ASSERT_TRUE(first.listen(QHostAddress::LocalHost, quint16(b + 1)));
+    MessageBoxRecorder boxes;
+    auto answerOnFirstPort = [&](const QByteArray &answer) {
+        auto host = hostAccepts(first);
+        ASSERT_TRUE(host);
+        host->send(answer);
+        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
+    };
+    // Busy, refused, refused: no box, and the join comes back to the first port.
+    answerOnFirstPort("SeatBusy@\r");
+    EXPECT_EQ(f.PortTry, b + 2);
+    f.Timer2_Action();
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == b + 3; }));
+    f.Timer2_Action();
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == b + 1; }));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_FALSE(f.PushButton1->isEnabled());
+    // Refused, refused, taken: the whole cycle says the host plays without this machine.
+    answerOnFirstPort("SeatTaken@\r");
+    ASSERT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
+    EXPECT_EQ(boxes.texts(), QStringList{kNoGameFromHost});
+    EXPECT_TRUE(f.PushButton1->isEnabled());
+    EXPECT_FALSE(f.Timer2->isActive());
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Empty);
+}
+
+// A return whose first line reached a loaded host after its deadline is answered with the
+// host's version: the attempt failed, the next one is made 5 s later, and the game goes on.
+TEST_F(ClientConnections, AReturnHeardTooLateTriesAgainAndTheGameGoesOn)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    frmMain &f = frmMain::get();
+    Window1 *w = nullptr;
+    auto host = clientInGame(server, w);
+    ASSERT_TRUE(host);
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer late(server.nextPendingConnection());
+    ASSERT_TRUE(late.lines(1).value(0).startsWith(QLatin1String("Resume@")));
+    MessageBoxRecorder boxes;
+    late.send("Version@8@\r");
+    ASSERT_TRUE(waitUntil([&] { return late.sock->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Away);
+    EXPECT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(f.Timer2->interval(), 5000);
+    EXPECT_EQ(Window1::current(), w);
+    EXPECT_FALSE(Module1::GameOver);
+    EXPECT_NE(frmHostDropped::current(), nullptr);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    // The next attempt is a return again, on the seat's own port.
+    f.Timer2_Action();
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer again(server.nextPendingConnection());
+    EXPECT_TRUE(again.lines(1).value(0).startsWith(QLatin1String("Resume@")));
+}
+
+// A client whose game has not begun (the host has not named the first player) ends it in
+// every way with its window closed, no final score, the set-up window back and one box: its
+// return refused, the host's Cancel, and End Game in its lost-connection window.
+TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
+{
+    enum class End { Refused, Cancelled, EndGame };
+    const std::pair<End, QString> cases[] = {
+        {End::Refused, QStringLiteral("The game cannot resume: another machine took this seat before the game began.")},
+        {End::Cancelled, QStringLiteral("The host cancelled the game.")},
+        {End::EndGame, QStringLiteral("You ended the game before it began.")},
+    };
+    for (const auto &[end, text] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        frmMain &f = frmMain::get();
+        f.resetNetworkForStart();
+        f.PortTry = frmMain::BasePort + 1;
+        f.Timer3->start();
+        f.PushButton1->setEnabled(false);
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+        Window1 *w = nullptr;
+        auto host = clientInGame(server, w, false);
+        ASSERT_TRUE(host);
+        QPointer<Window1> game = w;
+        MessageBoxRecorder boxes;
+        std::unique_ptr<RawPeer> back;
+        if (end == End::Cancelled) {
+            host->send("Cancelled@\r");
+            host->sock->disconnectFromHost();
+        } else {
+            host->sock->abort();
+            ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+            // Its first return is under way.
+            ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+            back = std::make_unique<RawPeer>(server.nextPendingConnection());
+            ASSERT_EQ(back->lines(1).size(), 1);
+            if (end == End::EndGame)
+                frmHostDropped::current()->PushButton1->click();
+            else
+                back->send("ResumeRefused@another machine took this seat before the game began@\r");
+        }
+        ASSERT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
+        EXPECT_EQ(boxes.texts(), QStringList{text});
+        EXPECT_EQ(Window1::current(), nullptr);
+        EXPECT_TRUE(!game || !game->isVisible());
+        EXPECT_EQ(finalScoreShown(), nullptr);
+        EXPECT_EQ(frmHostDropped::current(), nullptr);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.PushButton1->isEnabled());
+        EXPECT_FALSE(f.Timer2->isActive());
+        EXPECT_TRUE(Module1::GameOver);
+        // Nothing more comes: no second box, no attempt to return.
+        EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1 || server.hasPendingConnections(); }, 300));
+    }
+}

@@ -1,0 +1,340 @@
+// The host's door and lobby over loopback with raw machines: every new connection is read for
+// its first line before anything is written to it; a seat's handshake, its loss and its time
+// limit; who may take a seat before the game begins; the Cancel; one box for refused
+// handshakes; and strangers that hold connections open on a seat's port.
+#include "net/ConnectionFixtures.h"
+
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QSet>
+
+using namespace testsupport;
+using namespace testsupport::connections;
+
+namespace {
+
+bool closedBy(RawPeer &peer)
+{
+    return waitUntil([&] { return peer.sock->state() == QAbstractSocket::UnconnectedState; }, 10000);
+}
+
+// The secret a handshake's lines give.
+QString secretIn(const QStringList &handshake)
+{
+    for (const QString &line : handshake)
+        if (line.startsWith(QLatin1String("Secret@")))
+            return line.section(u'@', 1, 1);
+    return {};
+}
+
+// A raw machine that joins seat k and answers its handshake, and names its player.
+std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
+{
+    auto peer = std::make_unique<RawPeer>();
+    EXPECT_TRUE(peer->joinSeat(quint16(frmMain::BasePort + k)));
+    EXPECT_EQ(peer->handshake(k).size(), kHandshakeLines);
+    peer->send(QStringLiteral("Name@%1@\r").arg(QLatin1String(name)).toLatin1());
+    EXPECT_TRUE(waitUntil([&] { return frmMain::get().netSeat(k).named; }));
+    return peer;
+}
+
+// The lobby of a host with the given network seats listening, the start gate waiting.
+void lobbyWith(std::initializer_list<qint64> networkSeats)
+{
+    frmMain &f = frmMain::get();
+    for (qint64 k : networkSeats) {
+        seat(k).Type = 2;
+        EXPECT_TRUE(f.ListenForSeat(k));
+    }
+    f.startPump();
+    f.awaitSeats();
+}
+
+} // namespace
+
+// Guards the fault where a second joiner on a seat's port was kept as a return or turned
+// away unanswered, and stopped. Each new connection is answered by what its first line asks
+// and by the seat's state, and nothing is written before that line: a join on a free seat gets
+// the handshake, on a seat in its handshake "SeatBusy", on a seated one "SeatTaken"; a join of
+// another version, a first line that is neither a join nor a return, or silence (a copy of an
+// earlier version waits for the host to speak) get this version, left open until the other
+// side has closed. The host shows no box for any of them.
+TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsState)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    MessageBoxRecorder boxes;
+    RawPeer first;
+    ASSERT_TRUE(first.connectTo(quint16(frmMain::BasePort + 1)));
+    EXPECT_FALSE(waitUntil([&] { return !first.bytes().isEmpty(); }, 200)) << "nothing before its first line";
+    first.send(QStringLiteral("Join@%1@\r").arg(f.NetworkVersion).toLatin1());
+    const QStringList greeting = first.lines(kHandshakeLines);
+    EXPECT_EQ(greeting.value(0), QStringLiteral("Version@%1@").arg(f.NetworkVersion));
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Greeting);
+
+    RawPeer busy;
+    ASSERT_TRUE(busy.joinSeat(quint16(frmMain::BasePort + 1)));
+    EXPECT_TRUE(closedBy(busy));
+    EXPECT_EQ(busy.lines(1), QStringList{"SeatBusy@"});
+
+    first.handshake(1);
+    RawPeer taken;
+    ASSERT_TRUE(taken.joinSeat(quint16(frmMain::BasePort + 1)));
+    EXPECT_TRUE(closedBy(taken));
+    EXPECT_EQ(taken.lines(1), QStringList{"SeatTaken@"});
+
+    const QString version = QStringLiteral("Version@%1@").arg(f.NetworkVersion);
+    for (const QByteArray &firstLine : {QByteArray("Join@7@\r"), QByteArray("Name@Old copy@\r"), QByteArray()}) {
+        SCOPED_TRACE(firstLine.toStdString());
+        RawPeer older;
+        ASSERT_TRUE(older.connectTo(quint16(frmMain::BasePort + 2)));
+        if (!firstLine.isEmpty())
+            older.send(firstLine);
+        EXPECT_EQ(older.lines(1), QStringList{version});
+        // The line arrives before any close: the host waits for the other side to close.
+        EXPECT_FALSE(waitUntil([&] { return older.sock->state() != QAbstractSocket::ConnectedState; }, 200));
+        older.sock->disconnectFromHost();
+        EXPECT_TRUE(waitUntil([&] { return f.netSeat(2).arrivals.isEmpty(); }));
+    }
+    EXPECT_EQ(f.netSeat(2).state, net::SeatState::Empty);
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Seated);
+    EXPECT_TRUE(boxes.texts().isEmpty());
+}
+
+// A seat is held for its machine from the moment its secret is written. A handshake broken
+// before its answer was handled, or not answered in time, is resumed by the seat's secret
+// (the answer and the name come again with it); once a new machine's join has taken the seat,
+// the earlier machine's return is told why it cannot be served.
+TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachineTakesTheSeat)
+{
+    frmMain::greetingDeadlineMs = 300;
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+
+    // Not answered in time: the host closes it, and the seat's own machine comes back.
+    RawPeer slow;
+    ASSERT_TRUE(slow.joinSeat(quint16(frmMain::BasePort + 1)));
+    const QString secret = secretIn(slow.lines(kHandshakeLines));
+    EXPECT_TRUE(closedBy(slow));
+    EXPECT_EQ(f.netSeat(1).state, net::SeatState::GreetingLost);
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(secret, kHandshakeLines));
+    EXPECT_EQ(back.lines(1), QStringList{"Resumed@0@"});
+    back.send(QStringLiteral("SecretAck@%1@\rName@Ann@\r").arg(f.NetworkVersion).toLatin1());
+    EXPECT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Seated && f.netSeat(1).named; }));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
+
+    // Broken, then taken by a new machine: the earlier one is told.
+    RawPeer broken;
+    ASSERT_TRUE(broken.joinSeat(quint16(frmMain::BasePort + 2)));
+    const QString brokenSecret = secretIn(broken.lines(kHandshakeLines));
+    broken.sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(2).state == net::SeatState::GreetingLost; }));
+    RawPeer newcomer;
+    ASSERT_TRUE(newcomer.joinSeat(quint16(frmMain::BasePort + 2)));
+    EXPECT_EQ(newcomer.handshake(2).size(), kHandshakeLines);
+    EXPECT_NE(newcomer.secret, brokenSecret);
+    RawPeer late;
+    ASSERT_TRUE(late.connectTo(quint16(frmMain::BasePort + 2)));
+    late.send(resumeLine(brokenSecret, kHandshakeLines));
+    EXPECT_TRUE(closedBy(late));
+    EXPECT_EQ(late.lines(1), QStringList{"ResumeRefused@another machine took this seat before the game began@"});
+    EXPECT_EQ(f.netSeat(2).state, net::SeatState::Seated);
+}
+
+// Before the game begins, a seated machine that drops keeps its seat against a new machine
+// while another network seat is free (a short outage); once none is, the new machine takes it
+// (a player whose program quit for good must not stop the game), and the old one is told.
+// A seat that comes back runs the start gate, which opens when it was the last.
+TEST_F(HostConnections, InTheLobbyAnAwaySeatYieldsOnlyWhenNoOtherSeatIsFreeAndAReturnOpensTheGate)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    auto ann = seated(1, "Ann");
+    const QString annSecret = ann->secret;
+    ann->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+
+    RawPeer stranger;
+    ASSERT_TRUE(stranger.joinSeat(quint16(frmMain::BasePort + 1)));
+    EXPECT_TRUE(closedBy(stranger));
+    EXPECT_EQ(stranger.lines(1), QStringList{"SeatTaken@"}) << "seat 2 is free";
+
+    // Ann comes back: seated again, then away once more while Bo joins and names himself.
+    RawPeer annBack;
+    ASSERT_TRUE(annBack.connectTo(quint16(frmMain::BasePort + 1)));
+    annBack.send(resumeLine(annSecret, kHandshakeLines));
+    EXPECT_EQ(annBack.lines(1).value(0), QStringLiteral("Resumed@2@"));
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Seated; }));
+    annBack.sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+    auto bo = seated(2, "Bo");
+    EXPECT_EQ(Window1::current(), nullptr) << "the gate waits for the seat that is away";
+
+    // With every other seat taken, a new machine takes the away seat; Ann's return is told.
+    RawPeer newcomer;
+    ASSERT_TRUE(newcomer.joinSeat(quint16(frmMain::BasePort + 1)));
+    EXPECT_EQ(newcomer.handshake(1).size(), kHandshakeLines);
+    RawPeer annLate;
+    ASSERT_TRUE(annLate.connectTo(quint16(frmMain::BasePort + 1)));
+    annLate.send(resumeLine(annSecret, kHandshakeLines));
+    EXPECT_TRUE(closedBy(annLate));
+    EXPECT_EQ(annLate.lines(1), QStringList{"ResumeRefused@another machine took this seat before the game began@"});
+
+    // The new machine names its player, the last thing the gate waits for.
+    CoinFlipClicker clicker;
+    newcomer.send("Name@Cy@\r");
+    EXPECT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Cy"));
+}
+
+// Guards the fault where a served return in the lobby never ran the start gate: a seat that
+// dropped after naming itself and came back after the last other seat had named itself
+// left the game unopened for good.
+TEST_F(HostConnections, AReturnAfterTheLastNameOpensTheGame)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    auto ann = seated(1, "Ann");
+    ann->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+    auto bo = seated(2, "Bo");
+    EXPECT_FALSE(waitUntil([] { return Window1::current() != nullptr; }, 200));
+    CoinFlipClicker clicker;
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(ann->secret, kHandshakeLines));
+    EXPECT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+}
+
+// The host's Cancel before the game begins: a machine on the line is told and closed; one
+// that is away is told when it comes back, while its port listens on for a while (also
+// through the set-up window's idle reset), and then the port closes.
+TEST_F(HostConnections, TheCancelTellsEachMachineAndAnAwayOneWhenItComesBack)
+{
+    frmMain::cancelledListenMs = 1500;
+    lobbyWith({1, 2, 3});
+    frmMain &f = frmMain::get();
+    auto ann = seated(1, "Ann");
+    auto bo = seated(2, "Bo");
+    bo->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(2).away(); }));
+    auto cy = seated(3, "Cy");
+    cy->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(3).away(); }));
+
+    f.PushButton2->setEnabled(true); // as a hosted Start leaves it
+    f.PushButton2->click();
+    EXPECT_TRUE(closedBy(*ann));
+    EXPECT_EQ(ann->lines(kHandshakeLines + 1).last(), QStringLiteral("Cancelled@"));
+    f.ReEnableForm(); // the idle set-up window's reset
+    EXPECT_TRUE(f.listenerOf(2)->isListening());
+    RawPeer boBack;
+    ASSERT_TRUE(boBack.connectTo(quint16(frmMain::BasePort + 2)));
+    boBack.send(resumeLine(bo->secret, kHandshakeLines));
+    EXPECT_TRUE(closedBy(boBack));
+    EXPECT_EQ(boBack.lines(1), QStringList{"ResumeRefused@the host cancelled the game before it began@"});
+    EXPECT_FALSE(f.listenerOf(2)->isListening()) << "told: the port has nothing more to say";
+    EXPECT_FALSE(f.listenerOf(1)->isListening());
+    // Cy never comes back: its port closes after the while.
+    EXPECT_TRUE(f.listenerOf(3)->isListening());
+    EXPECT_TRUE(waitUntil([&] { return !f.listenerOf(3)->isListening(); }));
+    EXPECT_EQ(Window1::current(), nullptr);
+}
+
+// Guards the fault where each machine that answered the handshake wrongly opened a box of its
+// own inside the message pump, holding the other seats' lines while it was open. The box
+// opens outside the pump, one at a time; the rest are logged.
+TEST_F(HostConnections, WrongAnswersToTheHandshakeOpenOneBoxAtATimeAndHoldNoOtherSeat)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    auto honest = std::make_unique<RawPeer>();
+    ASSERT_TRUE(honest->joinSeat(quint16(frmMain::BasePort + 1)));
+    ASSERT_EQ(honest->lines(kHandshakeLines).size(), kHandshakeLines);
+    auto wrong = join(2);
+    ASSERT_EQ(wrong->lines(kHandshakeLines).size(), kHandshakeLines);
+
+    f.ExtractIt(QStringLiteral("Name@Old@"), 2);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no box inside the pump";
+    for (int i = 0; i < 9; ++i)
+        f.refuseHandshake(2, QStringLiteral("Name@Old@"));
+    // Once the box shows, seat 1 answers its handshake and names its player: the pump handles
+    // both under the box.
+    QSet<QWidget *> boxes;
+    int mostOpen = 0;
+    bool honestHandledUnderTheBox = false;
+    QElapsedTimer shownFor;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        int open = 0;
+        QMessageBox *shown = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(top); box && box->isVisible()) {
+                ++open;
+                boxes.insert(box);
+                shown = box;
+            }
+        mostOpen = std::max(mostOpen, open);
+        if (!shown)
+            return;
+        if (!shownFor.isValid()) {
+            shownFor.start();
+            honest->send(QStringLiteral("SecretAck@%1@\rName@Ann@\r").arg(f.NetworkVersion).toLatin1());
+        }
+        honestHandledUnderTheBox = honestHandledUnderTheBox || f.netSeat(1).named;
+        if (honestHandledUnderTheBox || shownFor.elapsed() > 5000)
+            shown->done(0);
+    });
+    watch.start(5);
+    ASSERT_TRUE(waitUntil([&] { return shownFor.isValid() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(honestHandledUnderTheBox);
+    EXPECT_FALSE(waitUntil([&] { return boxes.size() > 1; }, 300));
+    EXPECT_EQ(boxes.size(), 1);
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_EQ(f.netSeat(2).state, net::SeatState::Empty);
+}
+
+// Guards the fault where one stranger that kept a half-written line open on a seat's port
+// (and connected again whenever it was cut off) kept the seat's machine from returning. With
+// ten such strangers the seat is back at once, and the host holds no more than a few new
+// connections a port.
+TEST_F(HostConnections, StrangersHoldingConnectionsOnAPortDoNotKeepTheSeatsReturnOut)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    game.first->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+
+    // Each stranger sends one byte of a line every 100 ms, and comes back when cut off.
+    std::vector<std::unique_ptr<QTcpSocket>> strangers;
+    for (int i = 0; i < 10; ++i) {
+        strangers.push_back(std::make_unique<QTcpSocket>());
+        strangers.back()->connectToHost(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1));
+    }
+    qsizetype mostHeld = 0;
+    QTimer slowly;
+    QObject::connect(&slowly, &QTimer::timeout, [&] {
+        for (auto &s : strangers) {
+            if (s->state() == QAbstractSocket::UnconnectedState)
+                s->connectToHost(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1));
+            else if (s->state() == QAbstractSocket::ConnectedState)
+                s->write("R");
+        }
+        mostHeld = std::max(mostHeld, f.netSeat(1).arrivals.size());
+    });
+    slowly.start(100);
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).arrivals.size() >= 8; }));
+
+    QElapsedTimer since;
+    since.start();
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(game.first->secret, kHandshakeLines));
+    EXPECT_EQ(back.lines(1), QStringList{"Resumed@1@"});
+    EXPECT_LT(since.elapsed(), 5000) << "within one of the client's retry periods";
+    EXPECT_TRUE(waitUntil([&] { return !f.netSeat(1).away(); }));
+    EXPECT_LE(mostHeld, net::Seat::kMaxArrivals);
+}
