@@ -37,6 +37,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
 namespace {
 
+// The refusal a seat away at the host's Cancel hears when it comes back; its player is told
+// what a seat connected at the Cancel is told.
+const QString cancelledRefusal = QStringLiteral("the host cancelled the game before it began");
+
 // 128 bits from the system's random source, as 32 lowercase hex digits.
 QString drawSecret()
 {
@@ -144,7 +148,7 @@ void frmMain::resumeArrived(qint64 index, QTcpSocket *socket, const QString &lin
         break;
     case net::SeatState::Cancelled:
         if (r.secret == seat.secret)
-            refusal = QStringLiteral("the host cancelled the game before it began");
+            refusal = cancelledRefusal;
         break;
     case net::SeatState::Empty:
     case net::SeatState::Returning:
@@ -287,7 +291,8 @@ void frmMain::endGameRefused(const QString &reason)
 {
     const QString text = QStringLiteral("The game cannot resume: ") + reason + QStringLiteral(".");
     if (netStage() == net::Stage::Lobby)
-        return endLobby(text, 2);
+        return reason == cancelledRefusal ? endLobby(QStringLiteral("The host cancelled the game."), 1)
+                                          : endLobby(text, 2);
     NetworkGameHadConnection = false;
     Timer2->stop();
     if (Window1 *w = Window1::current()) {

@@ -99,8 +99,9 @@ TEST_F(ClientConnections, AnAttemptWithoutASeatMovesOnToTheNextPort)
         } else {
             host->send(c.answer);
             // A "Version" is handled before the close comes: the handshake began.
-            if (c.answer.startsWith("Version"))
+            if (c.answer.startsWith("Version")) {
                 ASSERT_TRUE(waitUntil([&] { return f.linesHandled(1) == 1; }));
+            }
             host->sock->disconnectFromHost();
         }
         ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
@@ -207,17 +208,26 @@ TEST_F(ClientConnections, AReturnHeardTooLateTriesAgainAndTheGameGoesOn)
 
 // A client whose game has not begun (the host has not named the first player) ends it in
 // every way with its window closed, no final score, the set-up window back and one box: its
-// return refused, the host's Cancel, and End Game in its lost-connection window.
+// return refused, the host's Cancel (told at once, or on its return when it was away), and End
+// Game in its lost-connection window.
 TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
 {
     enum class End { Refused, Cancelled, EndGame };
-    const std::pair<End, QString> cases[] = {
-        {End::Refused, QStringLiteral("The game cannot resume: another machine took this seat before the game began.")},
-        {End::Cancelled, QStringLiteral("The host cancelled the game.")},
-        {End::EndGame, QStringLiteral("You ended the game before it began.")},
+    struct Case {
+        End end;
+        QByteArray refusal;
+        QString text;
     };
-    for (const auto &[end, text] : cases) {
-        SCOPED_TRACE(text.toStdString());
+    const Case cases[] = {
+        {End::Refused, "ResumeRefused@another machine took this seat before the game began@\r",
+         QStringLiteral("The game cannot resume: another machine took this seat before the game began.")},
+        {End::Refused, "ResumeRefused@the host cancelled the game before it began@\r",
+         QStringLiteral("The host cancelled the game.")},
+        {End::Cancelled, {}, QStringLiteral("The host cancelled the game.")},
+        {End::EndGame, {}, QStringLiteral("You ended the game before it began.")},
+    };
+    for (const auto &[end, refusal, text] : cases) {
+        SCOPED_TRACE(refusal.isEmpty() ? text.toStdString() : refusal.toStdString());
         frmMain &f = frmMain::get();
         f.resetNetworkForStart();
         f.PortTry = frmMain::BasePort + 1;
@@ -244,7 +254,7 @@ TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
             if (end == End::EndGame)
                 frmHostDropped::current()->PushButton1->click();
             else
-                back->send("ResumeRefused@another machine took this seat before the game began@\r");
+                back->send(refusal);
         }
         ASSERT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
         EXPECT_EQ(boxes.texts(), QStringList{text});
