@@ -227,7 +227,7 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
     if (c.deal != Deal::Seeded)
         host << QStringLiteral("--startup") << threeCompanyStartup(dir, c.deal == Deal::MergerByAnn);
     Game game;
-    ASSERT_TRUE(play(game, host, c.ann, c.bo)) << "no free base port";
+    ASSERT_TRUE(play(game, host, c.ann, c.bo, Ports::Fixed)) << "no free base port";
     EXPECT_FALSE(game.host.contains("lines unhandled 0")) << "the drop fell with no line of the seat held";
     if (*c.hostMark) {
         EXPECT_TRUE(game.host.contains(c.hostMark)) << game.host.toStdString();
@@ -284,6 +284,7 @@ TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
 {
     std::vector<Machines> games(1);
     Machines &m = games[0];
+    m.ports = Ports::Fixed;
     m.hostArgs = words("4242 6 --drop-seat 1 --drop-when computer-turn");
     m.annArgs = words("--away-ms 12000");
     m.start();
@@ -309,6 +310,7 @@ TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
 {
     std::vector<Machines> games(1);
     Machines &m = games[0];
+    m.ports = Ports::Fixed;
     m.hostArgs = words("4242 6 --drop-seat 1 --drop-when computer-turn");
     m.annArgs = words("--away-ms 15000");
     m.start();
@@ -353,6 +355,7 @@ TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
 {
     std::vector<Machines> games(1);
     Machines &m = games[0];
+    m.ports = Ports::Fixed;
     m.hostArgs = words("4242 6");
     m.boArgs = words("--network-version 5");
     m.start();
