@@ -266,3 +266,84 @@ TEST_P(JoinGames, EveryJoinerFindsASeatAndTheGameFinishesAlike)
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, JoinGames, ::testing::ValuesIn(joinCases),
                          [](const ::testing::TestParamInfo<JoinCase> &info) { return std::string(info.param.name); });
+
+// The host's Cancel while one joined client is away (lost as the other's name came) and the
+// other is seated: the seated one is told at once, the away one on its return; each is back
+// at its set-up window with one box and no final score, and the host's port listens on until
+// the away one has been told.
+TEST(EndToEnd, TheHostsCancelReachesAClientOnTheLineAndOneAway)
+{
+    Table t;
+    ASSERT_TRUE(t.startHost(words("4242 6 --drop-seat 1 --drop-when other-name --cancel-when-away"))) << "no free base port";
+    const int ann = t.startClient(QStringLiteral("Ann"), words("--exit-on-box --box-settle 1500 --away-ms 8000"));
+    ASSERT_TRUE(t.waitFor(ann, "got seat 1", 60000)) << t.out(ann).toStdString();
+    const int bo = t.startClient(QStringLiteral("Bo"), words("--exit-on-box --box-settle 1500"), "2002");
+    ASSERT_TRUE(t.waitForEnd({t.host, ann, bo})) << t.out(t.host).toStdString();
+    EXPECT_TRUE(t.seen(t.host, "cancelled with seat 1 away")) << t.out(t.host).toStdString();
+    EXPECT_TRUE(t.seen(t.host, "cancel settled")) << t.out(t.host).toStdString();
+    EXPECT_EQ(linesStarting(t.out(bo), QStringLiteral("box: ")), QStringLiteral("box: The host cancelled the game."));
+    EXPECT_TRUE(linesStarting(t.out(ann), QStringLiteral("box: "))
+                    .contains(QLatin1String("the host cancelled the game before it began"), Qt::CaseInsensitive))
+        << t.out(ann).toStdString();
+    for (int c : {ann, bo}) {
+        SCOPED_TRACE(c);
+        for (const char *fact : {"boxes 1\n", "setup window 1\n", "final score 0\n"})
+            EXPECT_TRUE(t.seen(c, fact)) << fact << t.out(c).toStdString();
+        EXPECT_FALSE(t.seen(c, "called ")) << t.out(c).toStdString();
+    }
+}
+
+// A program that quits in the lobby holds its seat only while another is free: started again,
+// it finds the other seat; and a new machine takes the quit seat once no other is free. Both
+// games start, finish and agree.
+TEST(EndToEnd, AProgramThatQuitsInTheLobbyIsRestartedOrReplaced)
+{
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by a new machine" : "restarted");
+        Table t;
+        ASSERT_TRUE(t.startHost(words("4242 6"))) << "no free base port";
+        const int quitter = t.startClient(QStringLiteral("Ann"), words("--quit-in-lobby"));
+        ASSERT_TRUE(t.waitForEnd({quitter}, 60000)) << t.out(quitter).toStdString();
+        ASSERT_TRUE(t.seen(quitter, "quit in the lobby")) << t.out(quitter).toStdString();
+        int first = 0;
+        int second = 0;
+        if (replaced) {
+            // Bo takes the free seat; then Cy, a new machine, the quit one.
+            first = t.startClient(QStringLiteral("Bo"));
+            ASSERT_TRUE(t.waitFor(first, "got seat 2", 60000)) << t.out(first).toStdString();
+            second = t.startClient(QStringLiteral("Cy"));
+        } else {
+            first = t.startClient(QStringLiteral("Ann"));
+            second = t.startClient(QStringLiteral("Bo"));
+        }
+        ASSERT_TRUE(t.waitForEnd({t.host, first, second})) << t.out(t.host).toStdString();
+        if (replaced) {
+            EXPECT_EQ(t.seatOf(second), 1) << t.out(second).toStdString();
+        }
+        t.expectFinishedAlike({first, second});
+    }
+}
+
+// In a running game a seat's return and a new joiner reach the seat's port at one moment: the
+// return is served and the joiner is answered taken, and told within a cycle of the ports.
+TEST(EndToEnd, AReturnAndANewJoinerOnOnePortAtOneMoment)
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    Table t;
+    ASSERT_TRUE(t.startHost(words("4242 6 --drop-seat 1 --drop-when computer-turn"))) << "no free base port";
+    const int ann = t.startClient(QStringLiteral("Ann"), QStringList{QStringLiteral("--hold-return-until"), go});
+    const int bo = t.startClient(QStringLiteral("Bo"), {}, "2002");
+    ASSERT_TRUE(t.waitFor(t.host, "dropped seat 1 how close", 120000)) << t.out(t.host).toStdString();
+    const int joiner = t.startClient(QStringLiteral("Dee"), QStringList{QStringLiteral("--hold-until"), go,
+                                                                        QStringLiteral("--exit-on-box")});
+    // Let both go once the joiner's program is up (its event loop turning).
+    pause(1500);
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(t.waitFor(joiner, "box: ", 30000)) << t.out(joiner).toStdString();
+    EXPECT_TRUE(t.seen(joiner, "attempt 1 answered SeatTaken@")) << t.out(joiner).toStdString();
+    EXPECT_TRUE(t.seen(joiner, "box: The host did not start a game with you")) << t.out(joiner).toStdString();
+    ASSERT_TRUE(t.waitForEnd({t.host, ann, bo})) << t.out(t.host).toStdString();
+    EXPECT_TRUE(t.seen(t.host, "seat 1 back")) << t.out(t.host).toStdString();
+    t.expectFinishedAlike({ann, bo});
+}

@@ -79,9 +79,9 @@
 //          "broke handshake <how>". Its join goes on by itself.
 //   client --quit-in-lobby: once the client holds its seat's secret and has named its player
 //          (half a second later), the program quits ("quit in the lobby", exit code 6).
-//   client --hold-until <file>: no first attempt, and once away no return, before the file
-//          exists (two machines let go at one moment). --away-ms holds a return after any
-//          loss, the host's drops included.
+//   client --hold-until <file>: no first attempt before the file exists; --hold-return-until
+//          <file>: once away, no return before it exists (two machines let go at one moment).
+//          --away-ms holds a return after any loss, the host's drops included.
 //   client --exit-on-box [--box-settle <ms>]: exits (code 5) that long after its first box,
 //          printing "boxes <n>", "setup window 0|1" (its set-up window shown) and "final
 //          score 0|1".
@@ -604,6 +604,7 @@ int main(int argc, char **argv)
     }
     // A client's join begins as the Join page's Start does: the first attempt at once.
     const QString holdFile = QString::fromLocal8Bit(option(argc, argv, "--hold-until"));
+    const QString returnHoldFile = QString::fromLocal8Bit(option(argc, argv, "--hold-return-until"));
     bool joinBegun = false;
     auto beginJoin = [&] {
         joinBegun = true;
@@ -660,6 +661,9 @@ int main(int argc, char **argv)
     const int awayMs = option(argc, argv, "--away-ms", "0").toInt();
     const int endTurnDelayMs = option(argc, argv, "--end-turn-delay", "0").toInt();
     exitOnBox = !option(argc, argv, "--exit-on-box").isEmpty();
+    // The box's own window may be the last one open: the machine ends only as it says.
+    if (exitOnBox)
+        QApplication::setQuitOnLastWindowClosed(false);
     // A random moment, the same for the same seed: within so many ms of the game window.
     QRandomGenerator moments(quint32(seed) * 7919u + 17u);
     const int randomWithin = std::max(1, option(argc, argv, host ? "--drop-within" : "--break-within", "20000").toInt());
@@ -791,7 +795,7 @@ int main(int argc, char **argv)
     bool wasAway = false;
     auto returnHeld = [&] {
         return (awayMs > 0 && sinceAway.isValid() && sinceAway.elapsed() < awayMs) ||
-               (!holdFile.isEmpty() && !QFile::exists(holdFile));
+               (!returnHoldFile.isEmpty() && !QFile::exists(returnHoldFile));
     };
     auto stayAway = [&] {
         if (!f.netSeat(1).away())
@@ -803,7 +807,7 @@ int main(int argc, char **argv)
         if (returnHeld())
             f.Timer2->stop();
     };
-    if (!host && (awayMs > 0 || !holdFile.isEmpty())) {
+    if (!host && (awayMs > 0 || !returnHoldFile.isEmpty())) {
         QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::errorOccurred, &f, stayAway);
         QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::disconnected, &f, stayAway, Qt::QueuedConnection);
     }
@@ -928,7 +932,7 @@ int main(int argc, char **argv)
             if (away && !wasAway)
                 sinceAway.start();
             wasAway = away;
-            if (away && (awayMs > 0 || !holdFile.isEmpty())) {
+            if (away && (awayMs > 0 || !returnHoldFile.isEmpty())) {
                 if (returnHeld())
                     f.Timer2->stop();
                 else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
@@ -1143,6 +1147,9 @@ int main(int argc, char **argv)
                 w->mnuEndGame()->trigger();
             return;
         }
+        // A machine that ends on its box reports only that (its game never began).
+        if (exitOnBox && boxes > 0)
+            return;
         if (anyGame && GameOver && !reported) {
             reported = true;
             if (!host) {
