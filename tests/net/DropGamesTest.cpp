@@ -227,7 +227,7 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
     if (c.deal != Deal::Seeded)
         host << QStringLiteral("--startup") << threeCompanyStartup(dir, c.deal == Deal::MergerByAnn);
     Game game;
-    ASSERT_TRUE(play(game, host, c.ann, c.bo)) << "no free base port";
+    ASSERT_TRUE(play(game, host, c.ann, c.bo, Ports::Fixed)) << "no free base port";
     EXPECT_FALSE(game.host.contains("lines unhandled 0")) << "the drop fell with no line of the seat held";
     if (*c.hostMark) {
         EXPECT_TRUE(game.host.contains(c.hostMark)) << game.host.toStdString();
@@ -284,6 +284,7 @@ TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
 {
     std::vector<Machines> games(1);
     Machines &m = games[0];
+    m.ports = Ports::Fixed;
     m.hostArgs = words("4242 6 --drop-seat 1 --drop-when computer-turn");
     m.annArgs = words("--away-ms 12000");
     m.start();
@@ -303,12 +304,15 @@ TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
     expectExactResume(game);
 }
 
-// A program started again on an away seat's port is not taken for the seat: it is told at
-// once that the host did not start a game with it, and the real seat still returns.
-TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
+// A program started again while its game runs is not taken for its seat: joining as the
+// Join page does, every seat's port answers it taken (or nothing listens there), and within
+// one cycle of the ports it is told that the host did not start a game with it; the real
+// seat still returns.
+TEST(EndToEnd, ARestartedProgramIsToldWithinOneCycleAndTheRealSeatReturns)
 {
     std::vector<Machines> games(1);
     Machines &m = games[0];
+    m.ports = Ports::Fixed;
     m.hostArgs = words("4242 6 --drop-seat 1 --drop-when computer-turn");
     m.annArgs = words("--away-ms 15000");
     m.start();
@@ -320,11 +324,11 @@ TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
     ASSERT_TRUE(waitUntil(
         [&] {
             said += restarted->readAllStandardOutput();
-            return said.contains("connected port");
+            return said.contains("attempt 1 ");
         },
         60000))
         << said.toStdString();
-    // At once: well before a handshake's own time-out (10 s) would say the same.
+    // One cycle: two more attempts, 5 s apart, well within 20 s.
     QElapsedTimer since;
     since.start();
     EXPECT_TRUE(waitUntil(
@@ -332,8 +336,10 @@ TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
             said += restarted->readAllStandardOutput();
             return said.contains("box: The host did not start a game with you: ");
         },
-        8000))
+        20000))
         << said.toStdString();
+    EXPECT_TRUE(said.contains("attempt 1 answered SeatTaken@\n")) << said.toStdString();
+    EXPECT_FALSE(said.contains("got seat")) << said.toStdString();
     EXPECT_FALSE(said.contains("game started")) << said.toStdString();
     std::printf("the restarted program was told after %lld ms\n", since.elapsed());
     restarted->kill();
@@ -345,28 +351,41 @@ TEST(EndToEnd, ARestartedProgramIsToldAtOnceAndTheRealSeatReturns)
     expectExactResume(game);
 }
 
-// A copy of another network version cannot keep one game with this one: the pair is refused
-// at the handshake, with a message on both machines, and no game starts. A client of another
-// version number is told as the host's version reaches it; a copy of the older protocol
-// (a raw peer that sends its name first) is refused by the host, which says so.
+// A copy of another network version cannot keep one game with this one, and says so. A
+// joiner of another version number is answered with the host's version on its first port and
+// shows the version message; a copy of the previous version, which writes nothing until it
+// hears the version, is answered with it once the host's time for a first line runs out. The
+// host shows no box for either, and starts no game without its seats.
 TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
 {
     std::vector<Machines> games(1);
     Machines &m = games[0];
+    m.ports = Ports::Fixed;
     m.hostArgs = words("4242 6");
     m.boArgs = words("--network-version 5");
     m.start();
     EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.second, "box: "); }, 60000)) << m.output().second.toStdString();
     EXPECT_TRUE(linesStarting(m.output().second, QStringLiteral("box: ")).contains(QLatin1String("version"), Qt::CaseInsensitive))
         << m.output().second.toStdString();
+    EXPECT_TRUE(m.output().second.contains("attempt 2 answered Version@8@")) << m.output().second.toStdString();
 
-    bool closed = false;
-    const QByteArray answer = knockOn(quint16(m.base + 2), "Name@Old copy@\r", &closed);
-    EXPECT_TRUE(closed);
-    EXPECT_TRUE(answer.contains("Refused@")) << answer.toStdString();
-    EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "box: "); }, 60000)) << m.output().host.toStdString();
+    // The previous version's copy: silent until the version comes.
+    QTcpSocket old;
+    old.connectToHost(QHostAddress::LocalHost, quint16(m.base + 2));
+    ASSERT_TRUE(old.waitForConnected(30000));
+    QElapsedTimer since;
+    since.start();
+    QByteArray answer;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            answer += old.readAll();
+            return answer.contains('\r') || old.state() == QAbstractSocket::UnconnectedState;
+        },
+        60000));
+    EXPECT_EQ(answer, QByteArray("Version@8@\r"));
+    EXPECT_GE(since.elapsed(), 1000) << "answered before the host's time for a first line";
+    old.abort();
     const Game game = m.output();
-    EXPECT_TRUE(linesStarting(game.host, QStringLiteral("box: ")).contains(QLatin1String("another version"), Qt::CaseInsensitive))
-        << game.host.toStdString();
+    EXPECT_TRUE(linesStarting(game.host, QStringLiteral("box: ")).isEmpty()) << game.host.toStdString();
     EXPECT_FALSE(game.host.contains("game started"));
 }

@@ -81,9 +81,16 @@ struct Game {
     quint16 base = 0;
 };
 
-// One game's three machines: a host and two clients (Ann on seat 1, Bo on seat 2).
+// How the clients find their seats: both as the Join page does (first port 2001, then
+// cycling), so which of them gets which seat is timing's; or Ann from 2001 and Bo from 2002,
+// where each gets that seat at once (tests that name a seat).
+enum class Ports { Join, Fixed };
+
+// One game's three machines: a host and two clients, Ann and Bo (on seats 1 and 2 with
+// Ports::Fixed).
 struct Machines {
     QStringList hostArgs, annArgs, boArgs;
+    Ports ports = Ports::Join;
     std::unique_ptr<QProcess> host, first, second;
     quint16 base = 0;
     // What each has printed so far.
@@ -103,7 +110,8 @@ struct Machines {
         first = machine(QStringList{QStringLiteral("client"), b, QStringLiteral("1"), QStringLiteral("2001"),
                                     QStringLiteral("Ann")} +
                         annArgs);
-        second = machine(QStringList{QStringLiteral("client"), b, QStringLiteral("2"), QStringLiteral("2002"),
+        second = machine(QStringList{QStringLiteral("client"), b, QStringLiteral("2"),
+                                     ports == Ports::Fixed ? QStringLiteral("2002") : QStringLiteral("2001"),
                                      QStringLiteral("Bo")} +
                          boArgs);
     }
@@ -183,9 +191,11 @@ inline bool playAll(std::vector<Machines> &games, std::vector<Game> &out)
 }
 
 // Runs a host and two clients to the end; false when no free base port could be had.
-inline bool play(Game &game, const QStringList &hostArgs, const QStringList &annArgs = {}, const QStringList &boArgs = {})
+inline bool play(Game &game, const QStringList &hostArgs, const QStringList &annArgs = {}, const QStringList &boArgs = {},
+                 Ports ports = Ports::Join)
 {
     std::vector<Machines> games(1);
+    games[0].ports = ports;
     games[0].hostArgs = hostArgs;
     games[0].annArgs = annArgs;
     games[0].boArgs = boArgs;

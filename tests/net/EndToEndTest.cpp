@@ -59,7 +59,7 @@ TEST(EndToEnd, AClientLostWhileTheComputerPlaysIsCaughtUpAndTheGameFinishesAlike
     Game game;
     ASSERT_TRUE(play(game,
                      {QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--drop-seat"), QStringLiteral("1"),
-                      QStringLiteral("--drop-when"), QStringLiteral("computer-turn")}))
+                      QStringLiteral("--drop-when"), QStringLiteral("computer-turn")}, {}, {}, Ports::Fixed))
         << "no free base port";
     EXPECT_TRUE(game.host.contains("dropped seat 1 how close\n")) << game.host.toStdString();
     EXPECT_TRUE(game.host.contains("seat 1 back\n")) << game.host.toStdString();
@@ -76,7 +76,7 @@ TEST(EndToEnd, AClientLostWhileItsTradeDecisionIsAwaitedIsAskedAgainAndTheGameFi
     ASSERT_TRUE(play(game,
                      {QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--drop-seat"), QStringLiteral("1"),
                       QStringLiteral("--drop-when"), QStringLiteral("trade-wait")},
-                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
+                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}, {}, Ports::Fixed))
         << "no free base port";
     EXPECT_TRUE(game.host.contains("dropped seat 1 how close\n")) << game.host.toStdString();
     EXPECT_TRUE(game.host.contains("seat 1 back\n")) << game.host.toStdString();
@@ -132,7 +132,7 @@ TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEvery
     ASSERT_TRUE(play(game,
                      {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file,
                       QStringLiteral("--end-game-at-first-wait")},
-                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}))
+                     {QStringLiteral("--trade-delay"), QStringLiteral("1500")}, {}, Ports::Fixed))
         << "no free base port";
     EXPECT_TRUE(game.host.contains("end game chosen while seat 1 decides, 1 merger(s) queued, call held 1"))
         << game.host.toStdString();
@@ -162,7 +162,7 @@ TEST_P(EndToEndCall, ACallWhileTheTileIsInFlightIsHeldAndScoredAlikeEverywhere)
     const CallInFlight &c = GetParam();
     Game game;
     ASSERT_TRUE(play(game, QStringList{QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file} + c.host,
-                     c.ann, c.bo))
+                     c.ann, c.bo, Ports::Fixed))
         << "no free base port";
     const QByteArray &caller = c.caller == 0 ? game.host : c.caller == 1 ? game.first : game.second;
     EXPECT_TRUE(caller.contains(c.chosen)) << caller.toStdString();
@@ -231,6 +231,8 @@ TEST(EndToEnd, HonestClientsThatBuySellAndTradeHaveNoLineRefused)
     const QStringList trading{QStringLiteral("--trade")};
     const QString turns = QStringLiteral("30");
     std::vector<Machines> games(4);
+    for (Machines &m : games)
+        m.ports = Ports::Fixed;
     games[0].hostArgs = QStringList{QStringLiteral("21"), turns};
     games[1].hostArgs = QStringList{QStringLiteral("24"), turns};
     // Without the computer nobody calls the game before the host: the pool runs dry.
@@ -360,7 +362,7 @@ TEST(EndToEnd, AClientWithNoPlayableTileEndsItsTurnAndPlaysItsRefillNextTurn)
 
     Game game;
     ASSERT_TRUE(play(game, {QStringLiteral("1"), QStringLiteral("12"), QStringLiteral("--startup"), file,
-                            QStringLiteral("--no-computer")}))
+                            QStringLiteral("--no-computer")}, {}, {}, Ports::Fixed))
         << "no free base port";
     EXPECT_TRUE(game.first.contains("box: All of your tiles are currently invalid to play.\n")) << game.first.toStdString();
     EXPECT_TRUE(linesStarting(game.first, QStringLiteral("rack own ")).endsWith(QLatin1Char(' ') + annAtCall))
@@ -380,6 +382,7 @@ TEST(EndToEnd, AClientWithNoPlayableTileEndsItsTurnAndPlaysItsRefillNextTurn)
 TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAndNoLoss)
 {
     Machines m;
+    m.ports = Ports::Fixed;
     m.hostArgs = QStringList{QStringLiteral("4242"), QStringLiteral("10"), QStringLiteral("--end-game-on-drop")};
     // Ann's machine breaks its connection and stays away, so the host's drop window is up
     // until its End Game.

@@ -3,7 +3,17 @@
 //                    [--end-game-at-seat-lines <n>]
 //   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
 //                      [--end-game-at-own-merger] [--end-game-in-trade-round]
-// The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
+// The host seats two network players (seats 1 and 2) and a computer (seat 3); with
+// --three-remote a third network player on seat 3 instead. A client joins as the Join page
+// does: its first attempt goes to <first port> (2001, base + 1, is the Join page's), and each
+// attempt that ends without a seat moves it on to the next port (2001, 2002, 2003, 2001...)
+// when Timer2 next fires, the program's own cycling. Two clients started at once on 2001 find
+// their seats in an order timing decides; a test that names a seat (a host's --drop-seat 1
+// meant for Ann) starts Ann on 2001 and Bo on 2002, where each finds its seat at once. A
+// client prints how each attempt of its join ended ("attempt <k> answered <first line>",
+// "attempt <k> refused" when nothing listened, "attempt <k> closed" when closed before any
+// answer, "attempt <k> silent" when the host said nothing in time; k is the port less the
+// base) and, each time it holds a seat's secret, "got seat <k>". The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
 // dialog, End Turn. The host calls the game on its own turn once it has played <turns>
@@ -63,6 +73,29 @@
 // client); as the game ends one line per stream ("stream <k> sent <n>
 // received <m> handled <h> sentdigest <hex> handleddigest <hex>", where the build counts them).
 // --network-version <n> makes the machine speak an older (or newer) network version.
+// Breaks before the game (the lobby):
+//   client --break-when handshake: the client breaks its connection (--break-how abort, or
+//          reset) as the host's handshake begins, before it has handled "Secret"; printed
+//          "broke handshake <how>". Its join goes on by itself.
+//   client --quit-in-lobby: once the client holds its seat's secret and has named its player
+//          (half a second later), the program quits ("quit in the lobby", exit code 6).
+//   client --hold-until <file>: no first attempt before the file exists; --hold-return-until
+//          <file>: once away, no return before it exists (two machines let go at one moment).
+//          --away-ms holds a return after any loss, the host's drops included.
+//   client --exit-on-box [--box-settle <ms>]: exits (code 5) that long after its first box,
+//          printing "boxes <n>", "setup window 0|1" (its set-up window shown) and "final
+//          score 0|1".
+//   host   --drop-when secret-ack: seat k's "SecretAck" has arrived and is not yet handled
+//          (--drop-how close or abort); with --drop-how half-open the host instead stops
+//          reading seat k's connection as its handshake is written and holds it open, so
+//          the "SecretAck" never comes and the host's own handshake time (10 s) ends it.
+//   host   --drop-when other-name: seat k is lost as another seat's "Name" arrives in the
+//          lobby, before the host has handled it (so it is forwarded while k is away).
+//   host   --cancel-when-away: the host presses Cancel on its set-up window (PushButton2) as
+//          soon as, in the lobby, one network seat is away and every other one is seated;
+//          prints "cancelled", then exits (code 0) once no seat listens on to tell its machine
+//          ("cancel settled").
+//   A host prints "seat <k> back" only after seat k, dropped, has been away.
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
 // End Game (the drop window's, when one is up) that many seconds after the game window opens.
@@ -139,6 +172,10 @@ struct Played {
 Played played;
 bool tradingPlayer = false;
 bool exitOnBox = false;
+int boxSettleMs = 0;
+int boxes = 0;
+// Every network log line, as it is logged.
+std::function<void(const QString &)> onNetLog;
 // Called once a trading decision has been made in the Stock Trade dialog, and when one opens.
 std::function<void()> afterTradeDecision;
 std::function<void()> onTradeOpened;
@@ -242,8 +279,18 @@ void answerModal(int tradeDelayMs)
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         std::printf("box: %s\n", qPrintable(box->text().simplified()));
         std::fflush(stdout);
-        if (exitOnBox)
-            QTimer::singleShot(0, [] { QCoreApplication::exit(5); });
+        if (exitOnBox && boxes++ == 0)
+            QTimer::singleShot(boxSettleMs, [] {
+                bool setup = false;
+                bool score = false;
+                for (QWidget *top : QApplication::topLevelWidgets()) {
+                    setup = setup || (qobject_cast<frmMain *>(top) && top->isVisible());
+                    score = score || (top->objectName() == QLatin1String("frmFinalScore") && top->isVisible());
+                }
+                std::printf("boxes %d\nsetup window %d\nfinal score %d\n", boxes, int(setup), int(score));
+                std::fflush(stdout);
+                QCoreApplication::exit(5);
+            });
         if (!box->buttons().isEmpty())
             box->buttons().first()->click();
     }
@@ -262,6 +309,8 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
 {
     if (!context.category || !QByteArray(context.category).startsWith("tallorn.net."))
         return defaultHandler(type, context, text);
+    if (onNetLog)
+        onNetLog(text);
     if (text.startsWith(QLatin1String("Back with the host:")))
         ++clientReturns;
     if (text.startsWith(QLatin1String("Skipped from member"))) {
@@ -508,6 +557,11 @@ int main(int argc, char **argv)
         gOtherPlayers[2]->Type = 2;
         gOtherPlayers[3]->Type = 1;
         gOtherPlayers[3]->Name = QStringLiteral("Computer #3");
+        const bool threeRemote = !option(argc, argv, "--three-remote").isEmpty();
+        if (threeRemote) {
+            gOtherPlayers[3]->Type = 2;
+            gOtherPlayers[3]->Name.clear();
+        }
         if (!option(argc, argv, "--no-computer").isEmpty()) {
             NumberOfPlayers = 3;
             gOtherPlayers[3]->Type = 3;
@@ -526,7 +580,7 @@ int main(int argc, char **argv)
         }
         gZoningLimit = f.Slider4->value();
         BoardColumnCount = f.Slider5->value();
-        if (!f.ListenForSeat(1) || !f.ListenForSeat(2))
+        if (!f.ListenForSeat(1) || !f.ListenForSeat(2) || (threeRemote && !f.ListenForSeat(3)))
             return 3;
         std::printf("listening\n");
         std::fflush(stdout);
@@ -547,9 +601,16 @@ int main(int argc, char **argv)
         gOtherPlayers[4]->UID = 0;
         gOtherPlayers[4]->Name = QString::fromLocal8Bit(argv[5]);
         f.Timer3->start();
-        f.Timer2->start();
-        f.Timer2_Action();
     }
+    // A client's join begins as the Join page's Start does: the first attempt at once.
+    const QString holdFile = QString::fromLocal8Bit(option(argc, argv, "--hold-until"));
+    const QString returnHoldFile = QString::fromLocal8Bit(option(argc, argv, "--hold-return-until"));
+    bool joinBegun = false;
+    auto beginJoin = [&] {
+        joinBegun = true;
+        f.Timer2_Action();
+        f.Timer2->start();
+    };
 
     // Dialogs are answered by a timer of their own: the one that plays may be waiting in
     // the very dialog its click opened.
@@ -600,6 +661,9 @@ int main(int argc, char **argv)
     const int awayMs = option(argc, argv, "--away-ms", "0").toInt();
     const int endTurnDelayMs = option(argc, argv, "--end-turn-delay", "0").toInt();
     exitOnBox = !option(argc, argv, "--exit-on-box").isEmpty();
+    // The box's own window may be the last one open: the machine ends only as it says.
+    if (exitOnBox)
+        QApplication::setQuitOnLastWindowClosed(false);
     // A random moment, the same for the same seed: within so many ms of the game window.
     QRandomGenerator moments(quint32(seed) * 7919u + 17u);
     const int randomWithin = std::max(1, option(argc, argv, host ? "--drop-within" : "--break-within", "20000").toInt());
@@ -725,16 +789,197 @@ int main(int argc, char **argv)
             }
         }
     };
+    // A client away (after any loss) holds its return for --away-ms, and until the
+    // --hold-until file exists.
+    QElapsedTimer sinceAway;
+    bool wasAway = false;
+    auto returnHeld = [&] {
+        return (awayMs > 0 && sinceAway.isValid() && sinceAway.elapsed() < awayMs) ||
+               (!returnHoldFile.isEmpty() && !QFile::exists(returnHoldFile));
+    };
     auto stayAway = [&] {
-        if (broke && sinceBreak.elapsed() < awayMs)
+        if (!f.netSeat(1).away())
+            return;
+        if (!wasAway) {
+            wasAway = true;
+            sinceAway.start();
+        }
+        if (returnHeld())
             f.Timer2->stop();
     };
-    if (!host && awayMs > 0) {
+    if (!host && (awayMs > 0 || !returnHoldFile.isEmpty())) {
         QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::errorOccurred, &f, stayAway);
         QObject::connect(&f.TCPSocket1(1), &framework::LineSocket::disconnected, &f, stayAway, Qt::QueuedConnection);
     }
     QString racksAtCall;
     int returnsReported = 0;
+
+    // A client's join: how each attempt ended, and each seat it got.
+    struct JoinAttempt {
+        qint64 port = 0;
+        bool open = false;
+        bool connected = false;
+        bool silent = false;
+    };
+    JoinAttempt attempt;
+    QString seatSecretPrinted;
+    const bool breakInHandshake = breakWhen == "handshake";
+    bool handshakeBroken = false;
+    const bool quitInLobby = !option(argc, argv, "--quit-in-lobby").isEmpty();
+    QElapsedTimer seatedSince;
+    boxSettleMs = option(argc, argv, "--box-settle", "0").toInt();
+    if (!host) {
+        framework::LineSocket &member = f.TCPSocket1(1);
+        QObject::connect(member.socket(), &QAbstractSocket::stateChanged, &f, [&](QAbstractSocket::SocketState st) {
+            if (st == QAbstractSocket::ConnectingState && !f.netSeat(1).away()) {
+                attempt = JoinAttempt{f.PortTry, true, false, false};
+            } else if (st == QAbstractSocket::ConnectedState) {
+                attempt.connected = true;
+            } else if (st == QAbstractSocket::UnconnectedState && attempt.open) {
+                // Told after the answer's own report, which may come later in this same event.
+                QTimer::singleShot(0, &f, [&, port = attempt.port] {
+                    if (!attempt.open || attempt.port != port)
+                        return;
+                    attempt.open = false;
+                    std::printf("attempt %lld %s\n", port - base,
+                                attempt.silent ? "silent" : attempt.connected ? "closed" : "refused");
+                    std::fflush(stdout);
+                });
+            }
+        });
+        QObject::connect(f.HandshakeTimer, &QTimer::timeout, &f, [&] { attempt.silent = true; });
+        QObject::connect(&member, &framework::LineSocket::answerReceived, &f, [&](const QString &answer) {
+            if (!attempt.open)
+                return;
+            attempt.open = false;
+            std::printf("attempt %lld answered %s\n", attempt.port - base, qPrintable(answer.left(120)));
+            std::fflush(stdout);
+            if (breakInHandshake && !handshakeBroken && answer.startsWith(QLatin1String("Version@"))) {
+                handshakeBroken = true;
+                const bool done = breakConnection(f, 1, breakHow);
+                std::printf(done ? "broke handshake %s\n" : "break failed handshake %s\n", breakHow.constData());
+                std::fflush(stdout);
+            }
+        });
+    }
+    // The host's breaks before the game.
+    bool sawAway = false;
+    auto dropInLobby = [&](qint64 k, const char *how) {
+        dropped = true;
+        droppedTimes = 1;
+        const bool done = breakConnection(f, k, how);
+        std::printf(done ? "dropped seat %lld how %s\n" : "drop of seat %lld failed how %s\n", k, how);
+        std::fflush(stdout);
+    };
+    if (host && dropSeat >= 1 && dropSeat <= 3 && dropWhen == "secret-ack") {
+        if (dropHow == "half-open") {
+            onNetLog = [&](const QString &text) {
+                if (dropped || !text.startsWith(QStringLiteral("Seat %1 : a new machine joined").arg(dropSeat)))
+                    return;
+                dropped = true;
+                droppedTimes = 1;
+                // Once the handshake is written: from then on nothing of the seat is read.
+                QTimer::singleShot(0, &f, [&] {
+                    if (QTcpSocket *sock = f.TCPSocket1(dropSeat).socket())
+                        QObject::disconnect(sock, &QTcpSocket::readyRead, nullptr, nullptr);
+                    std::printf("dropped seat %lld how half-open\n", dropSeat);
+                    std::fflush(stdout);
+                });
+            };
+        } else {
+            QObject::connect(&f.TCPSocket1(dropSeat), &framework::LineSocket::lineReceived, &f, [&] {
+                if (dropped || f.netSeat(dropSeat).state != net::SeatState::Greeting)
+                    return;
+                for (const QString &line : f.TCPSocket1(dropSeat).queuedLines())
+                    if (line.startsWith(QLatin1String("SecretAck@"))) {
+                        dropInLobby(dropSeat, dropHow.constData());
+                        return;
+                    }
+            });
+        }
+    }
+    if (host && dropSeat >= 1 && dropSeat <= 3 && dropWhen == "other-name")
+        for (qint64 j = 1; j <= 3; ++j) {
+            if (j == dropSeat)
+                continue;
+            QObject::connect(&f.TCPSocket1(j), &framework::LineSocket::lineReceived, &f, [&, j] {
+                const net::Seat &seat = f.netSeat(dropSeat);
+                if (dropped || Window1::current() || seat.state != net::SeatState::Seated || !seat.named)
+                    return;
+                for (const QString &line : f.TCPSocket1(j).queuedLines())
+                    if (line.startsWith(QLatin1String("Name@"))) {
+                        dropInLobby(dropSeat, dropHow.constData());
+                        return;
+                    }
+            });
+        }
+    const bool cancelWhenAway = !option(argc, argv, "--cancel-when-away").isEmpty();
+    bool cancelled = false;
+    QElapsedTimer sinceCancel;
+    // Each tick, before the game: the client's join and the host's Cancel.
+    auto lobbyTick = [&] {
+        if (!host) {
+            const net::Seat &seat = f.netSeat(1);
+            if (!joinBegun && QFile::exists(holdFile))
+                beginJoin();
+            if (seat.holdsSecret() && !seat.secret.isEmpty() && seat.secret != seatSecretPrinted) {
+                seatSecretPrinted = seat.secret;
+                seatedSince.start();
+                std::printf("got seat %lld\n", f.ownPort - base);
+                std::fflush(stdout);
+            }
+            const bool away = seat.away();
+            if (away && !wasAway)
+                sinceAway.start();
+            wasAway = away;
+            if (away && (awayMs > 0 || !returnHoldFile.isEmpty())) {
+                if (returnHeld())
+                    f.Timer2->stop();
+                else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
+                    f.Timer2->start(0);
+            }
+            if (quitInLobby && seat.state == net::SeatState::Seated && f.netStage() == net::Stage::Lobby &&
+                seatedSince.isValid() && seatedSince.elapsed() >= 500) {
+                std::printf("quit in the lobby\n");
+                std::fflush(stdout);
+                QCoreApplication::exit(6);
+            }
+            return;
+        }
+        if (dropped && f.netSeat(dropSeat).state != net::SeatState::Seated)
+            sawAway = true;
+        if (cancelWhenAway && !cancelled && !Window1::current()) {
+            qint64 away = 0;
+            bool othersSeated = true;
+            for (qint64 k = 1; k <= 3; ++k) {
+                if (gOtherPlayers[k]->Type != 2)
+                    continue;
+                if (f.netSeat(k).away())
+                    away = k;
+                else
+                    othersSeated = othersSeated && f.netSeat(k).state == net::SeatState::Seated;
+            }
+            if (away > 0 && othersSeated) {
+                cancelled = true;
+                sinceCancel.start();
+                f.PushButton2->setEnabled(true);
+                f.PushButton2->click();
+                std::printf("cancelled with seat %lld away\n", away);
+                std::fflush(stdout);
+            }
+        }
+        if (cancelled) {
+            bool listening = false;
+            for (qint64 k = 1; k <= 3; ++k)
+                listening = listening || f.netSeat(k).state == net::SeatState::Cancelled;
+            if (!listening || sinceCancel.elapsed() > 90000) {
+                std::printf("cancel settled\n");
+                std::fflush(stdout);
+                cancelled = false;
+                QCoreApplication::exit(0);
+            }
+        }
+    };
 
     // The host's End Game as the n-th remote turn's lines arrive: from the member's own
     // signal, before the pump (kicked by the same signal) has taken any of them. Hooked
@@ -770,6 +1015,7 @@ int main(int argc, char **argv)
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
         Window1 *w = Window1::current();
         reportConnections();
+        lobbyTick();
         if (holdStill && w && !GameOver) {
             const bool waiting = host ? w->referee.awaitedSeat != 0 : w->callHeld();
             if (!waiting || QApplication::activeModalWidget()) {
@@ -800,13 +1046,6 @@ int main(int argc, char **argv)
         if (!host && w && !GameOver && !breakScheduled && breakWhen == "random" && sinceGameWindow.isValid() &&
             sinceGameWindow.elapsed() >= randomAt)
             breakNow();
-        // A client away on purpose does not try to return before its time.
-        if (!host && broke && awayMs > 0 && f.netSeat(1).away()) {
-            if (sinceBreak.elapsed() < awayMs)
-                f.Timer2->stop();
-            else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
-                f.Timer2->start(0);
-        }
         // Each return is printed once it is taken back, never a connection the loss of which
         // is still to be noticed (a reset's).
         if (!host && clientReturns > returnsReported) {
@@ -879,7 +1118,8 @@ int main(int argc, char **argv)
             std::printf("seat %lld back\n", dropAlso);
             std::fflush(stdout);
         }
-        if (dropped && !backReported && !f.netSeat(dropSeat).away() && f.TCPSocket1(dropSeat).IsConnected()) {
+        if (dropped && sawAway && !backReported && f.netSeat(dropSeat).state == net::SeatState::Seated &&
+            f.TCPSocket1(dropSeat).IsConnected()) {
             backReported = true;
             std::printf("seat %lld back\n", dropSeat);
             std::fflush(stdout);
@@ -907,6 +1147,9 @@ int main(int argc, char **argv)
                 w->mnuEndGame()->trigger();
             return;
         }
+        // A machine that ends on its box reports only that (its game never began).
+        if (exitOnBox && boxes > 0)
+            return;
         if (anyGame && GameOver && !reported) {
             reported = true;
             if (!host) {
@@ -1076,6 +1319,8 @@ int main(int argc, char **argv)
                 breakNow();
         }
     });
+    if (!host && (holdFile.isEmpty() || QFile::exists(holdFile)))
+        beginJoin();
     autopilot.start(5);
     return QApplication::exec();
 }
