@@ -281,12 +281,10 @@ TEST(EndToEnd, TheHostsCancelReachesAClientOnTheLineAndOneAway)
     ASSERT_TRUE(t.waitForEnd({t.host, ann, bo})) << t.out(t.host).toStdString();
     EXPECT_TRUE(t.seen(t.host, "cancelled with seat 1 away")) << t.out(t.host).toStdString();
     EXPECT_TRUE(t.seen(t.host, "cancel settled")) << t.out(t.host).toStdString();
-    EXPECT_EQ(linesStarting(t.out(bo), QStringLiteral("box: ")), QStringLiteral("box: The host cancelled the game."));
-    EXPECT_TRUE(linesStarting(t.out(ann), QStringLiteral("box: "))
-                    .contains(QLatin1String("the host cancelled the game before it began"), Qt::CaseInsensitive))
-        << t.out(ann).toStdString();
     for (int c : {ann, bo}) {
         SCOPED_TRACE(c);
+        EXPECT_EQ(linesStarting(t.out(c), QStringLiteral("box: ")), QStringLiteral("box: The host cancelled the game."))
+            << t.out(c).toStdString();
         for (const char *fact : {"boxes 1\n", "setup window 1\n", "final score 0\n"})
             EXPECT_TRUE(t.seen(c, fact)) << fact << t.out(c).toStdString();
         EXPECT_FALSE(t.seen(c, "called ")) << t.out(c).toStdString();
