@@ -670,6 +670,8 @@ int main(int argc, char **argv)
     const int randomAt = 500 + int(moments.bounded(randomWithin));
     bool dropped = false;
     int droppedTimes = 0;
+    // The dropped seat has been seen away: only then is its return reported.
+    bool sawAway = false;
     bool backReported = false;
     bool alsoDropped = false;
     bool alsoBack = false;
@@ -678,6 +680,9 @@ int main(int argc, char **argv)
         if (k < 1 || k > 3 || GameOver)
             return;
         const bool done = breakConnection(f, k, dropHow);
+        // A loss the host makes itself is handled at once; a reset's is noticed later.
+        if (k == dropSeat && f.netSeat(k).away())
+            sawAway = true;
         std::printf(done ? "dropped seat %lld how %s\n" : "drop of seat %lld failed how %s\n", k, dropHow.constData());
         std::fflush(stdout);
     };
@@ -863,11 +868,12 @@ int main(int argc, char **argv)
         });
     }
     // The host's breaks before the game.
-    bool sawAway = false;
     auto dropInLobby = [&](qint64 k, const char *how) {
         dropped = true;
         droppedTimes = 1;
         const bool done = breakConnection(f, k, how);
+        if (f.netSeat(k).state != net::SeatState::Seated)
+            sawAway = true;
         std::printf(done ? "dropped seat %lld how %s\n" : "drop of seat %lld failed how %s\n", k, how);
         std::fflush(stdout);
     };
