@@ -303,6 +303,8 @@ QMap<QPair<qint64, qint64>, int> logLinesBySeatAndTurn;
 int mostLogLinesInATurn = 0;
 // A client's returns to its game, each counted as the host's answer takes it back.
 int clientReturns = 0;
+// Returns the host served, by seat (a return can come before the host noticed the loss).
+std::array<int, 4> seatReturns{};
 QtMessageHandler defaultHandler = nullptr;
 
 void networkLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -313,6 +315,9 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
         onNetLog(text);
     if (text.startsWith(QLatin1String("Back with the host:")))
         ++clientReturns;
+    for (int k = 1; k <= 3; ++k)
+        if (text.startsWith(QStringLiteral("Seat %1 is back:").arg(k)))
+            ++seatReturns[size_t(k)];
     if (text.startsWith(QLatin1String("Skipped from member"))) {
         std::printf("refused: %s\n", qPrintable(text));
         std::fflush(stdout);
@@ -1124,8 +1129,8 @@ int main(int argc, char **argv)
             std::printf("seat %lld back\n", dropAlso);
             std::fflush(stdout);
         }
-        if (dropped && sawAway && !backReported && f.netSeat(dropSeat).state == net::SeatState::Seated &&
-            f.TCPSocket1(dropSeat).IsConnected()) {
+        if (dropped && (sawAway || seatReturns[size_t(dropSeat)] > 0) && !backReported &&
+            f.netSeat(dropSeat).state == net::SeatState::Seated && f.TCPSocket1(dropSeat).IsConnected()) {
             backReported = true;
             std::printf("seat %lld back\n", dropSeat);
             std::fflush(stdout);
