@@ -4,9 +4,10 @@
 // returning one does ("Resume@…", net/frmMain_resume.cpp), so the host tells them apart
 // whatever the order and timing of their connections:
 //   "Join" of this version on a free seat      the handshake (the seat's streams begin)
-//   "Join" on a seat in its handshake          "SeatBusy@", then closed
-//   "Join" on a seat that is playing           "SeatTaken@", then closed (in the lobby an away
-//                                              seat yields when no other network seat is free)
+//   "Join" on a seat in its handshake, or on   "SeatBusy@", then closed (the joiner tries on:
+//   an away seat in the lobby while another    the away seat yields once no other network
+//   network seat is free                       seat is free)
+//   "Join" on a seat that is playing           "SeatTaken@", then closed
 //   "Join" of another version, no line in      "Version@<this version>@", closed once the
 //   time, or any other first line              other side has closed (or after versionLingerMs)
 // Many connections are read at once on one port (net::Seat::kMaxArrivals, the oldest giving
@@ -142,14 +143,20 @@ void frmMain::firstLine(qint64 index, QTcpSocket *socket, const QString &line, b
         logArrival(index, QStringLiteral("a join while the seat's handshake runs; answered busy"));
         return answerArrival(index, socket, QStringLiteral("SeatBusy@"), false);
     case net::SeatState::Away: {
+        if (netStage() != net::Stage::Lobby)
+            break;
         // Before the game an away seat is held against a short outage, but not against the
-        // game itself: a new machine takes it when no other network seat is free.
+        // game itself: a new machine takes it when no other network seat is free. Until
+        // then the joiner is told busy, not taken: the free seat it goes on to may be taken
+        // before it gets there, and a joiner told "taken" on every port gives up, leaving
+        // the lobby waiting for a machine that is not coming back.
         bool otherFree = false;
         for (qint64 j = 1; j <= 3; ++j)
             otherFree = otherFree || (j != index && gOtherPlayers[j]->Type == 2 && netSeat(j).free());
-        if (netStage() == net::Stage::Lobby && !otherFree)
+        if (!otherFree)
             return greet(index, socket);
-        break;
+        logArrival(index, QStringLiteral("a join while the seat is held for its machine's return; answered busy"));
+        return answerArrival(index, socket, QStringLiteral("SeatBusy@"), false);
     }
     case net::SeatState::Seated:
     case net::SeatState::Returning:

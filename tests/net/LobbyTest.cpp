@@ -159,7 +159,7 @@ TEST_F(HostConnections, InTheLobbyAnAwaySeatYieldsOnlyWhenNoOtherSeatIsFreeAndAR
     RawPeer stranger;
     ASSERT_TRUE(stranger.joinSeat(quint16(frmMain::BasePort + 1)));
     EXPECT_TRUE(closedBy(stranger));
-    EXPECT_EQ(stranger.lines(1), QStringList{"SeatTaken@"}) << "seat 2 is free";
+    EXPECT_EQ(stranger.lines(1), QStringList{"SeatBusy@"}) << "seat 2 is free: tried on, not given up";
 
     // Ann comes back: seated again, then away once more while Bo joins and names himself.
     RawPeer annBack;

@@ -146,6 +146,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QTimer>
 #include <QTreeWidgetItem>
 #include <algorithm>
@@ -311,6 +312,13 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
 {
     if (!context.category || !QByteArray(context.category).startsWith("tallorn.net."))
         return defaultHandler(type, context, text);
+    // NET_MACHINE_NETLOG=1 copies the network log to standard error, to read a game afterwards.
+    static const bool copyLog = qEnvironmentVariableIntValue("NET_MACHINE_NETLOG") == 1;
+    if (copyLog) {
+        std::fprintf(stderr, "%s net: %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                     qPrintable(text.left(300)));
+        std::fflush(stderr);
+    }
     if (onNetLog)
         onNetLog(text);
     if (text.startsWith(QLatin1String("Back with the host:")))
