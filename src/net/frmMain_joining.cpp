@@ -11,8 +11,10 @@
 // dropped, so no line of it is handled later as if it came on the next connection. Once the
 // last three attempts, one on each port, were all taken or refused, at least one taken, the
 // host plays a game without this machine (a program restarted while its game runs on): the
-// join ends with a box. Three refusals in a row before any host answered tell the join page
-// that nobody answers. Also the end of a game that had not begun on this machine.
+// join ends with a box. A refusal counts there only once the host has answered this join: a
+// joiner started before the host listens is refused on its first port and must not give up
+// when the next one is taken. Three refusals in a row before any host answered tell the join
+// page that nobody answers. Also the end of a game that had not begun on this machine.
 #include "framework/LineSocket.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -30,6 +32,7 @@ void frmMain::joinAnswered(const QString &answer)
 {
     framework::LineSocket &s = TCPSocket1(1);
     HandshakeTimer->stop();
+    hostAnswered = true;
     if (answer.startsWith(QLatin1String("Version@"))) {
         ownPort = PortTry;
         NetworkGameHadConnection = true;
@@ -53,7 +56,7 @@ void frmMain::attemptEnded(Attempt outcome)
     s.endStreams();
     seat.secret.clear();
     seat.state = net::SeatState::Empty;
-    lastAttempts.append(outcome);
+    lastAttempts.append(outcome == Attempt::Refused && !hostAnswered ? Attempt::Failed : outcome);
     while (lastAttempts.size() > 3)
         lastAttempts.removeFirst();
     if (outcome == Attempt::Refused) {

@@ -174,6 +174,7 @@ void frmMain::stopNetwork()
     seatsAwaited = false;
     joinFailures = 0;
     lastAttempts.clear();
+    hostAnswered = false;
     showNoHost(false);
     // The trade phase's wait ends with the epoch; no seat's sale or trade is taken meanwhile.
     if (Window1 *w = Window1::current())
@@ -191,6 +192,7 @@ void frmMain::resetNetworkForStart()
     ownPort = 0;
     joinFailures = 0;
     lastAttempts.clear();
+    hostAnswered = false;
 }
 
 void frmMain::Timer3_Action()

@@ -287,6 +287,10 @@ public:
     enum class Attempt { Seat, Taken, Refused, Failed };
     // The outcomes of the join's latest attempts, newest last (at most three).
     QList<Attempt> lastAttempts;
+    // The host has answered an attempt of this join: from then on it listens on each of its
+    // network seats' ports, so a refusal says that port has no seat (before, the host may
+    // simply not be listening yet).
+    bool hostAnswered = false;
     // The attempt on PortTry ended (not with a seat): its connection and lines are dropped, and
     // the next port is tried when Timer2 next fires, unless the last three attempts, one on
     // each port, tell that the host plays a game without this program.

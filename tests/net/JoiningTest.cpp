@@ -175,6 +175,29 @@ TEST_F(ClientConnections, TheJoinEndsOnlyWhenAWholeCycleOfPortsIsTakenOrRefused)
     EXPECT_EQ(f.netSeat(1).state, net::SeatState::Empty);
 }
 
+// Guards the fault where a joiner started before the host listened was refused on its first
+// port, told taken on the next (another machine seated there) and refused on the third (a
+// host with two network seats), and gave up, though its own seat was still free.
+TEST_F(ClientConnections, ARefusalBeforeTheHostAnsweredDoesNotCountTowardsGivingUp)
+{
+    frmMain &f = frmMain::get();
+    f.PushButton1->setEnabled(false);
+    const qint64 b = frmMain::BasePort;
+    MessageBoxRecorder boxes;
+    f.Timer2_Action(); // 2001: nothing listens yet
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == b + 2; }));
+    QTcpServer second;
+    ASSERT_TRUE(second.listen(QHostAddress::LocalHost, quint16(b + 2)));
+    auto host = hostAccepts(second);
+    ASSERT_TRUE(host);
+    host->send("SeatTaken@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == b + 3; }));
+    f.Timer2_Action(); // 2003: refused, and this refusal counts
+    ASSERT_TRUE(waitUntil([&] { return f.PortTry == b + 1; }));
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(f.Timer2->isActive()) << "the join goes on to its own seat";
+}
+
 // A return whose first line reached a loaded host after its deadline is answered with the
 // host's version: the attempt failed, the next one is made 5 s later, and the game goes on.
 TEST_F(ClientConnections, AReturnHeardTooLateTriesAgainAndTheGameGoesOn)
