@@ -2,7 +2,7 @@
 //   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
 //                    [--end-game-at-seat-lines <n>]
 //   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
-//                      [--end-game-at-own-merger] [--end-game-in-trade-round]
+//                      [--end-game-at-own-merger] [--end-game-in-trade-round] [--end-turn-while-held]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3). The machine's
 // own seat is played through the real controls: a click on the first playable rack tile,
 // the first company offered in a founding or merger dialog, shares kept in the Stock Trade
