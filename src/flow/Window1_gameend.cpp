@@ -105,6 +105,8 @@ void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
         return;
     if (!pipelineSettled()) {
         heldCall = {true, fromNetwork, fromMember, false};
+        // End Turn stays off until the call is made (SetGetTileButton).
+        SetGetTileButton();
         HeldCallTimer_Action();
         return;
     }

@@ -179,6 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CallInFlight{"ClientsOwnTile", {}, {QStringLiteral("--end-game-at-own-merger")}, {},
                      "end game chosen after the own tile asked for a merger, call held 1", 1},
+        // Guards the fault where Ann's End Turn beat her settled call: the host played a
+        // round while her machine stalled, and her call, made before she read that round,
+        // was scored by the host a round later than by her.
+        CallInFlight{"ClientsOwnTileWithEndTurnPressedAsItSettles",
+                     {},
+                     {QStringLiteral("--end-game-at-own-merger"), QStringLiteral("--end-turn-while-held")},
+                     {},
+                     "end game chosen after the own tile asked for a merger, call held 1",
+                     1},
         CallInFlight{"FirstTradeRound", {}, {}, {QStringLiteral("--end-game-in-trade-round")},
                      "end game chosen in a trade round, call held 1", 2},
         CallInFlight{"HostWithSeatLinesWaiting",

@@ -2,7 +2,7 @@
 //   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
 //                    [--end-game-at-seat-lines <n>]
 //   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
-//                      [--end-game-at-own-merger] [--end-game-in-trade-round]
+//                      [--end-game-at-own-merger] [--end-game-in-trade-round] [--end-turn-while-held]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3); with
 // --three-remote a third network player on seat 3 instead. A client joins as the Join page
 // does: its first attempt goes to <first port> (2001, base + 1, is the Join page's), and each
@@ -42,7 +42,11 @@
 // lines of the n-th turn of a remote seat (both remote seats counted) arrive, before its
 // pump has handled them; a client's --end-game-at-own-merger chooses it right after its
 // own tile has asked the host for a merger; --end-game-in-trade-round chooses it the first
-// time the host has stopped play for a trade round.
+// time the host has stopped play for a trade round. With --end-turn-while-held as well, a
+// client clicks End Turn the moment its held call finds the pipeline settled, in the timer
+// pass that would make the call, and stalls there (as a machine the scheduler leaves out)
+// until the host's lines up to its next turn have reached it, unread (it prints "end turn
+// with the call held").
 // Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
 //   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
 //          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
@@ -129,6 +133,7 @@
 #include "stockdialogs/frmStockTrade.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -153,6 +158,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -537,6 +544,7 @@ int main(int argc, char **argv)
     tradingPlayer = !option(argc, argv, "--trade").isEmpty();
     const int endAtSeatLines = option(argc, argv, "--end-game-at-seat-lines", "0").toInt();
     const bool endAtOwnMerger = !option(argc, argv, "--end-game-at-own-merger").isEmpty();
+    const bool endTurnWhileHeld = !option(argc, argv, "--end-turn-while-held").isEmpty();
     const bool endInTradeRound = !option(argc, argv, "--end-game-in-trade-round").isEmpty();
     const bool holdStill = !option(argc, argv, "--hold-still").isEmpty();
     App::instance()->Event_Open();
@@ -1023,6 +1031,50 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
             });
     };
+
+    // Connected before any game window makes its own connection, so this runs first when
+    // the loop is about to sleep and its timer goes before the held call's, which the game
+    // window arms in the same emission: both fire in the next pass of due timers.
+    QTimer endTurnNow;
+    endTurnNow.setSingleShot(true);
+    if (endTurnWhileHeld && !host) {
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            Window1 *w = Window1::current();
+            if (w && !GameOver && w->callHeld() && w->pipelineSettled() && w->PushButton2->isEnabled() &&
+                !endTurnNow.isActive())
+                endTurnNow.start(0);
+        });
+        QObject::connect(&endTurnNow, &QTimer::timeout, [&] {
+            Window1 *w = Window1::current();
+            if (!w || GameOver || !w->callHeld())
+                return;
+            if (w->PushButton2->isEnabled())
+                w->PushButton2->click();
+            std::printf("end turn with the call held\n");
+            std::fflush(stdout);
+            // The End Turn's lines leave now; then wait, without reading, until the host has
+            // handed the turn back to this seat.
+            QTcpSocket *sock = f.TCPSocket1(1).socket();
+            if (!sock)
+                return;
+            sock->flush();
+            const QByteArray until = "NextTurn@" + QByteArray::number(gOtherPlayers[4]->UID) + "\r";
+            QByteArray peeked(1 << 16, 0);
+            QElapsedTimer since;
+            since.start();
+            pollfd fd{int(sock->socketDescriptor()), POLLIN, 0};
+            while (since.elapsed() < 30000) {
+                const ssize_t n = ::recv(fd.fd, peeked.data(), size_t(peeked.size()), MSG_PEEK | MSG_DONTWAIT);
+                if (n > 0 && QByteArray::fromRawData(peeked.constData(), n).contains(until))
+                    return;
+                // Bytes already there keep the socket readable: look again a little later.
+                if (n > 0)
+                    ::poll(nullptr, 0, 5);
+                else
+                    ::poll(&fd, 1, 20);
+            }
+        });
+    }
 
     QElapsedTimer tileLaidAt;
     QElapsedTimer stillSince;
