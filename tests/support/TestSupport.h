@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "support/FreePort.h"
+
 namespace testsupport {
 
 // Puts every Module1 global back to its start-up value: separator "@", line end CR, a
@@ -67,11 +69,5 @@ void closeNextGrowthChart(int *company);
 // Processes events until the condition holds or the time runs out; true when it held.
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 5000);
 
-// A base port whose three network ports (base + 1 to base + 3) were free a moment ago. It is
-// drawn below the kernel's range of ephemeral ports: outgoing connections of tests running
-// beside this one take ports from that range at any moment, and a game's listen that fails
-// opens a box nobody answers. Two tests drawing the same base at the same moment stay possible,
-// but rare.
-quint16 freeBasePort();
 
 } // namespace testsupport
