@@ -521,7 +521,11 @@ int main(int argc, char **argv)
 {
     if (argc < 5)
         return 2;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // NET_MACHINE_SHOW=1 shows the machine's windows on the caller's display (its set-up window
+    // too), to look at a game in real windows; otherwise nothing is shown.
+    const bool show = qEnvironmentVariableIntValue("NET_MACHINE_SHOW") == 1;
+    if (!show)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TALLORN_NO_AUDIO", "1");
     QTemporaryDir home;
     // NET_MACHINE_TRACE names a folder that keeps the machine's debug log (every line received).
@@ -558,7 +562,8 @@ int main(int argc, char **argv)
     frmMain::BasePort = base;
     if (const QByteArray v = option(argc, argv, "--network-version"); !v.isEmpty())
         f.NetworkVersion = v.toLongLong();
-    f.hide();
+    if (!show)
+        f.hide();
     // As Start leaves the window for a network game: the idle refresh stays away.
     f.BevelButton2->setEnabled(false);
     f.resetNetworkForStart();
