@@ -108,17 +108,12 @@ void own(qint64 k, std::initializer_list<qint64> squares)
     }
 }
 
-// A game in its middle: companies 2 (4A-6A) and 7 (8A-11A) either side of the laid tile
-// 7A, company 5 (1C-2C); every seat with identities, cash and shares (the banks hold the
-// rest); a rack of six for the local player and for the computer seat on the host.
-void setUpGame()
+// The settings and companies of a four-player network game as its start leaves them (lines
+// may have moved the set-up window's sliders or seats while no game ran).
+void startNetworkGameSettings(bool host)
 {
     using namespace Module1;
     frmMain &f = frmMain::get();
-    // The program as a network game's start leaves it (lines may have moved the set-up
-    // window's sliders or seats while no game ran).
-    f.ReEnableForm();
-    f.resetNetworkForStart();
     f.Slider4->setValue(10);
     f.Slider5->setValue(12);
     f.Slider6->setValue(6000);
@@ -127,10 +122,22 @@ void setUpGame()
     gZoningLimit = 10;
     NumberOfPlayers = 4;
     GameType = 2;
-    AboutBoxTab = 0;
-    isHost = TALLORN_FUZZ_HOST != 0;
+    isHost = host;
     WriteLogFlag = false;
     CreateCompanies();
+}
+
+// A game in its middle: companies 2 (4A-6A) and 7 (8A-11A) either side of the laid tile
+// 7A, company 5 (1C-2C); every seat with identities, cash and shares (the banks hold the
+// rest); a rack of six for the local player and for the computer seat on the host.
+void setUpGame()
+{
+    using namespace Module1;
+    frmMain &f = frmMain::get();
+    f.ReEnableForm();
+    f.resetNetworkForStart();
+    AboutBoxTab = 0;
+    startNetworkGameSettings(TALLORN_FUZZ_HOST != 0);
     for (qint64 s = 1; s <= 4; ++s) {
         auto p = framework::makeRef<OtherPlayers>();
         p->Type = s == 4 ? 4 : 2;

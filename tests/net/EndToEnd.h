@@ -37,6 +37,19 @@ inline qint64 square(const char *label)
     return (l.back().unicode() - 'A') * 12 + l.chopped(1).toLongLong();
 }
 
+// A game's drawing order as a start-up file holds it, from the squares in the order they are
+// drawn: tiles are drawn from the end, so the squares never drawn come first.
+inline QString drawingOrder(const QList<qint64> &draws)
+{
+    QStringList order;
+    for (qint64 s = 1; s <= 96; ++s)
+        if (!draws.contains(s))
+            order << QString::number(s);
+    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
+        order << QString::number(*it);
+    return order.join(QLatin1Char(','));
+}
+
 // The drawing order of a game whose first merger joins three companies on 4D, laid by the
 // host (seat 4, first player seat 1, then 2, 3 and 4): Ann (seat 1) founds a company on 6D
 // and 5D, Bo (seat 2) one on 4B and 4C, the host one on 1D and 2D that grows to 3D. Each
@@ -66,14 +79,7 @@ inline QString threeCompanyMergerOrder(bool byAnn = false)
     rack({});                       // the computer
     while (next < int(std::size(apart)))
         draws << square(apart[next++]); // the refills, in turn order
-    // Drawn from the end: the squares never drawn come first.
-    QStringList order;
-    for (qint64 s = 1; s <= 96; ++s)
-        if (!draws.contains(s))
-            order << QString::number(s);
-    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
-        order << QString::number(*it);
-    return order.join(QLatin1Char(','));
+    return drawingOrder(draws);
 }
 
 struct Game {

@@ -339,13 +339,7 @@ QString refillAfterNoPlayableTileOrder(QString &annAtCall)
     for (qint64 s : annLeft)
         rack << QString::number(s);
     annAtCall = rack.join(u',');
-    QStringList order;
-    for (qint64 s = 1; s <= 96; ++s)
-        if (!draws.contains(s))
-            order << QString::number(s);
-    for (auto it = draws.crbegin(); it != draws.crend(); ++it)
-        order << QString::number(*it);
-    return order.join(QLatin1Char(','));
+    return drawingOrder(draws);
 }
 
 } // namespace
