@@ -186,24 +186,41 @@ QString fuzzSecret(qint64 k)
     return QStringLiteral("00112233445566778899aabbccddeef%1").arg(k);
 }
 
-// Seat k as far as its handshake took it: its secret, `logged` lines written to its machine
-// (in the member's log) and `received` lines taken from it, in the given state. A seat whose
-// connection is lost holds its member, as a lost connection leaves it. No connection is made.
-void giveSeat(qint64 k, net::SeatState state, qint64 logged, qint64 received)
+// Member k's streams as a game's handshake and play left them: `logged` lines written to the
+// other machine (in the member's log) and `received` lines taken from it.
+void fillStreams(qint64 k, qint64 logged, qint64 received)
 {
-    frmMain &f = frmMain::get();
-    net::Seat &seat = f.netSeat(k);
-    framework::LineSocket &s = f.TCPSocket1(k);
+    framework::LineSocket &s = frmMain::get().TCPSocket1(k);
     s.beginStreams();
     for (qint64 i = 0; i < logged; ++i)
         s.Write(QStringLiteral("TextOut@Line %1 of the game.@\r").arg(i + 1));
     for (qint64 i = 0; i < received; ++i)
         s.receiveLine(QStringLiteral("TextOut@Line %1 from the seat.@").arg(i + 1));
     s.clearPending();
-    seat.secret = state == net::SeatState::Empty ? QString() : fuzzSecret(k);
-    seat.state = state;
+}
+
+// Seat k as far as its handshake took it: its secret, its streams (fillStreams), in the given
+// state, its player named or not and earlier machines' secrets given away. A seat whose
+// connection is lost holds its member, as a lost connection leaves it. No connection is made.
+void giveSeat(qint64 k, net::SeatState state, qint64 logged, qint64 received, bool named = false,
+              const QStringList &givenAway = {})
+{
+    net::Seat &seat = frmMain::get().netSeat(k);
+    fillStreams(k, logged, received);
+    seat.placeForTest(state, state == net::SeatState::Empty ? QString() : fuzzSecret(k), named, givenAway);
     if (state == net::SeatState::GreetingLost || seat.away() || state == net::SeatState::Cancelled)
-        s.hold();
+        frmMain::get().TCPSocket1(k).hold();
+}
+
+// A client's join as far as its handshake on the given port took it, in the given state, with
+// its streams (fillStreams on member 1); lost, it holds its member.
+void giveJoin(net::JoinState state, qint64 logged, qint64 received, qint64 port)
+{
+    net::Join &join = frmMain::get().netJoin();
+    fillStreams(1, logged, received);
+    join.placeForTest(state, fuzzSecret(1), port);
+    if (join.away())
+        frmMain::get().TCPSocket1(1).hold();
 }
 
 // What an input starts from, handed to a sink piece by piece: equal for every input, or an
@@ -274,8 +291,9 @@ void describeStartingState(Sink &out)
                               game->PushButton3->isEnabled() << 2);
     const frmMain &f = frmMain::get();
     out.number("awaited", r.awaitedSeat);
-    out.number("named", f.netSeat(1).named | f.netSeat(2).named << 1 | f.netSeat(3).named << 2);
-    out.number("away", f.netSeat(1).away() | f.netSeat(2).away() << 1 | f.netSeat(3).away() << 2);
+    out.number("named", f.netSeat(1).named() | f.netSeat(2).named() << 1 | f.netSeat(3).named() << 2);
+    out.number("away", f.netSeat(1).away() | f.netSeat(2).away() << 1 | f.netSeat(3).away() << 2 |
+                           f.netJoin().away() << 3);
     out.number("isJoin", f.isJoin);
     out.number("slider4", f.Slider4->value());
     out.number("slider5", f.Slider5->value());

@@ -181,10 +181,9 @@ void setUpDoorGame(uint8_t h0, uint8_t h1)
     const qint64 received = h1 & 15;
     for (qint64 k : {1, 3}) {
         const bool away = h0 & (k == 1 ? 4 : 8);
-        giveSeat(k, away ? net::SeatState::Away : net::SeatState::Seated, logged, received);
         // Two machines had the seat before the game began.
-        if (h1 & 16)
-            f.netSeat(k).givenAway.append(fuzzSecret(9));
+        giveSeat(k, away ? net::SeatState::Away : net::SeatState::Seated, logged, received, false,
+                 h1 & 16 ? QStringList{fuzzSecret(9)} : QStringList{});
         f.ListenForSeat(k);
     }
     if (f.anySeatAway())
@@ -245,15 +244,14 @@ void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
             net::SeatState::Empty,  net::SeatState::Empty, net::SeatState::Greeting, net::SeatState::GreetingLost,
             net::SeatState::Seated, net::SeatState::Seated, net::SeatState::Away,    net::SeatState::Cancelled};
         const net::SeatState state = kStates[states[k]];
+        const QStringList givenAway = h0 & 4 ? QStringList{fuzzSecret(9)} : QStringList{};
         if (state == net::SeatState::Empty) {
             f.TCPSocket1(k).endStreams();
+            f.netSeat(k).placeForTest(state, QString(), false, givenAway);
         } else {
-            giveSeat(k, state, logged, received);
+            giveSeat(k, state, logged, received, states[k] == 5, givenAway);
             f.NetworkGameHadConnection = true;
         }
-        f.netSeat(k).named = states[k] == 5;
-        if (h0 & 4)
-            f.netSeat(k).givenAway.append(fuzzSecret(9));
         f.ListenForSeat(k);
     }
     // The gate waits; it looks after each pump.
@@ -349,20 +347,18 @@ int runClient(const uint8_t *data, size_t size)
     setUpGame();
     checkStartingState();
     // Seat 1 (the host) is away: its connection was lost, in the game or before it began.
-    giveSeat(1, net::SeatState::Away, (data[0] >> 1) & 15, data[1] & 15);
+    giveJoin(net::JoinState::Away, (data[0] >> 1) & 15, data[1] & 15, basePort + 1);
     game->firstPlayerKnown = !(data[0] & 1);
     frmHostDropped::get()->raise();
     f.EditField2->setText(QStringLiteral("127.0.0.1"));
-    f.ownPort = basePort + 1;
     f.PortTry = basePort + 1;
     QList<QTcpSocket *> peers;
     try {
         for (const QByteArray &bytes : connectionsOf(data + 2, size - 2)) {
             QTcpSocket *c = clientSocket();
-            const net::SeatState state = f.netSeat(1).state;
             // A connection still up takes the next bytes too; a lost one is tried again.
             if (c->state() != QAbstractSocket::ConnectedState || peers.isEmpty()) {
-                if (state != net::SeatState::Away && state != net::SeatState::Returning)
+                if (!f.netJoin().away())
                     break;
                 f.Timer2->stop();
                 f.Timer2_Action();

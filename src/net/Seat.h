@@ -1,11 +1,16 @@
-// One network seat's connection, kept in one place: its member (the LineSocket that stays the
-// same object across the seat's connections, so its streams, log and queued lines outlive any
-// one of them), the host's listener and the new connections it is reading, the seat's secret
-// and whether its player has named itself, and one state that says where the seat's machine
-// stands. On the host there is a Seat for each network seat k (1-3); on a client Seat 1 is its
-// connection to the host. frmMain owns the three and runs the events; what each event does in
-// each state, in the lobby and in the game, is tabled in docs/ARCHITECTURE.md.
+// The host's end of one network seat, which owns everything of its connection: its member
+// (the LineSocket that stays the same object across the seat's connections, so its streams,
+// log and queued lines outlive any one of them), its listener on BasePort + k and the door
+// that reads every new connection's first line there (net/Seat_door.cpp), its handshake and
+// the handshake's deadline, its returns (net/Seat_return.cpp), its secret and whether its
+// player has named itself, and one state. The state is private and changes in one place,
+// which writes each change to the network log; what each event does in each state is decided
+// by net/ConnectionRules.h. frmMain owns the three seats, hands them the events of its design
+// entry points, and keeps the windows, the boxes, the start gate and the message pump; the
+// seat calls back into it only for those.
 #pragma once
+
+#include "net/ConnectionRules.h"
 
 #include <QList>
 #include <QString>
@@ -15,49 +20,13 @@
 class QTcpServer;
 class QTcpSocket;
 class QTimer;
+class frmMain;
 
 namespace framework {
 class LineSocket;
 }
 
 namespace net {
-
-enum class SeatState {
-    // Host: no machine; a "Join" on the seat's port gets the handshake.
-    // Client: no seat yet; the join tries the host's ports, each attempt beginning "Join".
-    Empty,
-    // Host: the handshake is written, its "SecretAck" not yet handled (for at most
-    // kGreetingMs). Client: "Join" written, its "Secret" not yet handled.
-    Greeting,
-    // Host only: the handshake's connection broke, or its time ran out, before its
-    // "SecretAck" was handled. A "Join" takes the seat for a new machine; until one does, a
-    // "Resume" with the seat's secret is served as a return.
-    GreetingLost,
-    // Both sides hold the seat's secret and the connection is up.
-    Seated,
-    // The connection was lost once the secret was held: the seat's return is awaited (host),
-    // or due (client, which tries the seat's own port again).
-    Away,
-    // Client only: "Resume" is written on a new connection, the host's answer awaited.
-    Returning,
-    // Host only: the host cancelled the game before it began while the seat was away (or its
-    // return was being read). Its port listens on for a while, only to tell its machine.
-    Cancelled,
-};
-
-// Whether the game has begun. On the host the game begins when its game window opens (the
-// start gate); on a client when the host has named the first player ("StartingPlayer").
-// Before that the machines are in the lobby.
-enum class Stage { Lobby, Game };
-
-const char *stateName(SeatState state);
-
-// Host: a new connection on a seat's port, read for its first line before anything is written
-// to it; or one answered "Version" that is left open until its machine closes it.
-struct Arrival {
-    QTcpSocket *socket = nullptr;
-    bool answered = false;
-};
 
 class Seat {
 public:
@@ -69,34 +38,66 @@ public:
     // what they can make the host hold stays bounded.
     static constexpr int kMaxArrivals = 16;
 
-    qint64 index = 0;
-    // TCPSocket1(index).
-    framework::LineSocket *line = nullptr;
-    // Host: the listener on BasePort + index, made at the seat's first listen.
-    QTcpServer *listener = nullptr;
-    // Host: the seat's new connections, oldest first.
-    QList<Arrival> arrivals;
-    // Host: the handshake's time (kGreetingMs), or a cancelled seat's time to listen on.
-    QTimer *timer = nullptr;
-    // Host: the secret drawn for the seat's machine at its handshake; client: the one the host
-    // gave this machine. Never logged.
-    QString secret;
-    // Host: the secrets of earlier machines whose seat a new machine took before the game
-    // began; their return is told so.
-    QStringList givenAway;
-    // Host: the seat's player has given its name ("Name") in this game.
-    bool named = false;
-    SeatState state = SeatState::Empty;
+    // Host: a new connection on the seat's port, read for its first line before anything is
+    // written to it; or one answered "Version" that is left open until its machine closes it.
+    struct Arrival {
+        QTcpSocket *socket = nullptr;
+        bool answered = false;
+    };
 
-    // Both sides hold the secret: a lost connection is a return to come, not a new machine.
-    bool holdsSecret() const
-    {
-        return state == SeatState::Seated || state == SeatState::Away || state == SeatState::Returning;
-    }
-    // Lost and not yet back.
-    bool away() const { return state == SeatState::Away || state == SeatState::Returning; }
-    // Host: a "Join" may take the seat.
-    bool free() const { return state == SeatState::Empty || state == SeatState::GreetingLost; }
+    // Made once, by the set-up window as it makes its controls: the seat's member and its
+    // timer (SeatTimer<k>) are the window's, as are the connections the door takes.
+    void attach(frmMain &owner, qint64 index, framework::LineSocket *line, QTimer *timer);
+
+    qint64 index() const { return k; }
+    framework::LineSocket *member() const { return line; }
+    SeatState state() const { return current; }
+    // The secret drawn for the seat's machine at its handshake. Never logged.
+    const QString &secret() const { return seatSecret; }
+    // The secrets of earlier machines whose seat a new machine took before the game began;
+    // their return is told so.
+    const QStringList &givenAway() const { return earlierSecrets; }
+    // The seat's player has given its name ("Name") in this game.
+    bool named() const { return isNamed; }
+    void markNamed() { isNamed = true; }
+    // The listener on BasePort + index, made at the seat's first listen.
+    QTcpServer *listener() const { return server; }
+    // The seat's new connections, oldest first.
+    const QList<Arrival> &arrivals() const { return newcomers; }
+    QTimer *timer() const { return deadline; }
+
+    // The machine holds the secret: a lost connection is a return to come, not a new machine.
+    bool holdsSecret() const { return current == SeatState::Seated || current == SeatState::Away; }
+    bool away() const { return current == SeatState::Away; }
+    // A "Join" may take the seat.
+    bool free() const { return current == SeatState::Empty || current == SeatState::GreetingLost; }
+    // The seat's handshake waits for its answer: the seat's first line is judged by it.
+    bool inHandshake() const { return current == SeatState::Greeting || current == SeatState::GreetingLost; }
+
+    // ---- net/Seat_door.cpp: the port and its door ----
+    // Listens on BasePort + index; false when the port cannot be had.
+    bool listen();
+    // The listener has new connections: each is read for its first line.
+    void accept();
+
+    // ---- net/Seat.cpp: the handshake and the connection ----
+    // A new machine's handshake begins: a secret of its own, named afresh, Greeting (the
+    // lines of the handshake are frmMain::TCPSocket1_Connected's).
+    void beginHandshake();
+    // The handshake's first line was its "SecretAck" of this version.
+    void acknowledged();
+    // The handshake was answered with anything else: the machine runs another version. It is
+    // told so ("Refused@…") and closed, and the seat is free again.
+    void refuse(const QString &firstLine);
+    // The seat's timer ran out (SeatTimer<k>).
+    void timedOut();
+    // The seat's connection broke. pauseListening: it was dropped for passing its member's
+    // caps, so its port listens again only after frmMain::kListenPauseMs. callMade: the game
+    // was called on this machine before the close.
+    void lost(int code, bool pauseListening, bool callMade);
+    // The host's Cancel of a game not yet begun: a machine on the line is told; one that is
+    // away is told when it comes back, while the port listens on for a while.
+    void cancel();
 
     // The seat's machine is forgotten: its connection, listener and new connections closed,
     // its secrets and named mark cleared, Empty. The streams' counts stay readable (a finished
@@ -104,10 +105,54 @@ public:
     void reset();
     // The streams and the lines still queued go as well: a new game's start.
     void forgetStreams();
+
+    // Tests and fuzz targets put a seat where a handshake would have taken it (with a secret
+    // of their own, its player named or not, earlier machines' secrets given away), or back to
+    // a plain seat without one; no connection is made.
+    void placeForTest(SeatState state, const QString &secret, bool named = false,
+                      const QStringList &givenAway = {});
+
+private:
+    // The one place the state changes; each change is logged with its cause.
+    void setState(SeatState to, const char *why);
+    // The seat is away (lost once it held its secret): its return is awaited.
+    void lose();
+    // The machine's secret, named mark and streams go (the lines still queued with them).
+    void forgetMachine();
+
+    // ---- net/Seat_door.cpp ----
+    Arrival *arrivalOf(QTcpSocket *socket);
+    // Takes a new connection off the list (the caller now owns it); false when not there.
+    bool takeArrival(QTcpSocket *socket);
     // Closes the new connections still being read or left open.
     void dropArrivals();
-    // Takes one of them off the list (the caller now owns it); false when it is not there.
-    bool takeArrival(QTcpSocket *socket);
+    void readArrival(QTcpSocket *socket);
+    // The new connection's first line (empty when none came in time).
+    void firstLine(QTcpSocket *socket, const QString &line, bool timedOut);
+    // The seat's handshake on a new machine's connection.
+    void greet(QTcpSocket *socket);
+    // Writes one unnumbered line to a new connection and closes it with a flush; with
+    // linger, only once its machine has closed (or versionLingerMs), so the line arrives.
+    void answerArrival(QTcpSocket *socket, const QString &line, bool linger);
+    void turnAway(QTcpSocket *socket, const char *why);
+
+    // ---- net/Seat_return.cpp ----
+    // A "Resume" on the seat's port (its secret, counts); served, or refused with the reason.
+    void resumeArrived(QTcpSocket *socket, const QString &line);
+    // The seat's own secret came on its own port: the new connection is its connection.
+    void serveReturn(QTcpSocket *socket, qint64 received, qint64 oldest);
+
+    frmMain *owner = nullptr;
+    qint64 k = 0;
+    framework::LineSocket *line = nullptr;
+    QTcpServer *server = nullptr;
+    QList<Arrival> newcomers;
+    // The handshake's time (greetingDeadlineMs), or a cancelled seat's time to listen on.
+    QTimer *deadline = nullptr;
+    QString seatSecret;
+    QStringList earlierSecrets;
+    bool isNamed = false;
+    SeatState current = SeatState::Empty;
 };
 
 } // namespace net

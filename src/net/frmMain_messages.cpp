@@ -266,9 +266,9 @@ void Receiver::Name()
             return skip("not a remote seat");
         // Once per seat and game: a seat that returns is the same player.
         net::Seat &from = f.netSeat(k);
-        if (from.named)
+        if (from.named())
             return skip("the seat has named its player already");
-        from.named = true;
+        from.markNamed();
         OtherPlayers &p = seat(k);
         p.Name = cutText();
         // Before the game this may be the last seat the start gate waits for.
@@ -674,8 +674,8 @@ void Receiver::Secret()
 {
     using namespace Module1;
     // The line itself is never logged: it names what makes a connection this seat's.
-    net::Seat &host = f.netSeat(1);
-    if (host.holdsSecret()) {
+    net::Join &join = f.netJoin();
+    if (join.holdsSecret()) {
         qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - the secret is given once";
         return;
     }
@@ -687,10 +687,9 @@ void Receiver::Secret()
         qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - not 32 lowercase hex digits";
         return;
     }
-    host.secret = secret;
-    host.state = net::SeatState::Seated;
-    host.line->Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
-    host.line->Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
+    join.takeSecret(secret);
+    f.TCPSocket1(1).Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
+    f.TCPSocket1(1).Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
 }
 
 void Receiver::Refused()
@@ -839,16 +838,11 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         // The host's handshake: a seat's first line answers its secret with the seat's
         // version. Anything else comes from another version of the game, which cannot keep
         // one game with this one.
-        if (isHost && index >= 1 && index <= 3 &&
-            (netSeat(index).state == net::SeatState::Greeting || netSeat(index).state == net::SeatState::GreetingLost)) {
-            net::Seat &greeted = netSeat(index);
-            if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion)) {
-                // Acknowledged on a connection since lost: the seat is away, its return served.
-                greeted.state = greeted.state == net::SeatState::Greeting ? net::SeatState::Seated : net::SeatState::Away;
-                greeted.timer->stop();
-                return;
-            }
-            refuseHandshake(index, line);
+        if (isHost && index >= 1 && index <= 3 && netSeat(index).inHandshake()) {
+            if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion))
+                netSeat(index).acknowledged();
+            else
+                refuseHandshake(index, line);
             return;
         }
         if (command == QLatin1String("SecretAck")) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/LineSocket.h"
+#include "net/Join.h"
 #include "net/Seat.h"
 
 #include <QImage>
@@ -109,10 +110,13 @@ public:
     // On the host, index k (1 to 3) is the connection to the remote player on seat k; on a
     // client, index 1 is its connection to the host. Any other index raises NilObjectException.
     framework::LineSocket &TCPSocket1(qint64 index);
-    // Seat k's connection, listener, secret and state (net/Seat.h), k 1 to 3; any other index
-    // raises NilObjectException.
+    // Host: seat k's connection, listener, door, secret and state (net/Seat.h), k 1 to 3; any
+    // other index raises NilObjectException.
     net::Seat &netSeat(qint64 index);
     const net::Seat &netSeat(qint64 index) const;
+    // Client: its join and its seat's returns (net/Join.h), on member 1.
+    net::Join &netJoin();
+    const net::Join &netJoin() const;
     // Lobby until the game begins: the host's game window, a client's first player named.
     net::Stage netStage() const;
     // The host's listener for seat k (1 to 3), or nullptr when the seat is not listening.
@@ -208,7 +212,7 @@ public:
     void HandshakeTimer_Action();
     void ExtractIt(const QString &message, qint64 index);
     // Host: seat k's listener on BasePort + k; every connection it takes is read for its
-    // first line (net/frmMain_arrivals.cpp).
+    // first line (net/Seat_door.cpp).
     bool ListenForSeat(qint64 index);
     // Closes every socket and listener, in seat order; a cancelled seat's port listens on.
     void CloseSockets();
@@ -232,9 +236,8 @@ public:
     // While the gate waits it looks again once the loop is free (Timer1 at 0 ms), after the
     // lines of that moment.
     void seatsChanged();
-    // A join's failed attempts in a row before any host answered; after a whole cycle of
-    // the three ports the join page says so (lblNoHost).
-    qint64 joinFailures = 0;
+    // After a whole cycle of the three ports with no host answering, the join page says so
+    // (lblNoHost).
     void showNoHost(bool on);
     // The game was called before member k's connection closed: the call is made here, or
     // the line that makes it waits in the member's queue. Such a close is no lost
@@ -242,8 +245,6 @@ public:
     bool calledBeforeClose(qint64 index);
     // A seat is away (host: 1-3; client: 1, the host).
     bool anySeatAway() const;
-    // A client's own seat's port (where its handshake began): a return tries it only.
-    qint64 ownPort = 0;
     // Host: the first line of seat k's connection has come and is not "SecretAck": the
     // machine runs another version; it is told so and closed. One box at a time says so.
     void refuseHandshake(qint64 index, const QString &firstLine);
@@ -267,7 +268,7 @@ public:
     // A square joins a company and leaves every other one ("SetSquare2Company").
     void SetSquare(qint64 square, qint64 company);
 
-    // ---- net/frmMain_arrivals.cpp: the host reads every new connection first ----
+    // ---- net/frmMain_lobby.cpp: the lobby's ends; the door's times (net/Seat_door.cpp) ----
     // A new connection on a seat's port is held this long, and read this far, for its first
     // line; one that sends none in time is answered as a copy of an earlier version.
     static inline int candidateDeadlineMs = 3000;
@@ -282,24 +283,11 @@ public:
     void cancelLobby();
     static inline int cancelledListenMs = 60000;
 
-    // ---- net/frmMain_joining.cpp: a client finds its seat ----
-    // How a join's attempt on one port ended, for the next attempt and the join's box.
-    enum class Attempt { Seat, Taken, Refused, Failed };
-    // The outcomes of the join's latest attempts, newest last (at most three).
-    QList<Attempt> lastAttempts;
-    // The host has answered an attempt of this join: from then on it listens on each of its
-    // network seats' ports, so a refusal says that port has no seat (before, the host may
-    // simply not be listening yet).
-    bool hostAnswered = false;
-    // The attempt on PortTry ended (not with a seat): its connection and lines are dropped, and
-    // the next port is tried when Timer2 next fires, unless the last three attempts, one on
-    // each port, tell that the host plays a game without this program.
-    void attemptEnded(Attempt outcome);
-    // The first line the host answered a "Join" with.
-    void joinAnswered(const QString &answer);
     // Client in the lobby: the game ends before it began; its window closes with no final
     // score, the set-up window comes back and one box gives the reason.
     void endLobby(const QString &reason, qint64 icon);
+    // A join gives up: the set-up window is reset and the box says why.
+    void giveUpJoin();
 
     // ---- net/frmMain_resume.cpp: a seat's exact return ----
     // The counts and digests of the streams with member k (host 1-3, client 1): numbered lines
@@ -312,10 +300,15 @@ public:
     quint64 handledDigest(qint64 k) const;
     // A new secret: 128 bits from the system's random source, 32 lowercase hex digits.
     static QString newSeatSecret();
-    // Client: the first line of a return on the connection just made ("Resume").
-    void writeResume();
-    // Client: the host's answer to its return.
-    void returnAnswered(const QString &answer);
+    // Both: a seat's connection was lost once it held its secret (the seat or join is away
+    // already): in the game, the game window hides behind the drop window.
+    void connectionLost();
+    // Both: a seat is back and live again: the windows come back once nobody is away.
+    void seatBack(bool wasAway);
+    // Host: a seat's return could not be served: its drop window says why.
+    void returnRefused(const QString &reason);
+    // Client: the return could not be served; the reason is shown and the game ends.
+    void endGameRefused(const QString &reason);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -330,36 +323,12 @@ private:
 
     // ---- net/frmMain_sockets.cpp ----
     void WireSocket(qint64 index);
-    // A join gives up: the set-up window is reset and the box says why.
-    void giveUpJoin();
+
+    // ---- net/frmMain_lobby.cpp ----
     // Host: a box about a refused handshake is open (one at a time; the rest are logged).
     bool handshakeBoxOpen = false;
 
-    // ---- net/frmMain_arrivals.cpp ----
-    void AcceptSeat(qint64 index);
-    void readArrival(qint64 index, QTcpSocket *socket);
-    // The new connection's first line (empty when none came in time).
-    void firstLine(qint64 index, QTcpSocket *socket, const QString &line, bool timedOut);
-    // Host: the seat's handshake on a new machine's connection.
-    void greet(qint64 index, QTcpSocket *socket);
-    // The seat's handshake was not acknowledged in time: its connection closes.
-    void greetingTimedOut(qint64 index);
-    // Writes one unnumbered line to a new connection and closes it with a flush; with
-    // linger, only once its machine has closed (or versionLingerMs), so the line arrives.
-    void answerArrival(qint64 index, QTcpSocket *socket, const QString &line, bool linger);
-    void turnAway(qint64 index, QTcpSocket *socket, const char *why);
-
-    // ---- net/frmMain_resume.cpp ----
-    // Host: a "Resume" on seat k's port (its secret, counts); served, or refused with the reason.
-    void resumeArrived(qint64 index, QTcpSocket *socket, const QString &line);
-    // Host: the seat's own secret came on its own port: the new connection is its connection.
-    void serveReturn(qint64 index, QTcpSocket *socket, qint64 received, qint64 oldest);
-    // Both: a lost connection of a seat that holds its secret; its return is awaited.
-    void connectionLost(qint64 index);
-    // Both: the member is back and live again: the windows come back once nobody is away.
-    void seatBack(qint64 index);
-    // Client: the return could not be served; the reason is shown and the game ends.
-    void endGameRefused(const QString &reason);
-
+    // Host: seats 1-3 (index 0 unused); client: its join on member 1.
     std::array<net::Seat, 4> seats{};
+    net::Join join;
 };

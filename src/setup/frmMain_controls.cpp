@@ -185,16 +185,16 @@ void frmMain::CreateControls()
     PushButton2 = button(Content, "PushButton2", QRect(20, 412, 92, 22), QStringLiteral("Cancel"), false);
     for (qint64 k = 1; k <= 3; ++k) {
         net::Seat &seat = seats[size_t(k)];
-        seat.index = k;
-        seat.line = new framework::LineSocket(this);
-        seat.timer = timer(this, QStringLiteral("SeatTimer%1").arg(k).toLatin1().constData(), 0, true);
-        connect(seat.timer, &QTimer::timeout, this, [this, k] { framework::guarded([&] { greetingTimedOut(k); }); });
+        QTimer *deadline = timer(this, QStringLiteral("SeatTimer%1").arg(k).toLatin1().constData(), 0, true);
+        seat.attach(*this, k, new framework::LineSocket(this), deadline);
+        connect(deadline, &QTimer::timeout, this, [this, k] { framework::guarded([&] { netSeat(k).timedOut(); }); });
         WireSocket(k);
     }
     Timer1 = timer(this, "Timer1", 0, true);
     Timer2 = timer(this, "Timer2", 5000, false);
     Timer4 = timer(this, "Timer4", 10, true);
     HandshakeTimer = timer(this, "HandshakeTimer", 10000, true);
+    join.attach(*this, seats[1].member(), Timer2, HandshakeTimer);
 
     // The details that do not fit on a control's line.
     for (QLabel *link : {StaticText7, StaticText17}) {

@@ -17,7 +17,7 @@ void expectNextAttempt(qint64 port, const MessageBoxRecorder &boxes)
     EXPECT_TRUE(f.Timer2->isActive());
     EXPECT_TRUE(f.Timer2->isSingleShot());
     EXPECT_EQ(f.Timer2->interval(), 5000);
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Empty);
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Empty);
     EXPECT_FALSE(f.TCPSocket1(1).streaming());
     EXPECT_FALSE(f.TCPSocket1(1).hasLine());
     EXPECT_TRUE(boxes.texts().isEmpty());
@@ -104,7 +104,7 @@ TEST_F(ClientConnections, AnAttemptWithoutASeatMovesOnToTheNextPort)
             }
             host->sock->disconnectFromHost();
         }
-        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
+        ASSERT_TRUE(waitUntil([&] { return f.netJoin().state() == net::JoinState::Empty; }));
         expectNextAttempt(frmMain::BasePort + 2, boxes);
         EXPECT_TRUE(waitUntil([&] { return host->sock->state() == QAbstractSocket::UnconnectedState; }));
         EXPECT_TRUE(host->bytes().isEmpty()) << "nothing but its join";
@@ -127,7 +127,7 @@ TEST_F(ClientConnections, AnAttemptLostBeforeTheSecretDropsItsQueuedLines)
     host->send(handshakeFromHost());
     ASSERT_TRUE(waitUntil([&] { return f.linesReceived(1) == kHandshakeLines; }));
     host->sock->abort();
-    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
+    ASSERT_TRUE(waitUntil([&] { return f.netJoin().state() == net::JoinState::Empty; }));
     EXPECT_FALSE(f.TCPSocket1(1).hasLine());
 
     QTcpServer second;
@@ -137,7 +137,7 @@ TEST_F(ClientConnections, AnAttemptLostBeforeTheSecretDropsItsQueuedLines)
     ASSERT_TRUE(next);
     EXPECT_TRUE(next->settled().isEmpty());
     EXPECT_EQ(Window1::current(), nullptr);
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Greeting);
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Greeting);
 }
 
 // The box that a program restarted while its game runs on needs comes only once a whole cycle
@@ -155,7 +155,7 @@ TEST_F(ClientConnections, TheJoinEndsOnlyWhenAWholeCycleOfPortsIsTakenOrRefused)
         auto host = hostAccepts(first);
         ASSERT_TRUE(host);
         host->send(answer);
-        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Empty; }));
+        ASSERT_TRUE(waitUntil([&] { return f.netJoin().state() == net::JoinState::Empty; }));
     };
     // Busy, refused, refused: no box, and the join comes back to the first port.
     answerOnFirstPort("SeatBusy@\r");
@@ -172,7 +172,7 @@ TEST_F(ClientConnections, TheJoinEndsOnlyWhenAWholeCycleOfPortsIsTakenOrRefused)
     EXPECT_EQ(boxes.texts(), QStringList{kNoGameFromHost});
     EXPECT_TRUE(f.PushButton1->isEnabled());
     EXPECT_FALSE(f.Timer2->isActive());
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Empty);
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Empty);
 }
 
 // Guards the fault where a joiner started before the host listened was refused on its first
@@ -215,7 +215,7 @@ TEST_F(ClientConnections, AReturnHeardTooLateTriesAgainAndTheGameGoesOn)
     MessageBoxRecorder boxes;
     late.send("Version@8@\r");
     ASSERT_TRUE(waitUntil([&] { return late.sock->state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Away);
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Away);
     EXPECT_TRUE(f.Timer2->isActive());
     EXPECT_EQ(f.Timer2->interval(), 5000);
     EXPECT_EQ(Window1::current(), w);

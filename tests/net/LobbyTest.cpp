@@ -34,7 +34,7 @@ std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
     EXPECT_TRUE(peer->joinSeat(quint16(frmMain::BasePort + k)));
     EXPECT_EQ(peer->handshake(k).size(), kHandshakeLines);
     peer->send(QStringLiteral("Name@%1@\r").arg(QLatin1String(name)).toLatin1());
-    EXPECT_TRUE(waitUntil([&] { return frmMain::get().netSeat(k).named; }));
+    EXPECT_TRUE(waitUntil([&] { return frmMain::get().netSeat(k).named(); }));
     return peer;
 }
 
@@ -70,7 +70,7 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
     first.send(QStringLiteral("Join@%1@\r").arg(f.NetworkVersion).toLatin1());
     const QStringList greeting = first.lines(kHandshakeLines);
     EXPECT_EQ(greeting.value(0), QStringLiteral("Version@%1@").arg(f.NetworkVersion));
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Greeting);
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Greeting);
 
     RawPeer busy;
     ASSERT_TRUE(busy.joinSeat(quint16(frmMain::BasePort + 1)));
@@ -94,10 +94,10 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
         // The line arrives before any close: the host waits for the other side to close.
         EXPECT_FALSE(waitUntil([&] { return older.sock->state() != QAbstractSocket::ConnectedState; }, 200));
         older.sock->disconnectFromHost();
-        EXPECT_TRUE(waitUntil([&] { return f.netSeat(2).arrivals.isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return f.netSeat(2).arrivals().isEmpty(); }));
     }
-    EXPECT_EQ(f.netSeat(2).state, net::SeatState::Empty);
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::Seated);
+    EXPECT_EQ(f.netSeat(2).state(), net::SeatState::Empty);
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Seated);
     EXPECT_TRUE(boxes.texts().isEmpty());
 }
 
@@ -116,13 +116,13 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     ASSERT_TRUE(slow.joinSeat(quint16(frmMain::BasePort + 1)));
     const QString secret = secretIn(slow.lines(kHandshakeLines));
     EXPECT_TRUE(closedBy(slow));
-    EXPECT_EQ(f.netSeat(1).state, net::SeatState::GreetingLost);
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::GreetingLost);
     RawPeer back;
     ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
     back.send(resumeLine(secret, kHandshakeLines));
     EXPECT_EQ(back.lines(1), QStringList{"Resumed@0@"});
     back.send(QStringLiteral("SecretAck@%1@\rName@Ann@\r").arg(f.NetworkVersion).toLatin1());
-    EXPECT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Seated && f.netSeat(1).named; }));
+    EXPECT_TRUE(waitUntil([&] { return f.netSeat(1).state() == net::SeatState::Seated && f.netSeat(1).named(); }));
     EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
 
     // Broken, then taken by a new machine: the earlier one is told.
@@ -130,7 +130,7 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     ASSERT_TRUE(broken.joinSeat(quint16(frmMain::BasePort + 2)));
     const QString brokenSecret = secretIn(broken.lines(kHandshakeLines));
     broken.sock->abort();
-    ASSERT_TRUE(waitUntil([&] { return f.netSeat(2).state == net::SeatState::GreetingLost; }));
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(2).state() == net::SeatState::GreetingLost; }));
     RawPeer newcomer;
     ASSERT_TRUE(newcomer.joinSeat(quint16(frmMain::BasePort + 2)));
     EXPECT_EQ(newcomer.handshake(2).size(), kHandshakeLines);
@@ -140,7 +140,7 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     late.send(resumeLine(brokenSecret, kHandshakeLines));
     EXPECT_TRUE(closedBy(late));
     EXPECT_EQ(late.lines(1), QStringList{"ResumeRefused@another machine took this seat before the game began@"});
-    EXPECT_EQ(f.netSeat(2).state, net::SeatState::Seated);
+    EXPECT_EQ(f.netSeat(2).state(), net::SeatState::Seated);
 }
 
 // Before the game begins, a seated machine that drops keeps its seat against a new machine
@@ -166,7 +166,7 @@ TEST_F(HostConnections, InTheLobbyAnAwaySeatYieldsOnlyWhenNoOtherSeatIsFreeAndAR
     ASSERT_TRUE(annBack.connectTo(quint16(frmMain::BasePort + 1)));
     annBack.send(resumeLine(annSecret, kHandshakeLines));
     EXPECT_EQ(annBack.lines(1).value(0), QStringLiteral("Resumed@2@"));
-    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state == net::SeatState::Seated; }));
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state() == net::SeatState::Seated; }));
     annBack.sock->abort();
     ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
     auto bo = seated(2, "Bo");
@@ -283,7 +283,7 @@ TEST_F(HostConnections, WrongAnswersToTheHandshakeOpenOneBoxAtATimeAndHoldNoOthe
             shownFor.start();
             honest->send(QStringLiteral("SecretAck@%1@\rName@Ann@\r").arg(f.NetworkVersion).toLatin1());
         }
-        honestHandledUnderTheBox = honestHandledUnderTheBox || f.netSeat(1).named;
+        honestHandledUnderTheBox = honestHandledUnderTheBox || f.netSeat(1).named();
         if (honestHandledUnderTheBox || shownFor.elapsed() > 5000)
             shown->done(0);
     });
@@ -293,7 +293,7 @@ TEST_F(HostConnections, WrongAnswersToTheHandshakeOpenOneBoxAtATimeAndHoldNoOthe
     EXPECT_FALSE(waitUntil([&] { return boxes.size() > 1; }, 300));
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_EQ(mostOpen, 1);
-    EXPECT_EQ(f.netSeat(2).state, net::SeatState::Empty);
+    EXPECT_EQ(f.netSeat(2).state(), net::SeatState::Empty);
 }
 
 // Guards the fault where one stranger that kept a half-written line open on a seat's port
@@ -323,10 +323,10 @@ TEST_F(HostConnections, StrangersHoldingConnectionsOnAPortDoNotKeepTheSeatsRetur
             else if (s->state() == QAbstractSocket::ConnectedState)
                 s->write("R");
         }
-        mostHeld = std::max(mostHeld, f.netSeat(1).arrivals.size());
+        mostHeld = std::max(mostHeld, f.netSeat(1).arrivals().size());
     });
     slowly.start(100);
-    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).arrivals.size() >= 8; }));
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).arrivals().size() >= 8; }));
 
     QElapsedTimer since;
     since.start();

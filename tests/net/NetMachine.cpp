@@ -829,7 +829,7 @@ int main(int argc, char **argv)
                (!returnHoldFile.isEmpty() && !QFile::exists(returnHoldFile));
     };
     auto stayAway = [&] {
-        if (!f.netSeat(1).away())
+        if (!f.netJoin().away())
             return;
         if (!wasAway) {
             wasAway = true;
@@ -862,7 +862,7 @@ int main(int argc, char **argv)
     if (!host) {
         framework::LineSocket &member = f.TCPSocket1(1);
         QObject::connect(member.socket(), &QAbstractSocket::stateChanged, &f, [&](QAbstractSocket::SocketState st) {
-            if (st == QAbstractSocket::ConnectingState && !f.netSeat(1).away()) {
+            if (st == QAbstractSocket::ConnectingState && !f.netJoin().away()) {
                 attempt = JoinAttempt{f.PortTry, true, false, false};
             } else if (st == QAbstractSocket::ConnectedState) {
                 attempt.connected = true;
@@ -898,7 +898,7 @@ int main(int argc, char **argv)
         dropped = true;
         droppedTimes = 1;
         const bool done = breakConnection(f, k, how);
-        if (f.netSeat(k).state != net::SeatState::Seated)
+        if (f.netSeat(k).state() != net::SeatState::Seated)
             sawAway = true;
         std::printf(done ? "dropped seat %lld how %s\n" : "drop of seat %lld failed how %s\n", k, how);
         std::fflush(stdout);
@@ -920,7 +920,7 @@ int main(int argc, char **argv)
             };
         } else {
             QObject::connect(&f.TCPSocket1(dropSeat), &framework::LineSocket::lineReceived, &f, [&] {
-                if (dropped || f.netSeat(dropSeat).state != net::SeatState::Greeting)
+                if (dropped || f.netSeat(dropSeat).state() != net::SeatState::Greeting)
                     return;
                 for (const QString &line : f.TCPSocket1(dropSeat).queuedLines())
                     if (line.startsWith(QLatin1String("SecretAck@"))) {
@@ -936,7 +936,7 @@ int main(int argc, char **argv)
                 continue;
             QObject::connect(&f.TCPSocket1(j), &framework::LineSocket::lineReceived, &f, [&, j] {
                 const net::Seat &seat = f.netSeat(dropSeat);
-                if (dropped || Window1::current() || seat.state != net::SeatState::Seated || !seat.named)
+                if (dropped || Window1::current() || seat.state() != net::SeatState::Seated || !seat.named())
                     return;
                 for (const QString &line : f.TCPSocket1(j).queuedLines())
                     if (line.startsWith(QLatin1String("Name@"))) {
@@ -951,13 +951,13 @@ int main(int argc, char **argv)
     // Each tick, before the game: the client's join and the host's Cancel.
     auto lobbyTick = [&] {
         if (!host) {
-            const net::Seat &seat = f.netSeat(1);
+            const net::Join &seat = f.netJoin();
             if (!joinBegun && QFile::exists(holdFile))
                 beginJoin();
-            if (seat.holdsSecret() && !seat.secret.isEmpty() && seat.secret != seatSecretPrinted) {
-                seatSecretPrinted = seat.secret;
+            if (seat.holdsSecret() && !seat.secret().isEmpty() && seat.secret() != seatSecretPrinted) {
+                seatSecretPrinted = seat.secret();
                 seatedSince.start();
-                std::printf("got seat %lld\n", f.ownPort - base);
+                std::printf("got seat %lld\n", seat.ownPort() - base);
                 std::fflush(stdout);
             }
             const bool away = seat.away();
@@ -970,7 +970,7 @@ int main(int argc, char **argv)
                 else if (!f.Timer2->isActive() && !f.TCPSocket1(1).IsConnected())
                     f.Timer2->start(0);
             }
-            if (quitInLobby && seat.state == net::SeatState::Seated && f.netStage() == net::Stage::Lobby &&
+            if (quitInLobby && seat.state() == net::JoinState::Seated && f.netStage() == net::Stage::Lobby &&
                 seatedSince.isValid() && seatedSince.elapsed() >= 500) {
                 std::printf("quit in the lobby\n");
                 std::fflush(stdout);
@@ -978,7 +978,7 @@ int main(int argc, char **argv)
             }
             return;
         }
-        if (dropped && f.netSeat(dropSeat).state != net::SeatState::Seated)
+        if (dropped && f.netSeat(dropSeat).state() != net::SeatState::Seated)
             sawAway = true;
         if (cancelWhenAway && !cancelled && !Window1::current()) {
             qint64 away = 0;
@@ -989,7 +989,7 @@ int main(int argc, char **argv)
                 if (f.netSeat(k).away())
                     away = k;
                 else
-                    othersSeated = othersSeated && f.netSeat(k).state == net::SeatState::Seated;
+                    othersSeated = othersSeated && f.netSeat(k).state() == net::SeatState::Seated;
             }
             if (away > 0 && othersSeated) {
                 cancelled = true;
@@ -1003,7 +1003,7 @@ int main(int argc, char **argv)
         if (cancelled) {
             bool listening = false;
             for (qint64 k = 1; k <= 3; ++k)
-                listening = listening || f.netSeat(k).state == net::SeatState::Cancelled;
+                listening = listening || f.netSeat(k).state() == net::SeatState::Cancelled;
             if (!listening || sinceCancel.elapsed() > 90000) {
                 std::printf("cancel settled\n");
                 std::fflush(stdout);
@@ -1195,7 +1195,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
         if (dropped && (sawAway || seatReturns[size_t(dropSeat)] > 0) && !backReported &&
-            f.netSeat(dropSeat).state == net::SeatState::Seated && f.TCPSocket1(dropSeat).IsConnected()) {
+            f.netSeat(dropSeat).state() == net::SeatState::Seated && f.TCPSocket1(dropSeat).IsConnected()) {
             backReported = true;
             std::printf("seat %lld back\n", dropSeat);
             std::fflush(stdout);

@@ -21,8 +21,7 @@ LoopbackSeats::LoopbackSeats(const QList<int> &indexes) : server(new QTcpServer)
         // A seat already in the game: its connection is no new player (no handshake). It
         // speaks plainly, without numbered streams or a secret, whatever an earlier test left.
         socket.endStreams();
-        f.netSeat(k).secret.clear();
-        f.netSeat(k).state = net::SeatState::Empty;
+        f.netSeat(k).placeForTest(net::SeatState::Empty, QString());
         const QSignalBlocker quiet(&socket);
         socket.Connect(QStringLiteral("127.0.0.1"), server->serverPort());
         ok = waitUntil([&] { return server->hasPendingConnections() && socket.IsConnected(); }, 5000);

@@ -1,0 +1,167 @@
+// What each event does to a network connection in each state, on the host's seat and on a
+// client's join, as pure decisions: they read the state and the facts of the moment (the
+// stage, whether another seat is free, whether the game was called) and say what happens.
+// net::Seat and net::Join ask them and carry out the answer; tests read them row by row.
+// docs/ARCHITECTURE.md tables the same rules for people ("One owner for each side's
+// connection").
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace net {
+
+// Host: where one network seat's machine stands.
+enum class SeatState {
+    // No machine: a "Join" on the seat's port gets the handshake.
+    Empty,
+    // The handshake is written, its "SecretAck" not yet handled (for at most kGreetingMs).
+    Greeting,
+    // The handshake's connection broke, or its time ran out, before its "SecretAck" was
+    // handled. A "Join" takes the seat for a new machine; until one does, a "Resume" with
+    // the seat's secret is served as a return.
+    GreetingLost,
+    // The machine holds the seat's secret and its connection is up.
+    Seated,
+    // The connection was lost once the secret was held: the seat's return is awaited.
+    Away,
+    // The host cancelled the game before it began while the seat was away (or its return was
+    // being read). Its port listens on for a while, only to tell its machine.
+    Cancelled,
+};
+
+// Client: where this machine's join stands.
+enum class JoinState {
+    // No seat yet: the join tries the host's ports, each attempt beginning "Join".
+    Empty,
+    // "Join" is written, the host's "Secret" not yet handled.
+    Greeting,
+    // This machine holds its seat's secret and the connection is up.
+    Seated,
+    // The connection was lost once the secret was held: the seat's own port is tried again.
+    Away,
+    // "Resume" is written on a new connection, the host's answer awaited.
+    Returning,
+};
+
+// Whether the game has begun. On the host the game begins when its game window opens (the
+// start gate); on a client when the host has named the first player ("StartingPlayer").
+// Before that the machines are in the lobby.
+enum class Stage { Lobby, Game };
+
+const char *stateName(SeatState state);
+const char *stateName(JoinState state);
+
+// The refusal a seat away at the host's Cancel hears when it comes back; its player is told
+// what a seat connected at the Cancel is told.
+inline constexpr const char *kCancelledRefusal = "the host cancelled the game before it began";
+
+// ---- the host's seat ----
+
+// How a "Join" of this version on the seat's port is answered.
+enum class JoinAnswer {
+    Handshake, // the seat's handshake, for a new machine
+    Busy,      // "SeatBusy@": try on
+    Taken,     // "SeatTaken@": the seat plays
+    TurnAway,  // closed without a word
+};
+// otherSeatFree: another network seat of the host's is free for a new machine.
+JoinAnswer answerJoin(bool networkSeat, SeatState state, Stage stage, bool otherSeatFree);
+
+// How a well-formed "Resume" on the seat's port is answered.
+enum class ReturnAnswer {
+    Serve,            // the seat's own secret: the new connection is the seat's
+    RefuseCancelled,  // the seat's own secret, but the host cancelled the game before it began
+    RefuseGivenAway,  // a secret whose seat a new machine took before the game began
+    RefuseNotPlaying, // a secret the host does not hold
+};
+ReturnAnswer answerReturn(SeatState state, bool ownSecret, bool secretGivenAway);
+
+// The seat's state after a return on its own secret: served (the handshake goes on where it
+// broke, or the seat is back), or refused because the logs no longer hold what a side missed.
+SeatState afterReturn(SeatState state, bool served);
+
+// The seat's state once its handshake's "SecretAck" is handled: acknowledged on a connection
+// since lost, the seat is away and its return is served.
+SeatState afterSecretAck(SeatState state);
+
+// A seat's timer ran out: a handshake's 10 s, or a cancelled seat's time to listen on.
+enum class SeatTimeout {
+    Nothing,
+    HoldForReturn, // the handshake's connection closes; GreetingLost
+    Forget,        // the cancelled seat's port closes; Empty
+};
+SeatTimeout onSeatTimeout(SeatState state);
+
+// The seat's connection broke (a socket error of the game's code, 102 for a lost peer).
+enum class SeatLoss {
+    Nothing,
+    Lose,          // the seat is away: its return is awaited; in the game the drop window
+    HoldHandshake, // the handshake broke: GreetingLost, held for its machine's return
+    Forget,        // no machine held the seat: forgotten, its port listens again
+};
+struct SeatLossRule {
+    SeatLoss action = SeatLoss::Nothing;
+    // A seat dropped for passing its member's caps has its port closed for a pause.
+    bool mayPause = false;
+};
+// callMade: the game was called on this machine before the close (no loss then).
+// plainSeatInGame: a seat connected outside any handshake (a test's loopback seat) in a
+// running game that had a connection, lost as a seated one.
+SeatLossRule onSeatLoss(SeatState state, int code, bool callMade, bool plainSeatInGame);
+
+// A paused port listens again only while its machine may still come back.
+bool listensAfterPause(SeatState state);
+
+// The host's Cancel of a game not yet begun, for a network seat: whether its port listens on
+// (Cancelled) to tell a machine that is away, or whose return is being read, when it comes
+// back; otherwise the seat is forgotten.
+bool cancelKeepsPort(SeatState state, bool returnBeingRead, bool holdsSecret);
+
+// ---- the client's join ----
+
+// How one of the join's attempts on one port ended.
+enum class Attempt { Seat, Taken, Refused, Failed };
+// The first line the host answered a "Join" with.
+Attempt attemptOf(const QString &answer);
+// An attempt's outcome as the join counts it: a refusal counts only once the host has
+// answered this join (before, the host may simply not be listening yet).
+Attempt counted(Attempt outcome, bool hostAnswered);
+// The last three attempts, one on each port, tell that the host plays a game without this
+// machine: all taken or refused, at least one taken.
+bool joinGivesUp(const QList<Attempt> &lastAttempts);
+
+// What a new connection to the host writes first.
+enum class Opening { Join, Resume };
+Opening onConnected(JoinState state);
+
+// The host's first line on a return's connection.
+enum class ReturnReply {
+    Back,     // "Resumed@<count>@" that this machine's log can serve
+    TryAgain, // "Version@": the host's time for a first line ran out; 5 s later
+    Refused,  // anything else: the game cannot resume
+};
+ReturnReply returnReplyOf(const QString &answer, bool logHoldsAfterCount);
+
+// The connection to the host broke (a socket error of the game's code: 102 lost, 103 no such
+// host, 0 ignored).
+enum class JoinLoss {
+    Nothing,
+    Lose,           // the seat is away: its own port at once; in the game the drop window
+    ReturnAgain,    // a return failed: Away, its own port again 5 s later
+    AttemptFailed,  // before the secret was held: the next port
+    AttemptRefused, // the attempt could not connect: the next port
+};
+struct JoinLossFacts {
+    JoinState state = JoinState::Empty;
+    int code = 0;
+    // The game was called before the close: the call is made here, or its line waits.
+    bool callMade = false;
+    // The host's "Cancelled" waits in the queue: the pump tells the player.
+    bool cancelQueued = false;
+    // The game is over and its window (the final score) is up.
+    bool finalScoreShown = false;
+};
+JoinLoss onJoinLoss(const JoinLossFacts &facts);
+
+} // namespace net

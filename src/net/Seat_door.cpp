@@ -1,0 +1,245 @@
+// The seat's door: every new connection on the seat's port is read for its first line, each
+// with its own deadline (frmMain::candidateDeadlineMs) and byte cap (kMaxCandidateBytes),
+// before anything is written to it. A joining machine speaks first ("Join@<network
+// version>@"), as a returning one does ("Resume@…", net/Seat_return.cpp), so the host tells
+// them apart whatever the order and timing of their connections:
+//   "Join" of this version on a free seat      the handshake (the seat's streams begin)
+//   "Join" on a seat in its handshake, or on   "SeatBusy@", then closed (the joiner tries on:
+//   an away seat in the lobby while another    the away seat yields once no other network
+//   network seat is free                       seat is free)
+//   "Join" on a seat that is playing           "SeatTaken@", then closed
+//   "Join" of another version, no line in      "Version@<this version>@", closed once the
+//   time, or any other first line              other side has closed (or after versionLingerMs)
+// (net::answerJoin decides.) Many connections are read at once on one port (kMaxArrivals,
+// the oldest giving way), so strangers that hold connections open cannot keep a seat's
+// machine out. The connections the door takes are the set-up window's children, as the
+// seat's member is, and go with it.
+#include "framework/Guard.h"
+#include "framework/LineFraming.h"
+#include "framework/LineSocket.h"
+#include "framework/Windows1252.h"
+#include "model/Module1.h"
+#include "net/Seat.h"
+#include "setup/frmMain.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
+
+namespace {
+
+// A stranger may knock as often as it likes: the log hears of the door once a second at most.
+void logArrival(qint64 index, const QString &what)
+{
+    static QElapsedTimer lastLogged;
+    static qint64 unlogged = 0;
+    if (lastLogged.isValid() && lastLogged.elapsed() < 1000) {
+        ++unlogged;
+        return;
+    }
+    qCInfo(lcNetMessages).noquote() << QStringLiteral("A connection on seat %1's port: %2").arg(index).arg(what)
+                                    << (unlogged > 0 ? QStringLiteral("(and %1 more since)").arg(unlogged) : QString());
+    lastLogged.start();
+    unlogged = 0;
+}
+
+} // namespace
+
+namespace net {
+
+bool Seat::listen()
+{
+    if (!server) {
+        server = new QTcpServer(owner);
+        server->setObjectName(QStringLiteral("Listener%1").arg(k));
+        server->setMaxPendingConnections(kMaxArrivals);
+        QObject::connect(server, &QTcpServer::newConnection, owner, [this] { framework::guarded([&] { accept(); }); });
+    }
+    server->close();
+    return server->listen(QHostAddress::Any, quint16(frmMain::BasePort + k));
+}
+
+Seat::Arrival *Seat::arrivalOf(QTcpSocket *socket)
+{
+    for (Arrival &a : newcomers)
+        if (a.socket == socket)
+            return &a;
+    return nullptr;
+}
+
+bool Seat::takeArrival(QTcpSocket *socket)
+{
+    for (qsizetype i = 0; i < newcomers.size(); ++i)
+        if (newcomers[i].socket == socket) {
+            newcomers.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+void Seat::dropArrivals()
+{
+    const QList<Arrival> gone = std::exchange(newcomers, {});
+    for (const Arrival &a : gone) {
+        a.socket->disconnect();
+        a.socket->abort();
+        a.socket->deleteLater();
+    }
+}
+
+void Seat::accept()
+{
+    while (QTcpSocket *next = server->nextPendingConnection()) {
+        if (newcomers.size() >= kMaxArrivals)
+            turnAway(newcomers.front().socket, "a newer connection came");
+        newcomers.append({next, false});
+        next->setParent(owner);
+        next->setReadBufferSize(frmMain::kMaxCandidateBytes);
+        QObject::connect(next, &QTcpSocket::readyRead, owner, [this, next] { framework::guarded([&] { readArrival(next); }); });
+        QObject::connect(next, &QTcpSocket::disconnected, owner, [this, next] {
+            framework::guarded([&] {
+                if (const Arrival *a = arrivalOf(next); a && !a->answered)
+                    turnAway(next, "it closed");
+                else if (a && takeArrival(next))
+                    next->deleteLater();
+            });
+        });
+        QTimer::singleShot(frmMain::candidateDeadlineMs, next, [this, next] {
+            framework::guarded([&] {
+                if (const Arrival *a = arrivalOf(next); a && !a->answered)
+                    firstLine(next, QString(), true);
+            });
+        });
+        if (next->bytesAvailable() > 0)
+            readArrival(next);
+    }
+}
+
+void Seat::readArrival(QTcpSocket *socket)
+{
+    const Arrival *a = arrivalOf(socket);
+    if (!a)
+        return;
+    // What a connection left open after its answer still sends is not read.
+    if (a->answered) {
+        socket->readAll();
+        return;
+    }
+    const QByteArray head = socket->peek(frmMain::kMaxCandidateBytes);
+    const qsizetype cr = head.indexOf('\r');
+    if (cr < 0) {
+        if (head.size() >= frmMain::kMaxCandidateBytes)
+            turnAway(socket, "a first line too long");
+        return;
+    }
+    const QString line = framework::fromWindows1252(socket->read(cr + 1).left(cr));
+    firstLine(socket, line, false);
+}
+
+void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
+{
+    using Module1::gOtherPlayers;
+    const QString versionLine = QStringLiteral("Version@%1@").arg(owner->NetworkVersion);
+    // A copy of an earlier version writes nothing until it hears the version, and one older
+    // still writes its name first: either is told this version, and its own program says so.
+    if (timedOut) {
+        logArrival(k, QStringLiteral("no first line in time; answered with this version"));
+        return answerArrival(socket, versionLine, true);
+    }
+    const QString command = line.section(u'@', 0, 0);
+    if (command == QLatin1String("Resume"))
+        return resumeArrived(socket, line);
+    if (command != QLatin1String("Join")) {
+        logArrival(k, QStringLiteral("a first line that is neither a join nor a return; answered with this "
+                                     "version"));
+        return answerArrival(socket, versionLine, true);
+    }
+    bool ok = false;
+    const qint64 version = line.section(u'@', 1, 1).toLongLong(&ok);
+    if (!ok || version != owner->NetworkVersion) {
+        logArrival(k, QStringLiteral("a join of network version %1; answered with this version")
+                          .arg(line.section(u'@', 1, 1).left(20)));
+        return answerArrival(socket, versionLine, true);
+    }
+    const bool networkSeat = gOtherPlayers[k]->Type == 2;
+    bool otherFree = false;
+    for (qint64 j = 1; j <= 3; ++j)
+        otherFree = otherFree || (j != k && gOtherPlayers[j]->Type == 2 && owner->netSeat(j).free());
+    switch (answerJoin(networkSeat, current, owner->netStage(), otherFree)) {
+    case JoinAnswer::Handshake:
+        return greet(socket);
+    case JoinAnswer::Busy:
+        logArrival(k, current == SeatState::Greeting
+                          ? QStringLiteral("a join while the seat's handshake runs; answered busy")
+                          : QStringLiteral("a join while the seat is held for its machine's return; answered busy"));
+        return answerArrival(socket, QStringLiteral("SeatBusy@"), false);
+    case JoinAnswer::Taken:
+        logArrival(k, QStringLiteral("a join on a seat that is playing; answered taken"));
+        return answerArrival(socket, QStringLiteral("SeatTaken@"), false);
+    case JoinAnswer::TurnAway:
+        return turnAway(socket, networkSeat ? "the game was cancelled" : "not a network seat");
+    }
+}
+
+void Seat::greet(QTcpSocket *socket)
+{
+    takeArrival(socket);
+    socket->disconnect(owner);
+    // A machine that held the seat before is told, if it comes back, that it lost it.
+    if (!seatSecret.isEmpty())
+        earlierSecrets.append(seatSecret);
+    qCInfo(lcNetMessages).noquote() << "Seat" << k << ": a new machine joined"
+                                    << (current == SeatState::Empty
+                                            ? QString()
+                                            : QStringLiteral("in place of one %1").arg(QLatin1String(stateName(current))));
+    // The seat's streams begin with this connection; what an earlier one left queued goes.
+    line->adopt(socket);
+    line->clearPending();
+    line->beginStreams();
+    owner->TCPSocket1_Connected(k);
+    deadline->start(frmMain::greetingDeadlineMs);
+}
+
+void Seat::answerArrival(QTcpSocket *socket, const QString &text, bool linger)
+{
+    socket->write(framework::encodeLine(text + QChar(13)));
+    if (linger) {
+        // Closed at once, the close could overtake the line: the other side's program would
+        // then tell its player the wrong thing. It stays on the list (and counts against it)
+        // until its machine closes it.
+        if (Arrival *a = arrivalOf(socket))
+            a->answered = true;
+        QTimer::singleShot(frmMain::versionLingerMs, socket, [this, socket] {
+            framework::guarded([&] {
+                if (takeArrival(socket)) {
+                    socket->disconnect(owner);
+                    socket->abort();
+                    socket->deleteLater();
+                }
+            });
+        });
+        return;
+    }
+    takeArrival(socket);
+    socket->disconnect(owner);
+    // A flush: the line goes before the close. A peer that reads nothing is cut off later.
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QTimer::singleShot(frmMain::versionLingerMs, socket, [socket] { socket->abort(); });
+    socket->disconnectFromHost();
+}
+
+void Seat::turnAway(QTcpSocket *socket, const char *why)
+{
+    logArrival(k, QStringLiteral("turned away: %1").arg(QLatin1String(why)));
+    takeArrival(socket);
+    socket->disconnect(owner);
+    socket->abort();
+    socket->deleteLater();
+}
+
+} // namespace net

@@ -1,0 +1,72 @@
+// The lobby's ends, before a network game begins: on the host, a handshake refused (its one box
+// at a time) and the host's Cancel; on a client, its game ended before it began (no final
+// score: the set-up window comes back with one box) and a join given up.
+#include "framework/Guard.h"
+#include "gamewindow/Window1.h"
+#include "model/Module1.h"
+#include "net/frmDropped.h"
+#include "setup/frmMain.h"
+
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
+
+void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
+{
+    netSeat(index).refuse(firstLine);
+    // One box at a time, and never inside the message pump: the other seats' lines go on
+    // while it is open, and a machine that knocks again and again is only logged.
+    if (handshakeBoxOpen)
+        return;
+    handshakeBoxOpen = true;
+    const qint64 port = BasePort + index;
+    QTimer::singleShot(0, this, [this, port] {
+        struct Closed {
+            bool &open;
+            ~Closed() { open = false; }
+        } closed{handshakeBoxOpen};
+        framework::guarded([&] {
+            Module1::ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused: it runs another "
+                                                   "version of Tallorn. Every machine in a game needs the same version.")
+                                        .arg(port),
+                                    1);
+        });
+    });
+}
+
+void frmMain::cancelLobby()
+{
+    if (!Module1::isHost || !seatsAwaited)
+        return;
+    qCInfo(lcNetMessages).noquote() << "The host cancelled the game before it began";
+    for (qint64 k = 1; k <= 3; ++k)
+        if (Module1::gOtherPlayers[k]->Type == 2)
+            netSeat(k).cancel();
+}
+
+void frmMain::giveUpJoin()
+{
+    // The reset comes first, so no line the host sends meanwhile is acted on under the box.
+    ReEnableForm();
+    Module1::ShowMessageBox(QStringLiteral("The host did not start a game with you: it may be playing a game this "
+                                           "program was closed in."),
+                            1);
+}
+
+void frmMain::endLobby(const QString &reason, qint64 icon)
+{
+    NetworkGameHadConnection = false;
+    Timer2->stop();
+    if (frmHostDropped *d = frmHostDropped::current())
+        d->Close();
+    // No game began: no final score, only the set-up window again.
+    if (Window1 *w = Window1::current()) {
+        Module1::GameOver = true;
+        w->stopTimers();
+        w->close();
+    }
+    ReEnableForm();
+    show();
+    Module1::ShowMessageBox(reason, icon);
+}

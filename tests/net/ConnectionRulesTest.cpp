@@ -1,0 +1,231 @@
+// The connection tables, row by row, without sockets: what each event does to the host's seat
+// and to a client's join in each state, in the lobby and in the game.
+#include "net/ConnectionRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace net;
+
+namespace {
+
+constexpr SeatState kSeatStates[] = {SeatState::Empty,  SeatState::Greeting, SeatState::GreetingLost,
+                                     SeatState::Seated, SeatState::Away,     SeatState::Cancelled};
+
+} // namespace
+
+TEST(SeatRules, AJoinIsAnsweredByTheSeatsStateTheStageAndWhetherAnotherSeatIsFree)
+{
+    using enum JoinAnswer;
+    struct Row {
+        SeatState state;
+        Stage stage;
+        bool otherFree;
+        JoinAnswer lobbyOrGame;
+    };
+    const Row rows[] = {
+        {SeatState::Empty, Stage::Lobby, true, Handshake},
+        {SeatState::Empty, Stage::Game, false, Handshake},
+        {SeatState::GreetingLost, Stage::Lobby, true, Handshake},
+        {SeatState::GreetingLost, Stage::Game, true, Handshake},
+        {SeatState::Greeting, Stage::Lobby, false, Busy},
+        {SeatState::Greeting, Stage::Game, true, Busy},
+        {SeatState::Seated, Stage::Lobby, false, Taken},
+        {SeatState::Seated, Stage::Game, true, Taken},
+        // An away seat in the lobby is held while another seat is free, and yields otherwise.
+        {SeatState::Away, Stage::Lobby, true, Busy},
+        {SeatState::Away, Stage::Lobby, false, Handshake},
+        {SeatState::Away, Stage::Game, false, Taken},
+        {SeatState::Away, Stage::Game, true, Taken},
+        {SeatState::Cancelled, Stage::Lobby, true, TurnAway},
+        {SeatState::Cancelled, Stage::Lobby, false, TurnAway},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(answerJoin(true, r.state, r.stage, r.otherFree), r.lobbyOrGame)
+            << stateName(r.state) << (r.stage == Stage::Lobby ? " lobby" : " game") << " other free " << r.otherFree;
+    // A seat the host plays itself (a computer, nobody) has no door for joiners.
+    for (SeatState s : kSeatStates)
+        EXPECT_EQ(answerJoin(false, s, Stage::Lobby, true), TurnAway) << stateName(s);
+}
+
+TEST(SeatRules, AReturnIsServedOnlyWithTheSeatsOwnSecretWhileItsMachineMayComeBack)
+{
+    using enum ReturnAnswer;
+    struct Row {
+        SeatState state;
+        ReturnAnswer own, ownGivenAway, other, otherGivenAway;
+    };
+    const Row rows[] = {
+        {SeatState::Empty, RefuseNotPlaying, RefuseGivenAway, RefuseNotPlaying, RefuseGivenAway},
+        {SeatState::Greeting, Serve, Serve, RefuseNotPlaying, RefuseGivenAway},
+        {SeatState::GreetingLost, Serve, Serve, RefuseNotPlaying, RefuseGivenAway},
+        {SeatState::Seated, Serve, Serve, RefuseNotPlaying, RefuseGivenAway},
+        {SeatState::Away, Serve, Serve, RefuseNotPlaying, RefuseGivenAway},
+        {SeatState::Cancelled, RefuseCancelled, RefuseCancelled, RefuseNotPlaying, RefuseGivenAway},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(answerReturn(r.state, true, false), r.own) << stateName(r.state);
+        EXPECT_EQ(answerReturn(r.state, true, true), r.ownGivenAway) << stateName(r.state);
+        EXPECT_EQ(answerReturn(r.state, false, false), r.other) << stateName(r.state);
+        EXPECT_EQ(answerReturn(r.state, false, true), r.otherGivenAway) << stateName(r.state);
+    }
+}
+
+TEST(SeatRules, TheHandshakesAnswerAReturnAndTheTimerMoveTheSeat)
+{
+    struct Row {
+        SeatState state;
+        SeatState served, refused, acked;
+        SeatTimeout timeout;
+    };
+    const Row rows[] = {
+        {SeatState::Empty, SeatState::Empty, SeatState::Empty, SeatState::Empty, SeatTimeout::Nothing},
+        {SeatState::Greeting, SeatState::Greeting, SeatState::GreetingLost, SeatState::Seated, SeatTimeout::HoldForReturn},
+        {SeatState::GreetingLost, SeatState::Greeting, SeatState::GreetingLost, SeatState::Away, SeatTimeout::Nothing},
+        {SeatState::Seated, SeatState::Seated, SeatState::Away, SeatState::Seated, SeatTimeout::Nothing},
+        {SeatState::Away, SeatState::Seated, SeatState::Away, SeatState::Away, SeatTimeout::Nothing},
+        {SeatState::Cancelled, SeatState::Cancelled, SeatState::Cancelled, SeatState::Cancelled, SeatTimeout::Forget},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(afterReturn(r.state, true), r.served) << stateName(r.state);
+        EXPECT_EQ(afterReturn(r.state, false), r.refused) << stateName(r.state);
+        EXPECT_EQ(afterSecretAck(r.state), r.acked) << stateName(r.state);
+        EXPECT_EQ(onSeatTimeout(r.state), r.timeout) << stateName(r.state);
+    }
+}
+
+TEST(SeatRules, ALostConnectionIsALossOnlyForASeatThatHeldOrWasGivenItsSecret)
+{
+    struct Row {
+        SeatState state;
+        bool plainSeatInGame;
+        SeatLoss action;
+        bool mayPause;
+        bool listensAfterPause;
+    };
+    const Row rows[] = {
+        {SeatState::Empty, false, SeatLoss::Forget, false, false},
+        {SeatState::Empty, true, SeatLoss::Lose, true, false},
+        {SeatState::Greeting, false, SeatLoss::HoldHandshake, true, false},
+        {SeatState::GreetingLost, false, SeatLoss::Nothing, false, true},
+        {SeatState::Seated, false, SeatLoss::Lose, true, false},
+        {SeatState::Away, false, SeatLoss::Nothing, true, true},
+        {SeatState::Cancelled, false, SeatLoss::Nothing, false, false},
+    };
+    for (const Row &r : rows) {
+        const SeatLossRule rule = onSeatLoss(r.state, 102, false, r.plainSeatInGame);
+        EXPECT_EQ(rule.action, r.action) << stateName(r.state);
+        EXPECT_EQ(rule.mayPause, r.mayPause) << stateName(r.state);
+        EXPECT_EQ(listensAfterPause(r.state), r.listensAfterPause) << stateName(r.state);
+    }
+    // After the call, or for any other error, nothing is lost.
+    for (SeatState s : kSeatStates) {
+        EXPECT_EQ(onSeatLoss(s, 102, true, true).action, SeatLoss::Nothing) << stateName(s);
+        EXPECT_EQ(onSeatLoss(s, 103, false, true).action, SeatLoss::Nothing) << stateName(s);
+        EXPECT_EQ(onSeatLoss(s, 0, false, true).action, SeatLoss::Nothing) << stateName(s);
+    }
+}
+
+TEST(SeatRules, TheCancelKeepsAPortOnlyForAMachineThatWillComeBackWithItsSecret)
+{
+    struct Row {
+        SeatState state;
+        bool reading;
+        bool holdsSecret;
+        bool keeps;
+    };
+    const Row rows[] = {
+        {SeatState::Away, false, true, true},
+        {SeatState::GreetingLost, false, true, true},
+        {SeatState::Seated, true, true, true},
+        {SeatState::Greeting, true, true, true},
+        {SeatState::Seated, false, true, false},
+        {SeatState::Greeting, false, true, false},
+        {SeatState::Away, false, false, false},
+        {SeatState::Empty, true, false, false},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(cancelKeepsPort(r.state, r.reading, r.holdsSecret), r.keeps)
+            << stateName(r.state) << " reading " << r.reading << " secret " << r.holdsSecret;
+}
+
+TEST(JoinRules, EachAttemptsAnswerAndTheLastThreeDecideWhetherTheJoinGoesOn)
+{
+    using enum Attempt;
+    EXPECT_EQ(attemptOf(QStringLiteral("Version@8@")), Seat);
+    EXPECT_EQ(attemptOf(QStringLiteral("Version@7@")), Seat) << "the version is judged by its receiver";
+    EXPECT_EQ(attemptOf(QStringLiteral("SeatTaken@")), Taken);
+    EXPECT_EQ(attemptOf(QStringLiteral("SeatBusy@")), Failed);
+    EXPECT_EQ(attemptOf(QStringLiteral("SeatTaken@more@")), Failed);
+    EXPECT_EQ(attemptOf(QString()), Failed);
+
+    EXPECT_EQ(counted(Refused, false), Failed) << "the host may not be listening yet";
+    EXPECT_EQ(counted(Refused, true), Refused);
+    EXPECT_EQ(counted(Taken, false), Taken);
+
+    struct Row {
+        QList<Attempt> last;
+        bool givesUp;
+    };
+    const Row rows[] = {
+        {{Taken, Taken, Taken}, true},
+        {{Refused, Taken, Refused}, true},
+        {{Taken, Refused, Refused}, true},
+        {{Refused, Refused, Refused}, false},
+        {{Taken, Failed, Taken}, false},
+        {{Taken, Taken}, false},
+        {{Taken, Taken, Seat}, false},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(joinGivesUp(r.last), r.givesUp) << r.last.size();
+}
+
+TEST(JoinRules, AConnectionOpensWithAJoinOrAReturnAndTheReturnsAnswerIsRead)
+{
+    EXPECT_EQ(onConnected(JoinState::Empty), Opening::Join);
+    EXPECT_EQ(onConnected(JoinState::Greeting), Opening::Join);
+    EXPECT_EQ(onConnected(JoinState::Seated), Opening::Join);
+    EXPECT_EQ(onConnected(JoinState::Away), Opening::Resume);
+    EXPECT_EQ(onConnected(JoinState::Returning), Opening::Resume);
+
+    EXPECT_EQ(returnReplyOf(QStringLiteral("Resumed@12@"), true), ReturnReply::Back);
+    EXPECT_EQ(returnReplyOf(QStringLiteral("Resumed@12@"), false), ReturnReply::Refused);
+    EXPECT_EQ(returnReplyOf(QStringLiteral("Version@8@"), false), ReturnReply::TryAgain);
+    EXPECT_EQ(returnReplyOf(QStringLiteral("ResumeRefused@why@"), true), ReturnReply::Refused);
+    EXPECT_EQ(returnReplyOf(QStringLiteral("Secret@x@"), true), ReturnReply::Refused);
+}
+
+TEST(JoinRules, ALostConnectionMovesTheJoinByItsStateUnlessTheGameEndedThere)
+{
+    struct Row {
+        JoinState state;
+        int code;
+        bool finalScoreShown;
+        JoinLoss loss;
+    };
+    const Row rows[] = {
+        {JoinState::Empty, 102, false, JoinLoss::AttemptRefused},
+        {JoinState::Empty, 103, false, JoinLoss::AttemptRefused},
+        {JoinState::Empty, 0, false, JoinLoss::Nothing},
+        {JoinState::Greeting, 0, false, JoinLoss::AttemptFailed},
+        {JoinState::Greeting, 102, true, JoinLoss::AttemptFailed},
+        {JoinState::Seated, 102, false, JoinLoss::Lose},
+        {JoinState::Seated, 0, false, JoinLoss::Lose},
+        {JoinState::Seated, 102, true, JoinLoss::Nothing},
+        {JoinState::Away, 102, false, JoinLoss::ReturnAgain},
+        {JoinState::Returning, 102, false, JoinLoss::ReturnAgain},
+        {JoinState::Returning, 102, true, JoinLoss::Nothing},
+    };
+    for (const Row &r : rows) {
+        JoinLossFacts facts;
+        facts.state = r.state;
+        facts.code = r.code;
+        facts.finalScoreShown = r.finalScoreShown;
+        EXPECT_EQ(onJoinLoss(facts), r.loss) << stateName(r.state) << " code " << r.code;
+        // A call made or on its way, or the host's Cancel waiting in the queue: no loss.
+        facts.callMade = true;
+        EXPECT_EQ(onJoinLoss(facts), JoinLoss::Nothing) << stateName(r.state);
+        facts.callMade = false;
+        facts.cancelQueued = true;
+        EXPECT_EQ(onJoinLoss(facts), JoinLoss::Nothing) << stateName(r.state);
+    }
+}
