@@ -195,8 +195,9 @@ ReturnReply returnReplyOf(const QString &answer, bool logHoldsAfterCount)
 JoinLoss onJoinLoss(const JoinLossFacts &f)
 {
     // The other side closes after the call (the host ends its network once its game is over),
-    // or after its Cancel, whose line the pump has still to hand over: no loss.
-    if (f.callMade || f.cancelQueued)
+    // or after its Cancel of a game not yet begun, whose line the pump has still to hand over:
+    // no loss. In a game only a lying host sends "Cancelled", and its close is a loss.
+    if (f.callMade || (f.cancelQueued && f.stage == Stage::Lobby))
         return JoinLoss::Nothing;
     switch (f.state) {
     case JoinState::Seated:
@@ -212,6 +213,21 @@ JoinLoss onJoinLoss(const JoinLossFacts &f)
         return f.code == 102 || f.code == 103 ? JoinLoss::AttemptRefused : JoinLoss::Nothing;
     }
     return JoinLoss::Nothing;
+}
+
+JoinTimeout onJoinTimeout(JoinState state, bool gameWindow)
+{
+    switch (state) {
+    case JoinState::Greeting:
+        return gameWindow ? JoinTimeout::Nothing : JoinTimeout::AttemptFailed;
+    case JoinState::Returning:
+        return JoinTimeout::ReturnAgain;
+    case JoinState::Empty:
+    case JoinState::Seated:
+    case JoinState::Away:
+        break;
+    }
+    return JoinTimeout::Nothing;
 }
 
 } // namespace net

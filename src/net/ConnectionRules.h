@@ -157,11 +157,23 @@ struct JoinLossFacts {
     int code = 0;
     // The game was called before the close: the call is made here, or its line waits.
     bool callMade = false;
-    // The host's "Cancelled" waits in the queue: the pump tells the player.
+    // The host's "Cancelled" waits in the queue: in the lobby the pump tells the player.
     bool cancelQueued = false;
+    // A "Cancelled" ends only a game that has not begun; in the game the close is a loss.
+    Stage stage = Stage::Lobby;
     // The game is over and its window (the final score) is up.
     bool finalScoreShown = false;
 };
 JoinLoss onJoinLoss(const JoinLossFacts &facts);
+
+// HandshakeTimer ran out: the host said nothing for 10 s after a "Join" (or after its
+// "Version", before its "Secret"), or gave no answer to a "Resume".
+enum class JoinTimeout {
+    Nothing,
+    AttemptFailed, // the join's attempt failed: the next port
+    ReturnAgain,   // the return failed: its connection aborts, its own port again 5 s later
+};
+// gameWindow: a game window is open (a join's time-out never ends a running game).
+JoinTimeout onJoinTimeout(JoinState state, bool gameWindow);
 
 } // namespace net

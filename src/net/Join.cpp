@@ -90,10 +90,10 @@ void Join::answered(const QString &answer)
 
 void Join::joinAnswered(const QString &answer)
 {
-    handshake->stop();
     answeredOnce = true;
     const Attempt outcome = attemptOf(answer);
     if (outcome == Attempt::Seat) {
+        // The handshake has begun; its time runs on until the host's "Secret" is handled.
         seatPort = owner->PortTry;
         owner->NetworkGameHadConnection = true;
         attempts.clear();
@@ -134,17 +134,39 @@ void Join::attemptEnded(Attempt outcome)
 
 void Join::takeSecret(const QString &secret)
 {
+    handshake->stop();
     seatSecret = secret;
     setState(JoinState::Seated, "Secret");
 }
 
 void Join::handshakeTimedOut()
 {
-    // Started by a join's "Join", stopped by the host's first line: the host has said nothing
-    // for 10 s. A game window means the game runs: a reconnection never waits for a handshake.
-    if (current != JoinState::Greeting || Window1::current())
+    // Started by a "Join" (stopped by the host's "Secret" or the attempt's end) or by a
+    // "Resume" (stopped by its answer or the connection's end). A join's game window means the
+    // game runs: a join's time-out never ends it.
+    switch (onJoinTimeout(current, Window1::current() != nullptr)) {
+    case JoinTimeout::Nothing:
         return;
-    attemptEnded(Attempt::Failed);
+    case JoinTimeout::AttemptFailed:
+        attemptEnded(Attempt::Failed);
+        return;
+    case JoinTimeout::ReturnAgain:
+        // The host accepted and never answered, or the connection went half-open at once. A
+        // host that serves the return after all sees the connection lost, and serves the next
+        // one from the counts as any return.
+        qCInfo(lcNetMessages).noquote() << "The host did not answer the return in time; trying again";
+        line->Abort();
+        returnAgain("no answer in time");
+        return;
+    }
+}
+
+void Join::returnAgain(const char *why)
+{
+    handshake->stop();
+    setState(JoinState::Away, why);
+    retry->setSingleShot(true);
+    retry->start(5000);
 }
 
 void Join::lose()
@@ -165,6 +187,7 @@ void Join::lost(int code, bool callMade, bool cancelQueued)
     facts.callMade = callMade;
     facts.cancelQueued = cancelQueued;
     facts.finalScoreShown = Module1::GameOver && Window1::current();
+    facts.stage = owner->netStage();
     switch (onJoinLoss(facts)) {
     case JoinLoss::Nothing:
         return;
@@ -172,10 +195,7 @@ void Join::lost(int code, bool callMade, bool cancelQueued)
         lose();
         return;
     case JoinLoss::ReturnAgain:
-        // A return that failed: its own port again, 5 s later.
-        setState(JoinState::Away, "return lost");
-        retry->setSingleShot(true);
-        retry->start(5000);
+        returnAgain("return lost");
         return;
     case JoinLoss::AttemptFailed:
         attemptEnded(Attempt::Failed);
@@ -191,10 +211,14 @@ void Join::writeResume()
     setState(JoinState::Returning, "connected");
     line->writeUnnumbered(
         QStringLiteral("Resume@%1@%2@%3@\r").arg(seatSecret).arg(line->linesReceived()).arg(line->oldestLogged()));
+    // The host's answer has as long as a join's.
+    handshake->start();
 }
 
 void Join::returnAnswered(const QString &answer)
 {
+    // The answer stops the clock: a time-out after it changes nothing.
+    handshake->stop();
     bool ok = false;
     const qint64 received = answer.section(u'@', 1, 1).toLongLong(&ok);
     switch (returnReplyOf(answer, ok && line->logHoldsAfter(received))) {
@@ -203,9 +227,7 @@ void Join::returnAnswered(const QString &answer)
         // the attempt failed, the next one is made 5 s later, and the game goes on.
         qCInfo(lcNetMessages).noquote() << "The host did not hear the return in time; trying again";
         line->Abort();
-        setState(JoinState::Away, "Version");
-        retry->setSingleShot(true);
-        retry->start(5000);
+        returnAgain("Version");
         return;
     case ReturnReply::Back: {
         line->resendAfter(received);

@@ -76,7 +76,8 @@ public:
     void answered(const QString &answer);
     // The host's "Secret" (checked by its receiver): the seat is this machine's.
     void takeSecret(const QString &secret);
-    // HandshakeTimer: the host has said nothing for 10 s after the "Join".
+    // HandshakeTimer: the host has not answered in 10 s: a "Join" (its "Secret" not yet
+    // handled) or a "Resume".
     void handshakeTimedOut();
     // The connection broke (the game's code: 102 lost, 103 no such host, 0 ignored).
     // callMade: the game was called before the close; cancelQueued: the host's "Cancelled"
@@ -99,6 +100,9 @@ private:
     void attemptEnded(Attempt outcome);
     // The seat's connection broke: away, its own port at once.
     void lose();
+    // A return failed (its connection lost, its answer late or "Version"): away, its own port
+    // again 5 s later, with the secret and the streams kept.
+    void returnAgain(const char *why);
     void writeResume();
     void returnAnswered(const QString &answer);
 

@@ -130,7 +130,7 @@ void Seat::lost(int code, bool pauseListening, bool callMade)
     // speed of loopback.
     server->close();
     const qint64 epoch = owner->netEpoch;
-    QTimer::singleShot(frmMain::kListenPauseMs, owner, [this, epoch] {
+    QTimer::singleShot(frmMain::listenPauseMs, owner, [this, epoch] {
         framework::guarded([&] {
             if (owner->netEpoch == epoch && listensAfterPause(current))
                 owner->ListenForSeat(k);
@@ -155,6 +155,10 @@ void Seat::cancel()
     isNamed = false;
     setState(SeatState::Cancelled, "Cancel");
     deadline->start(frmMain::cancelledListenMs);
+    // Its port may be in the pause of a seat dropped for a flood, which the Cancel ends: it
+    // listens now, or the machine would be refused by the system and never told.
+    if (server && !server->isListening())
+        owner->ListenForSeat(k);
 }
 
 void Seat::forgetMachine()

@@ -92,7 +92,7 @@ public:
     // The seat's timer ran out (SeatTimer<k>).
     void timedOut();
     // The seat's connection broke. pauseListening: it was dropped for passing its member's
-    // caps, so its port listens again only after frmMain::kListenPauseMs. callMade: the game
+    // caps, so its port listens again only after frmMain::listenPauseMs. callMade: the game
     // was called on this machine before the close.
     void lost(int code, bool pauseListening, bool callMade);
     // The host's Cancel of a game not yet begun: a machine on the line is told; one that is
@@ -121,6 +121,9 @@ private:
     void forgetMachine();
 
     // ---- net/Seat_door.cpp ----
+    // A stranger may knock as often as it likes: what the door does is logged once a second
+    // at most, with a count of what was not.
+    static void logAtTheDoor(qint64 index, const QString &what);
     Arrival *arrivalOf(QTcpSocket *socket);
     // Takes a new connection off the list (the caller now owns it); false when not there.
     bool takeArrival(QTcpSocket *socket);

@@ -31,10 +31,9 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
-namespace {
+namespace net {
 
-// A stranger may knock as often as it likes: the log hears of the door once a second at most.
-void logArrival(qint64 index, const QString &what)
+void Seat::logAtTheDoor(qint64 index, const QString &what)
 {
     static QElapsedTimer lastLogged;
     static qint64 unlogged = 0;
@@ -47,10 +46,6 @@ void logArrival(qint64 index, const QString &what)
     lastLogged.start();
     unlogged = 0;
 }
-
-} // namespace
-
-namespace net {
 
 bool Seat::listen()
 {
@@ -148,21 +143,21 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
     // A copy of an earlier version writes nothing until it hears the version, and one older
     // still writes its name first: either is told this version, and its own program says so.
     if (timedOut) {
-        logArrival(k, QStringLiteral("no first line in time; answered with this version"));
+        logAtTheDoor(k, QStringLiteral("no first line in time; answered with this version"));
         return answerArrival(socket, versionLine, true);
     }
     const QString command = line.section(u'@', 0, 0);
     if (command == QLatin1String("Resume"))
         return resumeArrived(socket, line);
     if (command != QLatin1String("Join")) {
-        logArrival(k, QStringLiteral("a first line that is neither a join nor a return; answered with this "
+        logAtTheDoor(k, QStringLiteral("a first line that is neither a join nor a return; answered with this "
                                      "version"));
         return answerArrival(socket, versionLine, true);
     }
     bool ok = false;
     const qint64 version = line.section(u'@', 1, 1).toLongLong(&ok);
     if (!ok || version != owner->NetworkVersion) {
-        logArrival(k, QStringLiteral("a join of network version %1; answered with this version")
+        logAtTheDoor(k, QStringLiteral("a join of network version %1; answered with this version")
                           .arg(line.section(u'@', 1, 1).left(20)));
         return answerArrival(socket, versionLine, true);
     }
@@ -174,12 +169,12 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
     case JoinAnswer::Handshake:
         return greet(socket);
     case JoinAnswer::Busy:
-        logArrival(k, current == SeatState::Greeting
+        logAtTheDoor(k, current == SeatState::Greeting
                           ? QStringLiteral("a join while the seat's handshake runs; answered busy")
                           : QStringLiteral("a join while the seat is held for its machine's return; answered busy"));
         return answerArrival(socket, QStringLiteral("SeatBusy@"), false);
     case JoinAnswer::Taken:
-        logArrival(k, QStringLiteral("a join on a seat that is playing; answered taken"));
+        logAtTheDoor(k, QStringLiteral("a join on a seat that is playing; answered taken"));
         return answerArrival(socket, QStringLiteral("SeatTaken@"), false);
     case JoinAnswer::TurnAway:
         return turnAway(socket, networkSeat ? "the game was cancelled" : "not a network seat");
@@ -235,7 +230,7 @@ void Seat::answerArrival(QTcpSocket *socket, const QString &text, bool linger)
 
 void Seat::turnAway(QTcpSocket *socket, const char *why)
 {
-    logArrival(k, QStringLiteral("turned away: %1").arg(QLatin1String(why)));
+    logAtTheDoor(k, QStringLiteral("turned away: %1").arg(QLatin1String(why)));
     takeArrival(socket);
     socket->disconnect(owner);
     socket->abort();

@@ -71,7 +71,7 @@ void Seat::resumeArrived(QTcpSocket *socket, const QString &text)
         refusal = QStringLiteral("the host is not playing this game any more");
         break;
     }
-    qCInfo(lcNetMessages).noquote() << "A return on seat" << k << "'s port refused:" << refusal;
+    logAtTheDoor(k, QStringLiteral("a return refused: ") + refusal);
     answerArrival(socket, QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@"), false);
     // The cancelled seat's machine has heard it: its port has nothing more to say.
     if (answer == ReturnAnswer::RefuseCancelled)

@@ -648,9 +648,8 @@ void Receiver::Version()
     // Only a join's handshake speaks of versions: a running game's window hears none.
     if (Window1 *running = Window1::current(); running && !running->finished())
         return skip("a game is running");
-    // The host has begun the handshake: the join's wait for it is over (before any box below
-    // lets the time-out fire).
-    f.HandshakeTimer->stop();
+    // The join's time runs on until the host's "Secret"; another version ends the join here,
+    // and the reset below stops it before the box.
     const double v = in.number();
     if (v == double(f.NetworkVersion))
         return;

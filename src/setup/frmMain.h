@@ -202,7 +202,7 @@ public:
     void TCPSocket1_Connected(qint64 index);
     void TCPSocket1_DataAvailable(qint64 index);
     // A member's failure. pauseListening: the seat was dropped for passing its member's caps,
-    // so its port listens again only after kListenPauseMs.
+    // so its port listens again only after listenPauseMs.
     void TCPSocket1_Error(qint64 index, int code, bool pauseListening = false);
     void Timer1_Action();
     void Timer2_Action();
@@ -252,7 +252,7 @@ public:
     qint64 netEpoch = 0;
     // Host: a seat dropped for sending or leaving unread more than its member may hold is
     // listened for again this long after.
-    static constexpr int kListenPauseMs = 1000;
+    static inline int listenPauseMs = 1000;
     // The pump is switched on by starting Timer3 (the network starts do) and off by
     // stopNetwork(). While on, it runs only while a received line waits: a tick stops the timer
     // once every queue is empty, and a line queued later starts it again (kickPump).

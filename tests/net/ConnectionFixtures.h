@@ -106,6 +106,7 @@ protected:
         frmMain::candidateDeadlineMs = 3000;
         frmMain::greetingDeadlineMs = net::Seat::kGreetingMs;
         frmMain::cancelledListenMs = 60000;
+        frmMain::listenPauseMs = 1000;
         frmMain::get().ReEnableForm();
         closeFinalScores();
         if (Window1 *w = Window1::current())

@@ -221,11 +221,34 @@ TEST(JoinRules, ALostConnectionMovesTheJoinByItsStateUnlessTheGameEndedThere)
         facts.code = r.code;
         facts.finalScoreShown = r.finalScoreShown;
         EXPECT_EQ(onJoinLoss(facts), r.loss) << stateName(r.state) << " code " << r.code;
-        // A call made or on its way, or the host's Cancel waiting in the queue: no loss.
+        // A call made or on its way, or in the lobby the host's Cancel waiting in the queue:
+        // no loss. In a game a "Cancelled" is a lying host's, and its close a loss as any.
         facts.callMade = true;
         EXPECT_EQ(onJoinLoss(facts), JoinLoss::Nothing) << stateName(r.state);
         facts.callMade = false;
         facts.cancelQueued = true;
+        facts.stage = Stage::Lobby;
         EXPECT_EQ(onJoinLoss(facts), JoinLoss::Nothing) << stateName(r.state);
+        facts.stage = Stage::Game;
+        EXPECT_EQ(onJoinLoss(facts), r.loss) << stateName(r.state);
+    }
+}
+
+TEST(JoinRules, TheHostsSilenceEndsAJoinsAttemptOrAReturnButNeverARunningGame)
+{
+    struct Row {
+        JoinState state;
+        JoinTimeout noWindow, window;
+    };
+    const Row rows[] = {
+        {JoinState::Empty, JoinTimeout::Nothing, JoinTimeout::Nothing},
+        {JoinState::Greeting, JoinTimeout::AttemptFailed, JoinTimeout::Nothing},
+        {JoinState::Seated, JoinTimeout::Nothing, JoinTimeout::Nothing},
+        {JoinState::Away, JoinTimeout::Nothing, JoinTimeout::Nothing},
+        {JoinState::Returning, JoinTimeout::ReturnAgain, JoinTimeout::ReturnAgain},
+    };
+    for (const Row &r : rows) {
+        EXPECT_EQ(onJoinTimeout(r.state, false), r.noWindow) << stateName(r.state);
+        EXPECT_EQ(onJoinTimeout(r.state, true), r.window) << stateName(r.state);
     }
 }

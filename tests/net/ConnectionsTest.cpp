@@ -522,6 +522,105 @@ TEST_F(ClientConnections, TheVersionEndsTheWaitAndAReconnectionNeverWaits)
     EXPECT_EQ(back->settled().size(), 1) << "its return line only";
 }
 
+// Guards the fault where a return the host accepted and never answered (or a connection that
+// went half-open right after the connect) left the player in the lost-connection window for
+// ever. The host's answer has 10 s (HandshakeTimer, as a join's has); at the time-out the return
+// has failed as any failed return: its connection aborts and its own seat's port is tried again
+// 5 s later, with the secret and the streams kept, and that return is served exactly. An answer
+// in time stops the clock, and a time-out after it changes nothing.
+TEST_F(ClientConnections, AReturnTheHostNeverAnswersIsTriedAgainOnItsOwnPortAndThenServedExactly)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 2)));
+    frmMain &f = frmMain::get();
+    f.PortTry = frmMain::BasePort + 2;
+    Window1 *w = nullptr;
+    auto host = clientInGame(server, w);
+    ASSERT_TRUE(host);
+    host->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+    GameMessages::sendToHost(QStringLiteral("TextOut@while away@\r"));
+
+    // The host accepts the return and says nothing.
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer silent(server.nextPendingConnection());
+    const QStringList resume{QStringLiteral("Resume@%1@%2@1@").arg(QLatin1String(kSecret)).arg(kHandshakeLines)};
+    ASSERT_EQ(silent.lines(1), resume);
+    ASSERT_TRUE(handshakeTimer()->isActive()) << "the host's answer has a deadline";
+    EXPECT_EQ(handshakeTimer()->interval(), 10000);
+    fireHandshakeTimeOut();
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Away);
+    EXPECT_TRUE(waitUntil([&] { return silent.sock->state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(f.Timer2->isActive());
+    EXPECT_EQ(f.Timer2->interval(), 5000);
+    EXPECT_EQ(f.PortTry, frmMain::BasePort + 2) << "a return never moves to the join's next port";
+    EXPECT_NE(frmHostDropped::current(), nullptr);
+
+    // The next attempt, on the seat's own port, with the same counts; its answer comes in time.
+    QMetaObject::invokeMethod(f.Timer2, "timeout");
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    RawPeer back(server.nextPendingConnection());
+    ASSERT_EQ(back.lines(1), resume);
+    ASSERT_TRUE(handshakeTimer()->isActive());
+    back.send("Resumed@2@\rTextOut@from the host@\r");
+    EXPECT_EQ(back.lines(2).value(1), QStringLiteral("TextOut@while away@"));
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() == nullptr; }));
+    EXPECT_FALSE(handshakeTimer()->isActive()) << "the answer stops the clock";
+    fireHandshakeTimeOut();
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Seated);
+    EXPECT_TRUE(f.TCPSocket1(1).IsConnected());
+    EXPECT_TRUE(waitUntil([&] { return w->GameLog.filter(QStringLiteral("from the host")).size() == 1; }));
+    EXPECT_EQ(f.linesReceived(1), kHandshakeLines + 1);
+    EXPECT_EQ(f.linesSent(1), 3);
+    EXPECT_EQ(back.settled().size(), 2);
+}
+
+// Guards the fault where a host that wrote its "Version" and then hung left the joiner waiting
+// for ever: the join's 10 s run until the host's "Secret" is handled, and at their end the
+// attempt has failed and the next port is tried.
+TEST_F(ClientConnections, AHostThatHangsAfterItsVersionEndsTheAttempt)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    frmMain &f = frmMain::get();
+    auto host = hostAccepts(server);
+    ASSERT_TRUE(host);
+    host->send(QStringLiteral("Version@%1@\r").arg(f.NetworkVersion).toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return f.linesHandled(1) == 1; }));
+    EXPECT_TRUE(handshakeTimer()->isActive()) << "the handshake is not over at its first line";
+    fireHandshakeTimeOut();
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Empty);
+    EXPECT_EQ(f.PortTry, frmMain::BasePort + 2);
+    EXPECT_TRUE(waitUntil([&] { return host->sock->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(Window1::current(), nullptr);
+}
+
+// Guards the fault where a lying host's "Cancelled" in a running game, followed by a close, left
+// the client on a dead connection with no drop window and no return: a game that has begun is
+// ended only by a call, so the close is a loss like any other.
+TEST_F(ClientConnections, ACancelledLineInARunningGameLeavesTheCloseALoss)
+{
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+    frmMain &f = frmMain::get();
+    Window1 *w = nullptr;
+    auto host = clientInGame(server, w);
+    ASSERT_TRUE(host);
+    // A window a line opened holds the pump: the line waits in the queue as the close comes.
+    f.pumpOn = false;
+    f.Timer3->stop();
+    host->send("Cancelled@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).hasLine(); }));
+    host->sock->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));
+    EXPECT_TRUE(f.netJoin().away());
+    EXPECT_TRUE(waitUntil([&] { return server.hasPendingConnections(); })) << "it returns";
+    f.startPump();
+    EXPECT_TRUE(waitUntil([&] { return !f.TCPSocket1(1).hasLine(); }));
+    EXPECT_EQ(Window1::current(), w) << "the line is skipped";
+    EXPECT_FALSE(Module1::GameOver);
+}
+
 TEST_F(ClientConnections, EndGameWhileTheHostIsAwayStopsTheAttempts)
 {
     QTcpServer server;

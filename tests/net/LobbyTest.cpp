@@ -243,6 +243,71 @@ TEST_F(HostConnections, TheCancelTellsEachMachineAndAnAwayOneWhenItComesBack)
     EXPECT_EQ(Window1::current(), nullptr);
 }
 
+// Guards the fault where a Cancel inside the pause of a seat dropped for a flood left its port
+// closed: the seat's machine was refused by the system every 5 s and never told. A seat the
+// Cancel leaves cancelled listens on its port for its while, whatever a pause had closed.
+TEST_F(HostConnections, ACancelInsideAFloodedSeatsPauseStillTellsItsMachine)
+{
+    // The pause outlasts the test, so the Cancel surely falls inside it.
+    frmMain::listenPauseMs = 60000;
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    auto ann = seated(1, "Ann");
+    // More lines at once than a member may hold unread: Ann's machine is dropped for it.
+    QByteArray flood;
+    for (int i = 0; i < 2100; ++i)
+        flood += "TextOut@x@\r";
+    ann->send(flood);
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+    ASSERT_FALSE(f.listenerOf(1)->isListening()) << "the port pauses";
+
+    f.PushButton2->setEnabled(true); // as a hosted Start leaves it
+    f.PushButton2->click();
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Cancelled);
+    ASSERT_TRUE(f.listenerOf(1)->isListening());
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(ann->secret, kHandshakeLines));
+    EXPECT_TRUE(closedBy(back));
+    EXPECT_EQ(back.lines(1), QStringList{"ResumeRefused@the host cancelled the game before it began@"});
+}
+
+namespace {
+// The host's network log lines that speak of refused returns.
+QStringList gRefusedReturns;
+QtMessageHandler gPreviousHandler = nullptr;
+void recordRefusedReturns(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("return")) && text.contains(QLatin1String("refused")))
+        gRefusedReturns.append(text);
+    gPreviousHandler(type, context, text);
+}
+} // namespace
+
+// Guards the fault where every refused return wrote its own log line: a stream of bad
+// "Resume" lines wrote 0.8 MB in 30 s. They are logged as the door logs its knocks, at most
+// once a second with a count, and each is still answered.
+TEST_F(HostConnections, RefusedReturnsAreLoggedAtMostOnceASecond)
+{
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    gRefusedReturns.clear();
+    gPreviousHandler = qInstallMessageHandler(recordRefusedReturns);
+    QElapsedTimer took;
+    took.start();
+    constexpr int kReturns = 60;
+    for (int i = 0; i < kReturns; ++i) {
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.connectTo(quint16(frmMain::BasePort + 1)));
+        stranger.send(resumeLine(QStringLiteral("%1").arg(i, 32, 16, QChar(u'0')), 0));
+        ASSERT_EQ(stranger.lines(1), QStringList{"ResumeRefused@the host is not playing this game any more@"});
+    }
+    qInstallMessageHandler(gPreviousHandler);
+    EXPECT_LE(gRefusedReturns.size(), took.elapsed() / 1000 + 1) << gRefusedReturns.join(u'\n').toStdString();
+    EXPECT_FALSE(gRefusedReturns.isEmpty());
+    EXPECT_EQ(frmMain::get().netSeat(1).state(), net::SeatState::Seated);
+}
+
 // Guards the fault where each machine that answered the handshake wrongly opened a box of its
 // own inside the message pump, holding the other seats' lines while it was open. The box
 // opens outside the pump, one at a time; the rest are logged.
