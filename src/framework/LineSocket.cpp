@@ -272,18 +272,21 @@ void LineSocket::clearPending()
     framer.reset();
 }
 
-void LineSocket::overflow(bool queued)
+void LineSocket::overflow(bool writing)
 {
     // A flood is no game's: what it left waiting goes (counted as received, so a return
-    // does not bring it back).
-    lines.clear();
-    queuedBytes = 0;
+    // does not bring it back). A peer dropped because it stopped reading sent the lines
+    // waiting here as the game's: they stay for the reader, as after any other loss.
+    if (!writing) {
+        lines.clear();
+        queuedBytes = 0;
+    }
     framer.reset();
     sock->abort();
     // A write comes from inside the game's own work (a receiver, a relay to every seat):
     // the seat's loss is handled once that has finished, and what it still writes goes into
     // the log like any line written while it is away.
-    if (queued)
+    if (writing)
         QMetaObject::invokeMethod(this, [this] { emit protocolError(); }, Qt::QueuedConnection);
     else
         emit protocolError();

@@ -159,8 +159,9 @@ private:
     void readAvailable();
     void writeLine(const QByteArray &line);
     void sendNow(const QByteArray &bytes);
-    // Over a cap: the peer is dropped.
-    void overflow(bool queued);
+    // Over a cap: the peer is dropped. `writing`: a write would leave too much unsent (the
+    // received lines stay); otherwise the peer sent too much (they go).
+    void overflow(bool writing);
 
     QTcpSocket *sock = nullptr;
     QTimer *connectTimer = nullptr;

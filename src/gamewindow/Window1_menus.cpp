@@ -86,6 +86,13 @@ void Window1::_mnuAbout_Action()
 
 void Window1::_mnuEndGame_Action()
 {
+    // A client whose game has not begun has nothing to score: the game ends as the
+    // lost-connection window's End Game ends it. This window closes with it, so nothing of
+    // it runs after.
+    if (!finished() && Window1::current() == this && frmMain::get().netStage() == net::Stage::Lobby) {
+        frmMain::get().endLobby(QStringLiteral("You ended the game before it began."), 1);
+        return;
+    }
     callGameWhenSettled();
 }
 

@@ -632,6 +632,10 @@ void Receiver::CallGame()
         w->callGameWhenSettled(true, k);
         return;
     }
+    // An honest host names the first player before it calls the game: a client whose game
+    // has not begun has nothing to call.
+    if (f.netStage() == net::Stage::Lobby)
+        return skip("the game has not begun");
     // A client first carries out the mergers the host had it queue before the call, so
     // every machine scores the same board.
     for (int i = 0; i < 10 && !w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 && Module1::NetThreadIsUp != 2; ++i)

@@ -122,8 +122,14 @@ protected:
 // is dropped as lost once its unread lines pass the cap (and listened for again only after
 // a pause), the other seat plays on. Its return then asks for more than the host's log
 // holds: it is refused with the reason, on the wire and in the host's lost-connection window.
+// The lines it sent before, received and not yet handled, are the game's: they are handled
+// still, once, and relayed.
 TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRefused)
 {
+    frmMain &f = frmMain::get();
+    ASSERT_FALSE(f.pumpOn);
+    first->send("TextOut@one@\rTextOut@two@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.linesReceived(1) == f.linesHandled(1) + 2; }));
     // Seat 1's machine reads nothing more.
     QObject::disconnect(first->sock.get(), &QTcpSocket::readyRead, nullptr, nullptr);
     first->sock->setReadBufferSize(1);
@@ -154,5 +160,58 @@ TEST_F(HostSeats, ASeatThatStopsReadingIsDroppedAsLostAndItsReturnPastTheLogIsRe
     ASSERT_NE(frmClientDropped::current(), nullptr);
     EXPECT_TRUE(frmClientDropped::current()->StaticText1->text().contains(refusal));
     EXPECT_TRUE(frmMain::get().netSeat(1).away());
+
+    f.startPump();
+    EXPECT_TRUE(waitUntil([&] { return f.linesHandled(1) == f.linesReceived(1); }));
+    for (const char *text : {"one", "two"})
+        EXPECT_EQ(w->GameLog.count(QString::fromLatin1(text)), 1) << text;
+    const QStringList toThird = third->settled(kHandshakeLines + 3);
+    EXPECT_EQ(toThird.count(QStringLiteral("TextOut@one@")), 1);
+    EXPECT_EQ(toThird.count(QStringLiteral("TextOut@two@")), 1);
+}
+
+// Guards the fault where a seat dropped for leaving too much unsent also lost the lines it
+// had sent that the host had received and not yet handled: they were counted as received,
+// so its return did not bring them again. They stay queued and are handled once, and the
+// return brings the game back exact both ways. The backlog is put straight into the seat's
+// socket: a seat that stops reading leaves more unsent than the log holds, so its return is
+// refused (above), while this one lacks only the line that went over and can be served.
+TEST_F(HostSeats, ASeatDroppedForTooMuchUnsentKeepsItsReceivedLinesAndItsReturnIsExact)
+{
+    frmMain &f = frmMain::get();
+    ASSERT_FALSE(f.pumpOn);
+    first->send("TextOut@one@\rTextOut@two@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.linesReceived(1) == f.linesHandled(1) + 2; }));
+    const qint64 received = f.linesReceived(1);
+    const qint64 heard = first->lines(int(f.linesSent(1))).size();
+    ASSERT_EQ(heard, f.linesSent(1));
+
+    // The next line would leave more than the cap unsent: the seat is dropped as lost.
+    f.TCPSocket1(1).socket()->write(QByteArray(framework::LineSocket::kMaxPendingBytes, 'x'));
+    w->Add2List(QStringLiteral("over the cap"), -1);
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+    EXPECT_EQ(f.linesReceived(1), received);
+    EXPECT_EQ(f.TCPSocket1(1).pendingLines(), 2);
+
+    ASSERT_TRUE(f.ListenForSeat(1));
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(first->secret).arg(heard).toLatin1());
+    EXPECT_EQ(back.lines(2), (QStringList{QStringLiteral("Resumed@%1@").arg(received), "TextOut@over the cap@"}));
+    ASSERT_TRUE(waitUntil([&] { return !f.netSeat(1).away(); }));
+
+    f.startPump();
+    ASSERT_TRUE(waitUntil([&] { return f.linesHandled(1) == received; })) << f.linesHandled(1);
+    for (const char *text : {"one", "two"})
+        EXPECT_EQ(w->GameLog.count(QString::fromLatin1(text)), 1) << text;
+    EXPECT_EQ(third->settled(kHandshakeLines + 3).mid(kHandshakeLines),
+              (QStringList{"TextOut@over the cap@", "TextOut@one@", "TextOut@two@"}));
+    // From here on each side's lines go once, in order.
+    back.send("TextOut@three@\r");
+    ASSERT_TRUE(waitUntil([&] { return w->GameLog.count(QStringLiteral("three")) == 1; }));
+    w->Add2List(QStringLiteral("after the return"), -1);
+    EXPECT_EQ(back.settled(3), (QStringList{QStringLiteral("Resumed@%1@").arg(received), "TextOut@over the cap@",
+                                            "TextOut@after the return@"}));
+    EXPECT_EQ(f.linesSent(1), heard + 2);
 }
 

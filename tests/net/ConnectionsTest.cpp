@@ -378,6 +378,12 @@ TEST_F(ClientConnections, TheHostsCallLeavesTheRankingInViewUntilTheFinalScoreCl
                    .toLatin1());
     ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
     EXPECT_FALSE(f.isVisible());
+    // The host names the first player, then calls the game.
+    {
+        CoinFlipClicker clicker;
+        host->send("StartingPlayer@501@\r");
+        ASSERT_TRUE(waitUntil([] { return Window1::current()->firstPlayerKnown; }));
+    }
     host->send("CallGame@\r");
     frmFinalScore *score = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (score = finalScoreShown()) != nullptr; }));

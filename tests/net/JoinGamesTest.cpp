@@ -4,7 +4,7 @@
 // break in their handshake or in the lobby must each end on a seat of their own, and every
 // game must start, finish and agree on every machine. Also: a program restarted in the lobby
 // or in a running game, a return and a new joiner on one port at one moment, a copy of the
-// previous version, and the host's Cancel with a seat away.
+// previous version, the host's Cancel with a seat away, and a player's End Game in the lobby.
 #include "net/EndToEnd.h"
 
 #include <QElapsedTimer>
@@ -344,4 +344,64 @@ TEST(EndToEnd, AReturnAndANewJoinerOnOnePortAtOneMoment)
     ASSERT_TRUE(t.waitForEnd({t.host, ann, bo})) << t.out(t.host).toStdString();
     EXPECT_TRUE(t.seen(t.host, "seat 1 back")) << t.out(t.host).toStdString();
     t.expectFinishedAlike({ann, bo});
+}
+
+namespace {
+
+// What a player who chose End Game in the lobby saw: one box, no final score, the set-up
+// window back and no game window.
+void expectEndedInTheLobby(Table &t, int who)
+{
+    EXPECT_TRUE(t.seen(who, "end game chosen in the lobby")) << t.out(who).toStdString();
+    EXPECT_EQ(linesStarting(t.out(who), QStringLiteral("box: ")),
+              QStringLiteral("box: You ended the game before it began."))
+        << t.out(who).toStdString();
+    for (const char *fact : {"boxes 1\n", "setup window 1\n", "final score 0\n", "game window 0\n"})
+        EXPECT_TRUE(t.seen(who, fact)) << fact << t.out(who).toStdString();
+}
+
+} // namespace
+
+// End Game chosen in the lobby ends the game on that machine alone, and the host holds the
+// seat for a return that does not come. With one network seat, the player who left joins
+// again (the host's start gate held until then) and gets that seat back; the game starts,
+// finishes and agrees.
+TEST(EndToEnd, AnEndGameInTheLobbyAndTheLeaverJoinsAgainOnItsOwnSeat)
+{
+    QTemporaryDir dir;
+    const QString go = dir.filePath(QStringLiteral("go"));
+    Table t;
+    ASSERT_TRUE(t.startHost(words("4242 6 --one-remote") + QStringList{QStringLiteral("--start-after"), go}))
+        << "no free base port";
+    const int ann = t.startClient(QStringLiteral("Ann"), words("--end-game-in-lobby --join-again --box-settle 1500"));
+    ASSERT_TRUE(t.waitFor(ann, "joined again", 60000)) << t.out(ann).toStdString();
+    expectEndedInTheLobby(t, ann);
+    QFile(go).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(t.waitForEnd({t.host, ann})) << t.out(t.host).toStdString();
+    EXPECT_EQ(t.out(ann).count("got seat 1\n"), 2) << t.out(ann).toStdString();
+    t.expectFinishedAlike({ann});
+}
+
+// With three network seats the player who chose End Game in the lobby does not come back:
+// the seat is held while another is free, and a later joiner takes it once none is; the game
+// starts, finishes and agrees.
+TEST(EndToEnd, AnEndGameInTheLobbyLeavesTheSeatToALaterJoinerOnceNoOtherIsFree)
+{
+    Table t;
+    ASSERT_TRUE(t.startHost(words("4242 6 --three-remote"))) << "no free base port";
+    const int ann = t.startClient(QStringLiteral("Ann"), words("--end-game-in-lobby --box-settle 1500"));
+    ASSERT_TRUE(t.waitForEnd({ann}, 60000)) << t.out(ann).toStdString();
+    EXPECT_EQ(t.process(ann).exitCode(), 5);
+    expectEndedInTheLobby(t, ann);
+    ASSERT_EQ(t.seatOf(ann), 1) << t.out(ann).toStdString();
+    const int bo = t.startClient(QStringLiteral("Bo"));
+    const int cy = t.startClient(QStringLiteral("Cy"));
+    ASSERT_TRUE(t.waitFor(bo, "got seat ", 60000)) << t.out(bo).toStdString();
+    ASSERT_TRUE(t.waitFor(cy, "got seat ", 60000)) << t.out(cy).toStdString();
+    EXPECT_NE(t.seatOf(bo), 1);
+    EXPECT_NE(t.seatOf(cy), 1);
+    const int dee = t.startClient(QStringLiteral("Dee"));
+    ASSERT_TRUE(t.waitForEnd({t.host, bo, cy, dee})) << t.out(t.host).toStdString();
+    EXPECT_EQ(t.seatOf(dee), 1) << t.out(dee).toStdString();
+    t.expectFinishedAlike({bo, cy, dee});
 }

@@ -231,11 +231,12 @@ TEST_F(ClientConnections, AReturnHeardTooLateTriesAgainAndTheGameGoesOn)
 
 // A client whose game has not begun (the host has not named the first player) ends it in
 // every way with its window closed, no final score, the set-up window back and one box: its
-// return refused, the host's Cancel (told at once, or on its return when it was away), and End
-// Game in its lost-connection window.
+// return refused, the host's Cancel (told at once, or on its return when it was away), End
+// Game in its lost-connection window, and End Game in its game window's menu (its connection
+// closed).
 TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
 {
-    enum class End { Refused, Cancelled, EndGame };
+    enum class End { Refused, Cancelled, EndGame, Menu };
     struct Case {
         End end;
         QByteArray refusal;
@@ -248,6 +249,7 @@ TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
          QStringLiteral("The host cancelled the game.")},
         {End::Cancelled, {}, QStringLiteral("The host cancelled the game.")},
         {End::EndGame, {}, QStringLiteral("You ended the game before it began.")},
+        {End::Menu, {}, QStringLiteral("You ended the game before it began.")},
     };
     for (const auto &[end, refusal, text] : cases) {
         SCOPED_TRACE(refusal.isEmpty() ? text.toStdString() : refusal.toStdString());
@@ -267,6 +269,9 @@ TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
         if (end == End::Cancelled) {
             host->send("Cancelled@\r");
             host->sock->disconnectFromHost();
+        } else if (end == End::Menu) {
+            w->mnuEndGame()->trigger();
+            EXPECT_TRUE(waitUntil([&] { return host->sock->state() == QAbstractSocket::UnconnectedState; }));
         } else {
             host->sock->abort();
             ASSERT_TRUE(waitUntil([] { return frmHostDropped::current() != nullptr; }));

@@ -38,6 +38,7 @@ TEST_F(ClientNet, ACallReceivedWhileTheFoundingDialogIsOpenDeletesNothingAndTheD
 {
     Module1::CurrentPlayer = 4;
     Module1::GameOver = false;
+    w->firstPlayerKnown = true; // the game has begun
     lay({"4B", "5B"});
     QPointer<Window1> game = w;
     answerNextModal([](QWidget *modal) {
@@ -110,6 +111,7 @@ TEST_F(ClientNet, ACallArrivingRightAfterADoMergerScoresTheMergedBoard)
     // Found by the end-to-end game: the merger timer on its slow beat let the call overtake
     // the merger the host had just sent, and that client scored a different board.
     Module1::GameOver = false;
+    w->firstPlayerKnown = true; // the game has begun
     own(2, {"4A", "5A", "6A"});
     own(7, {"8A", "9A"});
     lay({"7A"});

@@ -89,6 +89,16 @@
 //   client --exit-on-box [--box-settle <ms>]: exits (code 5) that long after its first box,
 //          printing "boxes <n>", "setup window 0|1" (its set-up window shown) and "final
 //          score 0|1".
+//   client --end-game-in-lobby [--join-again] [--box-settle <ms>]: once the client holds its
+//          seat's secret and has named its player (half a second later), while the host has
+//          not yet named the first player, it chooses End Game in its game window's menu
+//          ("end game chosen in the lobby"); --box-settle ms later it prints "boxes <n>",
+//          "setup window 0|1", "final score 0|1" and "game window 0|1" (one open), then exits
+//          (code 5) or, with --join-again, joins again as the Join page's Start does, in the
+//          same program ("joined again"), and plays on.
+//   host   --one-remote: seat 1 is the only network seat, seat 2 a computer as well.
+//   host   --start-after <file>: the start gate opens only once the file exists (the seats
+//          join and are greeted meanwhile), so a client's lobby lasts until the test says.
 //   host   --drop-when secret-ack: seat k's "SecretAck" has arrived and is not yet handled
 //          (--drop-how close or abort); with --drop-how half-open the host instead stops
 //          reading seat k's connection as its handshake is written and holds it open, so
@@ -287,7 +297,7 @@ void answerModal(int tradeDelayMs)
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         std::printf("box: %s\n", qPrintable(box->text().simplified()));
         std::fflush(stdout);
-        if (exitOnBox && boxes++ == 0)
+        if (boxes++ == 0 && exitOnBox)
             QTimer::singleShot(boxSettleMs, [] {
                 bool setup = false;
                 bool score = false;
@@ -584,6 +594,11 @@ int main(int argc, char **argv)
         gOtherPlayers[3]->Type = 1;
         gOtherPlayers[3]->Name = QStringLiteral("Computer #3");
         const bool threeRemote = !option(argc, argv, "--three-remote").isEmpty();
+        const bool oneRemote = !option(argc, argv, "--one-remote").isEmpty();
+        if (oneRemote) {
+            gOtherPlayers[2]->Type = 1;
+            gOtherPlayers[2]->Name = QStringLiteral("Computer #2");
+        }
         if (threeRemote) {
             gOtherPlayers[3]->Type = 2;
             gOtherPlayers[3]->Name.clear();
@@ -606,12 +621,13 @@ int main(int argc, char **argv)
         }
         gZoningLimit = f.Slider4->value();
         BoardColumnCount = f.Slider5->value();
-        if (!f.ListenForSeat(1) || !f.ListenForSeat(2) || (threeRemote && !f.ListenForSeat(3)))
+        if (!f.ListenForSeat(1) || (!oneRemote && !f.ListenForSeat(2)) || (threeRemote && !f.ListenForSeat(3)))
             return 3;
         std::printf("listening\n");
         std::fflush(stdout);
         f.Timer3->start();
-        f.awaitSeats();
+        if (option(argc, argv, "--start-after").isEmpty())
+            f.awaitSeats();
     } else {
         if (argc < 6)
             return 2;
@@ -948,6 +964,41 @@ int main(int argc, char **argv)
     const bool cancelWhenAway = !option(argc, argv, "--cancel-when-away").isEmpty();
     bool cancelled = false;
     QElapsedTimer sinceCancel;
+    const QString startAfterFile = QString::fromLocal8Bit(option(argc, argv, "--start-after"));
+    bool gateOpen = startAfterFile.isEmpty();
+    // A client's End Game in the lobby, and what its player sees afterwards.
+    const bool endGameInLobby = !option(argc, argv, "--end-game-in-lobby").isEmpty();
+    const bool joinAgain = !option(argc, argv, "--join-again").isEmpty();
+    bool lobbyEndChosen = false;
+    // From the lobby's End Game until the next game window opens: no game of its own to report.
+    bool lobbyEnded = false;
+    if (endGameInLobby)
+        QApplication::setQuitOnLastWindowClosed(false);
+    auto afterLobbyEnd = [&] {
+        bool setup = false;
+        bool score = false;
+        bool game = false;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            setup = setup || (qobject_cast<frmMain *>(top) && top->isVisible());
+            score = score || (top->objectName() == QLatin1String("frmFinalScore") && top->isVisible());
+            game = game || (qobject_cast<Window1 *>(top) && top->isVisible());
+        }
+        std::printf("boxes %d\nsetup window %d\nfinal score %d\ngame window %d\n", boxes, int(setup), int(score),
+                    int(game || Window1::current()));
+        std::fflush(stdout);
+        if (!joinAgain) {
+            QCoreApplication::exit(5);
+            return;
+        }
+        // The Join page's Start, as the player presses it again.
+        f.BevelButtonValue = 2;
+        f.ShowFinalSize();
+        f.EditField1->setText(QString::fromLocal8Bit(argv[5]));
+        f.EditField2->setText(QStringLiteral("127.0.0.1"));
+        f.PushButton1->click();
+        std::printf("joined again\n");
+        std::fflush(stdout);
+    };
     // Each tick, before the game: the client's join and the host's Cancel.
     auto lobbyTick = [&] {
         if (!host) {
@@ -976,7 +1027,21 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
                 QCoreApplication::exit(6);
             }
+            if (endGameInLobby && !lobbyEndChosen && seat.state() == net::JoinState::Seated &&
+                f.netStage() == net::Stage::Lobby && seatedSince.isValid() && seatedSince.elapsed() >= 500 &&
+                Window1::current() && !QApplication::activeModalWidget()) {
+                lobbyEndChosen = true;
+                lobbyEnded = true;
+                std::printf("end game chosen in the lobby\n");
+                std::fflush(stdout);
+                Window1::current()->mnuEndGame()->trigger();
+                QTimer::singleShot(boxSettleMs, &f, afterLobbyEnd);
+            }
             return;
+        }
+        if (!gateOpen && QFile::exists(startAfterFile)) {
+            gateOpen = true;
+            f.awaitSeats();
         }
         if (dropped && f.netSeat(dropSeat).state() != net::SeatState::Seated)
             sawAway = true;
@@ -1085,7 +1150,7 @@ int main(int argc, char **argv)
     QElapsedTimer stillSince;
     QTimer autopilot;
     bool reported = false;
-    bool hooked = false;
+    QPointer<Window1> hooked;
     bool endGameChosen = false;
     QString atCall;
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
@@ -1164,8 +1229,10 @@ int main(int argc, char **argv)
             gameBegun = true;
         if (gameBegun && frmHostDropped::current())
             sawHostLost = true;
-        if (w && !hooked) {
-            hooked = true;
+        // Each game window of the program (one that joins again has a second).
+        if (w && w != hooked) {
+            hooked = w;
+            lobbyEnded = false;
             if (host && endAtSeatLines > 0)
                 hookSeatLines();
             sinceGameWindow.start();
@@ -1226,7 +1293,7 @@ int main(int argc, char **argv)
         // A machine that ends on its box reports only that (its game never began).
         if (exitOnBox && boxes > 0)
             return;
-        if (anyGame && GameOver && !reported) {
+        if (anyGame && GameOver && !reported && !lobbyEnded) {
             reported = true;
             if (!host) {
                 bool scoreUp = false;

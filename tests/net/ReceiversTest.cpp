@@ -430,6 +430,34 @@ TEST_F(ClientNet, ADoMergerIsAppliedOnlyWhereTheDissolvedCompanyTouchesTheSquare
     EXPECT_EQ(refusals.lines().size(), 1) << refusals.lines().join(u'\n').toStdString();
 }
 
+// A client's game begins when the host names the first player, and an honest host calls a
+// game only after that: a call that comes before is skipped with a log line, the window
+// stays open and nothing is scored. Once the first player is named the call ends the game.
+TEST_F(ClientNet, ACallBeforeTheFirstPlayerIsNamedChangesNothing)
+{
+    ASSERT_FALSE(w->firstPlayerKnown);
+    Module1::GameOver = false;
+    w->human->Cash = 6000;
+    const QStringList log = w->GameLog;
+    Refusals refusals;
+    extract("CallGame@");
+    EXPECT_FALSE(Module1::GameOver);
+    EXPECT_FALSE(Module1::ShowFinalScoreFlag);
+    EXPECT_EQ(Window1::current(), w);
+    EXPECT_EQ(w->GameLog.join(u'\n').toStdString(), log.join(u'\n').toStdString());
+    EXPECT_EQ(w->human->Cash, 6000);
+    EXPECT_TRUE(host->lines(1).isEmpty());
+    ASSERT_EQ(refusals.lines().size(), 1);
+    EXPECT_TRUE(refusals.lines()[0].startsWith(QLatin1String("Skipped from member 1 : CallGame@ - ")))
+        << refusals.lines()[0].toStdString();
+
+    w->firstPlayerKnown = true;
+    extract("CallGame@");
+    EXPECT_TRUE(Module1::GameOver);
+    EXPECT_EQ(w->GameLog.count(QStringLiteral("The game has been called.")), 1);
+    closeFinalScores(w);
+}
+
 // A host's log lines reach a client's log only up to a bound per turn that an honest host
 // never reaches: a lying host cannot fill the client's memory with them.
 TEST_F(ClientNet, AHostsLogLinesAreTakenUpToABoundPerTurn)

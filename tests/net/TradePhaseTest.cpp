@@ -375,6 +375,7 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
 TEST_F(ClientNet, ADoMergerReachingAFinishedGameIsAnsweredAndChangesNothing)
 {
     Module1::GameOver = false;
+    w->firstPlayerKnown = true; // the game has begun
     own(2, {"4A", "5A", "6A"});
     own(7, {"8A", "9A"});
     lay({"7A"});
@@ -407,6 +408,7 @@ TEST_F(ClientNet, ADoMergerReachingAFinishedGameIsAnsweredAndChangesNothing)
 TEST_F(ClientNet, TheOwnEndGameWaitsForTheHostsLinesItsPhaseAndTheQueuedMerger)
 {
     Module1::GameOver = false;
+    w->firstPlayerKnown = true; // the game has begun
     own(2, {"4A", "5A", "6A"});
     own(7, {"8A", "9A"});
     lay({"7A"});
