@@ -301,13 +301,24 @@ void frmMain::seatsChanged()
 }
 
 namespace {
-// The member's queued lines hold a line whose command is the given one.
-bool queues(framework::LineSocket &member, QLatin1String command)
+// Where a command stands in the member's queued lines: there at all, and whether the host's
+// "StartingPlayer" (the game's beginning on a client) comes before it.
+struct Queued {
+    bool found = false;
+    bool afterStart = false;
+};
+Queued queued(const framework::LineSocket &member, QLatin1String command)
 {
-    for (const QString &line : member.queuedLines())
-        if (line.contains(u'@') && line.section(u'@', 0, 0).compare(command, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    Queued q;
+    for (const QString &line : member.queuedLines()) {
+        const QString name = line.contains(u'@') ? line.section(u'@', 0, 0) : QString();
+        if (name.compare(command, Qt::CaseInsensitive) == 0) {
+            q.found = true;
+            return q;
+        }
+        q.afterStart = q.afterStart || name.compare(QLatin1String("StartingPlayer"), Qt::CaseInsensitive) == 0;
+    }
+    return {};
 }
 } // namespace
 
@@ -319,7 +330,10 @@ bool frmMain::calledBeforeClose(qint64 index)
     // may still be held there, and the held call may wait for this very seat.
     if (Module1::isHost)
         return false;
-    return queues(TCPSocket1(index), QLatin1String("CallGame"));
+    // A client skips a call that comes before its game has begun (only a lying host sends
+    // one): then the close is a loss like any other.
+    const Queued call = queued(TCPSocket1(index), QLatin1String("CallGame"));
+    return call.found && (netStage() == net::Stage::Game || call.afterStart);
 }
 
 void frmMain::TCPSocket1_Error(qint64 i, int code, bool pauseListening)
@@ -328,8 +342,12 @@ void frmMain::TCPSocket1_Error(qint64 i, int code, bool pauseListening)
     // a player closes a final score): the game is not lost, nobody reconnects.
     const bool callMade = calledBeforeClose(i);
     if (isJoin) {
-        if (i == 1)
-            join.lost(code, callMade, queues(TCPSocket1(1), QLatin1String("Cancelled")));
+        if (i == 1) {
+            // The host's Cancel of a game not yet begun; one queued after the game's beginning
+            // is a lying host's, which the pump will skip.
+            const Queued cancel = queued(TCPSocket1(1), QLatin1String("Cancelled"));
+            join.lost(code, callMade, cancel.found && !cancel.afterStart);
+        }
         return;
     }
     if (Module1::isHost)

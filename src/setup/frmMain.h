@@ -240,8 +240,9 @@ public:
     // (lblNoHost).
     void showNoHost(bool on);
     // The game was called before member k's connection closed: the call is made here, or
-    // the line that makes it waits in the member's queue. Such a close is no lost
-    // connection: no lost-connection window, no attempt to connect again.
+    // (on a client) the line that makes it waits in the member's queue, in a game that has
+    // begun or after the "StartingPlayer" that begins it. Such a close is no lost connection:
+    // no lost-connection window, no attempt to connect again.
     bool calledBeforeClose(qint64 index);
     // A seat is away (host: 1-3; client: 1, the host).
     bool anySeatAway() const;

@@ -4,6 +4,8 @@
 // windows, a seat's exact return, strangers answered, End Game).
 #include "net/ConnectionFixtures.h"
 
+#include <QPointer>
+
 using namespace testsupport;
 using namespace testsupport::connections;
 
@@ -625,6 +627,51 @@ TEST_F(ClientConnections, ACancelledLineInARunningGameLeavesTheCloseALoss)
     EXPECT_TRUE(waitUntil([&] { return !f.TCPSocket1(1).hasLine(); }));
     EXPECT_EQ(Window1::current(), w) << "the line is skipped";
     EXPECT_FALSE(Module1::GameOver);
+}
+
+// Guards the fault where a lying host's "CallGame" before its "StartingPlayer", followed by a
+// close, left the client in the lobby on a dead connection: the pump skips that call, so the
+// close is a loss. An honest host's call after its "StartingPlayer" still ends the game there,
+// even when both lines wait in the queue as the close comes.
+TEST_F(ClientConnections, ACallBeforeTheGameBeginsIsNoReasonToIgnoreTheClose)
+{
+    for (const bool honest : {false, true}) {
+        SCOPED_TRACE(honest ? "an honest host's call" : "a lying host's call");
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost, quint16(frmMain::BasePort + 1)));
+        frmMain &f = frmMain::get();
+        f.resetNetworkForStart();
+        f.PortTry = frmMain::BasePort + 1;
+        f.startPump();
+        Window1 *w = nullptr;
+        auto host = clientInGame(server, w, false);
+        ASSERT_TRUE(host);
+        // A window a line opened holds the pump: the lines wait in the queue as the close comes.
+        f.pumpOn = false;
+        f.Timer3->stop();
+        host->send(honest ? QStringLiteral("StartingPlayer@%1@\rCallGame@\r").arg(seat(1).UID).toLatin1()
+                          : QByteArray("CallGame@\r"));
+        ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == (honest ? 2 : 1); }));
+        host->sock->disconnectFromHost();
+        if (honest) {
+            EXPECT_FALSE(waitUntil([&] { return f.netJoin().away() || server.hasPendingConnections(); }, 300));
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return f.netJoin().away(); }));
+            EXPECT_TRUE(waitUntil([&] { return server.hasPendingConnections(); })) << "it returns";
+        }
+        QPointer<Window1> game = w;
+        CoinFlipClicker clicker;
+        f.startPump();
+        ASSERT_TRUE(waitUntil([&] { return !f.TCPSocket1(1).hasLine(); }));
+        EXPECT_EQ(!game || game->finished(), honest) << "only the honest host's call ends the game";
+        if (frmHostDropped *d = frmHostDropped::current())
+            d->Close();
+        f.ReEnableForm();
+        closeFinalScores();
+        if (Window1 *open = Window1::current())
+            open->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(ClientConnections, EndGameWhileTheHostIsAwayStopsTheAttempts)
