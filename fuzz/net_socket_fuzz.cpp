@@ -7,7 +7,9 @@
 //                        message pump into the game.
 //   TALLORN_FUZZ_DOOR=2  net_door_lobby: the same before the game, while the start gate
 //                        waits for its seats, each seat in any state a lobby seat can be in;
-//                        a handshake answered and named may open the game.
+//                        a handshake answered and named may open the game. Between
+//                        connections the host may press its Cancel, or a seat's timer may
+//                        run out (the handshake's 10 s, a cancelled seat's time to listen on).
 //   TALLORN_FUZZ_DOOR=0  net_return_client: a client whose connection was lost, in the game
 //                        or in the lobby. Each attempt connects to the harness's own port and
 //                        writes "Resume"; the input is the host's answer and the lines after
@@ -17,7 +19,9 @@
 //
 // Input: two header bytes (the lobby three) choose the port and the seats' states and counts;
 // the rest is the bytes of one connection after another, split at two NUL bytes (at most
-// kMaxConnections). Each connection's bytes are written at once; the driver waits, on the
+// kMaxConnections). In the lobby, a connection's bytes that are exactly \x01 and 'C' are the
+// host's Cancel instead, and \x01 and '1' to '3' seat k's timer running out (when it runs).
+// Each connection's bytes are written at once; the driver waits, on the
 // event loop, until the other side has read them all (or closed the connection), then runs
 // the message pump until every queue is empty, and only then opens the next connection. A
 // connection stays open until the input's end (so connections pile up as a flood's do); then
@@ -32,6 +36,7 @@
 #define TALLORN_FUZZ_HOST (TALLORN_FUZZ_DOOR != 0)
 
 #include "NetFuzzGame.h"
+#include "framework/Windows1252.h"
 #include "net/frmDropped.h"
 #include "support/FreePort.h"
 
@@ -137,7 +142,7 @@ void pumpAll()
     stopGameTimers();
 }
 
-#if TALLORN_FUZZ_DOOR != 0
+#if TALLORN_FUZZ_HOST
 
 // The host's end of a client's connection, while it is open.
 QTcpSocket *hostSide(const QTcpSocket *client)
@@ -214,29 +219,39 @@ void closeEveryWindow()
 }
 
 // A hosted start waiting for its seats: each of seats 1 to 3 is the computer's, or a network
-// seat in one of the states a lobby seat can be in.
+// seat in one of the states a lobby seat can be in, with its timer running where the seat's
+// handshake (or the Cancel) would have started it.
 void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
 {
     using namespace Module1;
     frmMain &f = frmMain::get();
+    f.BevelButtonValue = 1;
     f.ReEnableForm();
     f.resetNetworkForStart();
     closeEveryWindow();
     f.hide();
     startNetworkGameSettings(true);
-    GameOver = false;
+    resetLobbyGlobals();
     f.isJoin = false;
     f.NetworkGameHadConnection = false;
-    const int states[4] = {0, h1 & 7, (h1 >> 3) & 7, h2 & 7};
-    const qint64 logged = (h2 >> 3) & 7;
-    const qint64 received = h2 >> 6;
     for (qint64 s = 1; s <= 4; ++s) {
         auto p = framework::makeRef<OtherPlayers>();
-        p->Type = s == 4 ? 4 : states[s] == 0 ? 1 : 2;
+        p->Type = s == 4 ? 4 : 1;
         p->UID = 100 + s;
         p->Name = QStringLiteral("Seat %1").arg(s);
         gOtherPlayers[s] = p;
     }
+    compareWithFirst([](auto &out) { describeLobbyState(out); });
+    // As the host's Start leaves the set-up window: Start off, Cancel on.
+    f.PushButton1->setEnabled(false);
+    f.PushButton2->setEnabled(true);
+    f.BevelButton2->setEnabled(false);
+    f.PagePanel1->setEnabled(false);
+    const int states[4] = {0, h1 & 7, (h1 >> 3) & 7, h2 & 7};
+    const qint64 logged = (h2 >> 3) & 7;
+    const qint64 received = h2 >> 6;
+    for (qint64 k = 1; k <= 3; ++k)
+        gOtherPlayers[k]->Type = states[k] == 0 ? 1 : 2;
     for (qint64 k = 1; k <= 3; ++k) {
         if (states[k] == 0)
             continue;
@@ -245,13 +260,18 @@ void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
             net::SeatState::Seated, net::SeatState::Seated, net::SeatState::Away,    net::SeatState::Cancelled};
         const net::SeatState state = kStates[states[k]];
         const QStringList givenAway = h0 & 4 ? QStringList{fuzzSecret(9)} : QStringList{};
+        net::Seat &seat = f.netSeat(k);
         if (state == net::SeatState::Empty) {
             f.TCPSocket1(k).endStreams();
-            f.netSeat(k).placeForTest(state, QString(), false, givenAway);
+            seat.placeForTest(state, QString(), false, givenAway);
         } else {
             giveSeat(k, state, logged, received, states[k] == 5, givenAway);
             f.NetworkGameHadConnection = true;
         }
+        if (state == net::SeatState::Greeting)
+            seat.timer()->start(frmMain::greetingDeadlineMs);
+        else if (state == net::SeatState::Cancelled)
+            seat.timer()->start(frmMain::cancelledListenMs);
         f.ListenForSeat(k);
     }
     // The gate waits; it looks after each pump.
@@ -259,9 +279,63 @@ void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
     f.Timer1->stop();
 }
 
+// A connection's bytes that are \x01 and one of 'C', '1', '2', '3' are the host's own event
+// instead: its Cancel pressed (while the set-up window shows the waiting lobby), or seat k's
+// timer running out (only while it runs, as a timer would). False for any other bytes.
+bool hostEvent(const QByteArray &bytes)
+{
+    if (bytes.size() != 2 || bytes[0] != '\x01')
+        return false;
+    frmMain &f = frmMain::get();
+    const char what = bytes[1];
+    if (what == 'C') {
+        if (f.seatsAwaited && f.PushButton2->isEnabled())
+            f.PushButton2->click();
+        return true;
+    }
+    if (what < '1' || what > '3')
+        return false;
+    QTimer *deadline = f.netSeat(what - '0').timer();
+    if (deadline->isActive()) {
+        deadline->stop();
+        QMetaObject::invokeMethod(deadline, "timeout");
+    }
+    return true;
+}
+
+// The bytes begin with a return's first line that the door reads whole and well-formed,
+// naming the given secret (the door's own reading: at most kMaxCandidateBytes, "Resume", the
+// secret, a count of 0 or more, an oldest line of 1 or more if given).
+bool returnNaming(const QByteArray &bytes, const QString &secret)
+{
+    const qsizetype cr = bytes.indexOf('\r');
+    if (secret.isEmpty() || cr < 0 || cr >= frmMain::kMaxCandidateBytes)
+        return false;
+    const QStringList f = framework::fromWindows1252(bytes.left(cr)).split(u'@');
+    if (f.size() < 4 || f[0] != QLatin1String("Resume") || f[1] != secret)
+        return false;
+    bool ok = false;
+    if (f[2].toLongLong(&ok) < 0 || !ok)
+        return false;
+    return f.size() < 5 || f[3].isEmpty() || (f[3].toLongLong(&ok) >= 1 && ok);
+}
+
+// A return to a seat the host's Cancel left listening hears why, whatever its counts.
+void expectCancelledRefusal(QTcpSocket *client)
+{
+    settle([&] { return client->peek(4096).contains('\r') || client->state() == QAbstractSocket::UnconnectedState; });
+    const QByteArray expected = QByteArray("ResumeRefused@") + net::kCancelledRefusal + "@\r";
+    const QByteArray heard = client->peek(4096);
+    if (heard.startsWith(expected))
+        return;
+    std::fprintf(stderr, "A return to a cancelled seat heard \"%s\", not \"%s\".\n", heard.left(200).constData(),
+                 expected.constData());
+    std::abort();
+}
+
 #endif
 
-#if TALLORN_FUZZ_DOOR != 0
+#if TALLORN_FUZZ_HOST
 
 int runHost(const uint8_t *data, size_t size)
 {
@@ -278,6 +352,12 @@ int runHost(const uint8_t *data, size_t size)
     QList<QTcpSocket *> clients;
     try {
         for (const QByteArray &bytes : connectionsOf(data + header, size - header)) {
+#if TALLORN_FUZZ_DOOR == 2
+            if (hostEvent(bytes)) {
+                pumpAll();
+                continue;
+            }
+#endif
             auto *client = new QTcpSocket;
             clients.append(client);
             client->connectToHost(QHostAddress::LocalHost, port);
@@ -287,8 +367,17 @@ int runHost(const uint8_t *data, size_t size)
             });
             if (client->state() != QAbstractSocket::ConnectedState)
                 continue;
+#if TALLORN_FUZZ_DOOR == 2
+            const net::Seat &seat = f.netSeat(port - basePort);
+            const bool cancelledReturn =
+                seat.state() == net::SeatState::Cancelled && returnNaming(bytes, seat.secret());
+#endif
             client->write(bytes);
             settle([&] { return readByHost(client); });
+#if TALLORN_FUZZ_DOOR == 2
+            if (cancelledReturn)
+                expectCancelledRefusal(client);
+#endif
             pumpAll();
         }
         if (TALLORN_FUZZ_DOOR == 1)
