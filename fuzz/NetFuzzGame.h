@@ -25,7 +25,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QListWidget>
@@ -515,7 +517,11 @@ void startFuzzApplication(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TALLORN_NO_AUDIO", "1");
-    static QTemporaryDir home;
+    // In memory where the system has it: a Start saves the settings (each with a flush to
+    // disk), and the join target presses Start for every input.
+    static QTemporaryDir home(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                  ? QStringLiteral("/dev/shm/tallorn-fuzz-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/tallorn-fuzz-XXXXXX"));
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
