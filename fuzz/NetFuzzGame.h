@@ -12,6 +12,7 @@
 #include "app/App.h"
 #include "app/iniClass.h"
 #include "flow/GameReset.h"
+#include "framework/BevelButton.h"
 #include "framework/Failure.h"
 #include "framework/Guard.h"
 #include "framework/LineFraming.h"
@@ -24,13 +25,18 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSlider>
+#include <QStackedWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdint>
@@ -326,29 +332,137 @@ struct TextSink {
     }
 };
 
-void checkStartingState()
+// Compares what `describe` (a generic callable taking a sink) hands over with what it handed
+// over for the first input; each describer has its own first input.
+template <typename Describe>
+void compareWithFirst(Describe describe)
 {
     static NumberSink first;
     static QString firstText;
     static bool haveFirst = false;
     static NumberSink now;
     if (!haveFirst) {
-        describeStartingState(first);
+        describe(first);
         TextSink text;
-        describeStartingState(text);
+        describe(text);
         firstText = text.out;
         haveFirst = true;
         return;
     }
     now.values.clear();
-    describeStartingState(now);
+    describe(now);
     if (now.values == first.values)
         return;
     TextSink text;
-    describeStartingState(text);
+    describe(text);
     std::fprintf(stderr, "An earlier input leaked into this one's starting state.\nfirst: %s\nnow:   %s\n",
                  qPrintable(firstText), qPrintable(text.out));
     std::abort();
+}
+
+void checkStartingState()
+{
+    compareWithFirst([](auto &out) { describeStartingState(out); });
+}
+
+// The game's globals as a new lobby finds them: a game window a lobby opened (the host's
+// gate, a client's handshake) and its lines leave them changed, and only the next game
+// window would set them again.
+void resetLobbyGlobals()
+{
+    using namespace Module1;
+    UsedTiles.clear();
+    UrbanRenewal.clear();
+    CoinFlipMessage.clear();
+    CurrentPlayer = 1;
+    NetThreadIsUp = 0;
+    StockBought = 0;
+    AboutBoxTab = 0;
+    GameOver = false;
+    netFlag = false;
+    StopPlay = false;
+    ShowFinalScoreFlag = false;
+    HumanHoldStock = false;
+    gSavedIsSavedStartupGame = false;
+}
+
+// What a lobby input starts from, on the host or on a joining client: the game's globals, the
+// seats' players, the set-up window's controls, timers and network state, each seat, the join
+// and each member, and the windows (none but the set-up window, hidden).
+template <typename Sink>
+void describeLobbyState(Sink &out)
+{
+    using namespace Module1;
+    out.number("columns", BoardColumnCount);
+    out.number("zoning", gZoningLimit);
+    out.number("players", NumberOfPlayers);
+    out.number("gameType", GameType);
+    out.number("host", isHost);
+    out.number("current", CurrentPlayer);
+    out.number("net", NetThreadIsUp);
+    out.number("stockBought", StockBought);
+    out.number("flags", GameOver | netFlag << 1 | StopPlay << 2 | ShowFinalScoreFlag << 3 | HumanHoldStock << 4 |
+                            gSavedIsSavedStartupGame << 5);
+    out.text("renewal", UrbanRenewal);
+    out.list("used", UsedTiles);
+    for (qint64 k = 1; k <= 10; ++k) {
+        out.number("active", gCompanies[k]->isActive);
+        out.list("squares", gCompanies[k]->mySquares);
+    }
+    for (qint64 s = 1; s <= 4; ++s) {
+        const OtherPlayers &p = *gOtherPlayers[s];
+        out.number("seat", s);
+        out.number("type", p.Type);
+        out.number("uid", p.UID);
+        out.text("name", p.Name);
+        out.list("stock", p.StockOwned);
+        out.list("tiles", p.myTiles);
+    }
+    frmMain &f = frmMain::get();
+    out.number("isJoin", f.isJoin);
+    out.number("portTry", f.PortTry);
+    out.number("hadConnection", f.NetworkGameHadConnection);
+    out.number("seatsAwaited", f.seatsAwaited);
+    out.number("pump", f.pumpOn | (f.pumpTicksRunning << 1));
+    out.number("buttons", f.PushButton1->isEnabled() | f.PushButton2->isEnabled() << 1 |
+                              f.BevelButton2->isEnabled() << 2 | f.PagePanel1->isEnabled() << 3);
+    out.number("mode", f.BevelButtonValue);
+    out.number("noHost", !f.lblNoHost->isHidden());
+    out.number("timers", f.Timer1->isActive() | f.Timer2->isActive() << 1 | f.Timer3->isActive() << 2 |
+                             f.HandshakeTimer->isActive() << 3);
+    out.number("slider4", f.Slider4->value());
+    out.number("slider5", f.Slider5->value());
+    out.number("slider6", f.Slider6->value());
+    for (const QString &b : f.Buffer)
+        out.text("buffer", b);
+    const net::Join &join = f.netJoin();
+    out.number("join", qint64(join.state()));
+    out.text("joinSecret", join.secret());
+    out.number("joinPort", join.ownPort());
+    out.number("attempts", join.lastAttempts().size());
+    out.number("hostAnswered", join.hostAnswered());
+    for (qint64 k = 1; k <= 3; ++k) {
+        const net::Seat &seat = f.netSeat(k);
+        out.number("seatState", qint64(seat.state()));
+        out.text("seatSecret", seat.secret());
+        out.number("named", seat.named());
+        out.number("givenAway", seat.givenAway().size());
+        out.number("arrivals", seat.arrivals().size());
+        out.number("listening", seat.listener() && seat.listener()->isListening());
+        out.number("seatTimer", seat.timer()->isActive());
+        const framework::LineSocket &m = f.TCPSocket1(k);
+        out.number("streaming", m.streaming());
+        out.number("sent", m.linesSent());
+        out.number("received", m.linesReceived());
+        out.number("handled", m.linesHandled());
+        out.number("queued", m.queuedLines().size());
+        out.number("connected", m.IsConnected());
+    }
+    out.number("gameWindow", Window1::current() != nullptr);
+    qint64 windows = 0;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        windows += top->isVisible();
+    out.number("windowsShown", windows);
 }
 
 enum class InvariantMode { Off, Abort, Report };
@@ -403,7 +517,11 @@ void startFuzzApplication(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TALLORN_NO_AUDIO", "1");
-    static QTemporaryDir home;
+    // In memory where the system has it: a Start saves the settings (each with a flush to
+    // disk), and the join target presses Start for every input.
+    static QTemporaryDir home(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                  ? QStringLiteral("/dev/shm/tallorn-fuzz-XXXXXX")
+                                  : QDir::tempPath() + QStringLiteral("/tallorn-fuzz-XXXXXX"));
     qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));

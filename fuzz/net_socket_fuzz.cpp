@@ -1,5 +1,6 @@
-// libFuzzer targets for the network's door and a seat's return, over real connections on
-// 127.0.0.1 (ports from testsupport::freeBasePort(), so no network namespace is needed):
+// libFuzzer targets for the network's door, a seat's return and a client's join, over real
+// connections on 127.0.0.1 (ports from testsupport::freeBasePort(), so no network namespace is
+// needed):
 //   TALLORN_FUZZ_DOOR=1  net_door_game: the host in a game's middle. Each input's connections
 //                        arrive on one seat's port and are read as every new connection is
 //                        (a join, a return with its counts and secret, anything else); what a
@@ -7,17 +8,27 @@
 //                        message pump into the game.
 //   TALLORN_FUZZ_DOOR=2  net_door_lobby: the same before the game, while the start gate
 //                        waits for its seats, each seat in any state a lobby seat can be in;
-//                        a handshake answered and named may open the game.
+//                        a handshake answered and named may open the game. Between
+//                        connections the host may press its Cancel, or a seat's timer may
+//                        run out (the handshake's 10 s, a cancelled seat's time to listen on).
 //   TALLORN_FUZZ_DOOR=0  net_return_client: a client whose connection was lost, in the game
 //                        or in the lobby. Each attempt connects to the harness's own port and
 //                        writes "Resume"; the input is the host's answer and the lines after
 //                        it; a failed return gets the next connection.
+//   TALLORN_FUZZ_DOOR=3  net_join_client: a client that pressed Join. A stand-in host listens
+//                        on the three ports and answers each of the join's attempts with the
+//                        input: a refusal (nothing listens), "SeatTaken", "SeatBusy",
+//                        "Version" of this version or another, anything else, silence until
+//                        the join's time runs out, a close; a handshake's lines go on through
+//                        the message pump, and a seat lost after its secret returns.
 // A seat that is away holds its secret (fuzzSecret) and a log of lines, so a return can name
 // it and be served, and counts that the log cannot serve are refused.
 //
-// Input: two header bytes (the lobby three) choose the port and the seats' states and counts;
-// the rest is the bytes of one connection after another, split at two NUL bytes (at most
-// kMaxConnections). Each connection's bytes are written at once; the driver waits, on the
+// Input (door and return targets): two header bytes (the lobby three) choose the port and the
+// seats' states and counts; the rest is the bytes of one connection after another, split at
+// two NUL bytes (at most kMaxConnections). In the lobby, a connection's bytes that are exactly
+// \x01 and 'C' are the host's Cancel instead, and \x01 and '1' to '3' seat k's timer running
+// out (when it runs). Each connection's bytes are written at once; the driver waits, on the
 // event loop, until the other side has read them all (or closed the connection), then runs
 // the message pump until every queue is empty, and only then opens the next connection. A
 // connection stays open until the input's end (so connections pile up as a flood's do); then
@@ -25,13 +36,15 @@
 // waits until the other side has seen each close, so no connection or timer of one input
 // reaches the next. The game window's timers and the start gate are stopped while the driver
 // waits and run at fixed points instead (the merger queue after each line; the gate after
-// each pump), so an input runs the same way each time.
+// each pump), so an input runs the same way each time. The join target's input is described
+// at runJoin.
 #ifndef TALLORN_FUZZ_DOOR
 #define TALLORN_FUZZ_DOOR 1
 #endif
-#define TALLORN_FUZZ_HOST (TALLORN_FUZZ_DOOR != 0)
+#define TALLORN_FUZZ_HOST (TALLORN_FUZZ_DOOR == 1 || TALLORN_FUZZ_DOOR == 2)
 
 #include "NetFuzzGame.h"
+#include "framework/Windows1252.h"
 #include "net/frmDropped.h"
 #include "support/FreePort.h"
 
@@ -40,6 +53,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <array>
 #include <sys/ioctl.h>
 
 namespace {
@@ -137,7 +151,7 @@ void pumpAll()
     stopGameTimers();
 }
 
-#if TALLORN_FUZZ_DOOR != 0
+#if TALLORN_FUZZ_HOST
 
 // The host's end of a client's connection, while it is open.
 QTcpSocket *hostSide(const QTcpSocket *client)
@@ -168,6 +182,31 @@ bool readByHost(const QTcpSocket *client)
 
 #endif
 
+#if TALLORN_FUZZ_DOOR >= 2
+
+// Deletes the game windows (a lobby has none; the host's gate or a client's handshake may have
+// opened one) and the windows lines opened.
+void closeEveryWindow()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        const QString name = top->objectName();
+        if (name == QLatin1String("Window1") || qobject_cast<QDialog *>(top) || name == QLatin1String("frmFinalScore") ||
+            name == QLatin1String("AboutBox") || name.endsWith(QLatin1String("Dropped")))
+            windows.append(top);
+    }
+    if (Window1 *w = Window1::current()) {
+        Module1::GameOver = true;
+        w->stopTimers();
+    }
+    for (const QPointer<QWidget> &top : windows)
+        if (top)
+            top->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+#endif
+
 #if TALLORN_FUZZ_DOOR == 1
 
 // Seats 1 and 3 are played over the network (seat 2 by the computer): each seated, or away
@@ -192,51 +231,40 @@ void setUpDoorGame(uint8_t h0, uint8_t h1)
 
 #elif TALLORN_FUZZ_DOOR == 2
 
-// Deletes the game windows (a lobby has none; the gate may have opened one) and the windows
-// lines opened.
-void closeEveryWindow()
-{
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        const QString name = top->objectName();
-        if (name == QLatin1String("Window1") || qobject_cast<QDialog *>(top) || name == QLatin1String("frmFinalScore") ||
-            name == QLatin1String("AboutBox") || name.endsWith(QLatin1String("Dropped")))
-            windows.append(top);
-    }
-    if (Window1 *w = Window1::current()) {
-        Module1::GameOver = true;
-        w->stopTimers();
-    }
-    for (const QPointer<QWidget> &top : windows)
-        if (top)
-            top->deleteLater();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A hosted start waiting for its seats: each of seats 1 to 3 is the computer's, or a network
-// seat in one of the states a lobby seat can be in.
+// seat in one of the states a lobby seat can be in, with its timer running where the seat's
+// handshake (or the Cancel) would have started it.
 void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
 {
     using namespace Module1;
     frmMain &f = frmMain::get();
+    f.BevelButtonValue = 1;
     f.ReEnableForm();
     f.resetNetworkForStart();
     closeEveryWindow();
     f.hide();
     startNetworkGameSettings(true);
-    GameOver = false;
+    resetLobbyGlobals();
     f.isJoin = false;
     f.NetworkGameHadConnection = false;
-    const int states[4] = {0, h1 & 7, (h1 >> 3) & 7, h2 & 7};
-    const qint64 logged = (h2 >> 3) & 7;
-    const qint64 received = h2 >> 6;
     for (qint64 s = 1; s <= 4; ++s) {
         auto p = framework::makeRef<OtherPlayers>();
-        p->Type = s == 4 ? 4 : states[s] == 0 ? 1 : 2;
+        p->Type = s == 4 ? 4 : 1;
         p->UID = 100 + s;
         p->Name = QStringLiteral("Seat %1").arg(s);
         gOtherPlayers[s] = p;
     }
+    compareWithFirst([](auto &out) { describeLobbyState(out); });
+    // As the host's Start leaves the set-up window: Start off, Cancel on.
+    f.PushButton1->setEnabled(false);
+    f.PushButton2->setEnabled(true);
+    f.BevelButton2->setEnabled(false);
+    f.PagePanel1->setEnabled(false);
+    const int states[4] = {0, h1 & 7, (h1 >> 3) & 7, h2 & 7};
+    const qint64 logged = (h2 >> 3) & 7;
+    const qint64 received = h2 >> 6;
+    for (qint64 k = 1; k <= 3; ++k)
+        gOtherPlayers[k]->Type = states[k] == 0 ? 1 : 2;
     for (qint64 k = 1; k <= 3; ++k) {
         if (states[k] == 0)
             continue;
@@ -245,13 +273,18 @@ void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
             net::SeatState::Seated, net::SeatState::Seated, net::SeatState::Away,    net::SeatState::Cancelled};
         const net::SeatState state = kStates[states[k]];
         const QStringList givenAway = h0 & 4 ? QStringList{fuzzSecret(9)} : QStringList{};
+        net::Seat &seat = f.netSeat(k);
         if (state == net::SeatState::Empty) {
             f.TCPSocket1(k).endStreams();
-            f.netSeat(k).placeForTest(state, QString(), false, givenAway);
+            seat.placeForTest(state, QString(), false, givenAway);
         } else {
             giveSeat(k, state, logged, received, states[k] == 5, givenAway);
             f.NetworkGameHadConnection = true;
         }
+        if (state == net::SeatState::Greeting)
+            seat.timer()->start(frmMain::greetingDeadlineMs);
+        else if (state == net::SeatState::Cancelled)
+            seat.timer()->start(frmMain::cancelledListenMs);
         f.ListenForSeat(k);
     }
     // The gate waits; it looks after each pump.
@@ -259,9 +292,63 @@ void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
     f.Timer1->stop();
 }
 
+// A connection's bytes that are \x01 and one of 'C', '1', '2', '3' are the host's own event
+// instead: its Cancel pressed (while the set-up window shows the waiting lobby), or seat k's
+// timer running out (only while it runs, as a timer would). False for any other bytes.
+bool hostEvent(const QByteArray &bytes)
+{
+    if (bytes.size() != 2 || bytes[0] != '\x01')
+        return false;
+    frmMain &f = frmMain::get();
+    const char what = bytes[1];
+    if (what == 'C') {
+        if (f.seatsAwaited && f.PushButton2->isEnabled())
+            f.PushButton2->click();
+        return true;
+    }
+    if (what < '1' || what > '3')
+        return false;
+    QTimer *deadline = f.netSeat(what - '0').timer();
+    if (deadline->isActive()) {
+        deadline->stop();
+        QMetaObject::invokeMethod(deadline, "timeout");
+    }
+    return true;
+}
+
+// The bytes begin with a return's first line that the door reads whole and well-formed,
+// naming the given secret (the door's own reading: at most kMaxCandidateBytes, "Resume", the
+// secret, a count of 0 or more, an oldest line of 1 or more if given).
+bool returnNaming(const QByteArray &bytes, const QString &secret)
+{
+    const qsizetype cr = bytes.indexOf('\r');
+    if (secret.isEmpty() || cr < 0 || cr >= frmMain::kMaxCandidateBytes)
+        return false;
+    const QStringList f = framework::fromWindows1252(bytes.left(cr)).split(u'@');
+    if (f.size() < 4 || f[0] != QLatin1String("Resume") || f[1] != secret)
+        return false;
+    bool ok = false;
+    if (f[2].toLongLong(&ok) < 0 || !ok)
+        return false;
+    return f.size() < 5 || f[3].isEmpty() || (f[3].toLongLong(&ok) >= 1 && ok);
+}
+
+// A return to a seat the host's Cancel left listening hears why, whatever its counts.
+void expectCancelledRefusal(QTcpSocket *client)
+{
+    settle([&] { return client->peek(4096).contains('\r') || client->state() == QAbstractSocket::UnconnectedState; });
+    const QByteArray expected = QByteArray("ResumeRefused@") + net::kCancelledRefusal + "@\r";
+    const QByteArray heard = client->peek(4096);
+    if (heard.startsWith(expected))
+        return;
+    std::fprintf(stderr, "A return to a cancelled seat heard \"%s\", not \"%s\".\n", heard.left(200).constData(),
+                 expected.constData());
+    std::abort();
+}
+
 #endif
 
-#if TALLORN_FUZZ_DOOR != 0
+#if TALLORN_FUZZ_HOST
 
 int runHost(const uint8_t *data, size_t size)
 {
@@ -278,6 +365,12 @@ int runHost(const uint8_t *data, size_t size)
     QList<QTcpSocket *> clients;
     try {
         for (const QByteArray &bytes : connectionsOf(data + header, size - header)) {
+#if TALLORN_FUZZ_DOOR == 2
+            if (hostEvent(bytes)) {
+                pumpAll();
+                continue;
+            }
+#endif
             auto *client = new QTcpSocket;
             clients.append(client);
             client->connectToHost(QHostAddress::LocalHost, port);
@@ -287,8 +380,17 @@ int runHost(const uint8_t *data, size_t size)
             });
             if (client->state() != QAbstractSocket::ConnectedState)
                 continue;
+#if TALLORN_FUZZ_DOOR == 2
+            const net::Seat &seat = f.netSeat(port - basePort);
+            const bool cancelledReturn =
+                seat.state() == net::SeatState::Cancelled && returnNaming(bytes, seat.secret());
+#endif
             client->write(bytes);
             settle([&] { return readByHost(client); });
+#if TALLORN_FUZZ_DOOR == 2
+            if (cancelledReturn)
+                expectCancelledRefusal(client);
+#endif
             pumpAll();
         }
         if (TALLORN_FUZZ_DOOR == 1)
@@ -318,9 +420,6 @@ int runHost(const uint8_t *data, size_t size)
 
 #else
 
-// The host's end: a listener on the client's own seat's port, kept for the whole run.
-QTcpServer *hostDoor = nullptr;
-
 // The client's member's connection.
 QTcpSocket *clientSocket()
 {
@@ -338,6 +437,11 @@ bool readByClient(const QTcpSocket *peer)
         return false;
     return c->bytesAvailable() == 0 || frmMain::get().TCPSocket1(1).awaitsAnswer();
 }
+
+#if TALLORN_FUZZ_DOOR == 0
+
+// The host's end: a listener on the client's own seat's port, kept for the whole run.
+QTcpServer *hostDoor = nullptr;
 
 int runClient(const uint8_t *data, size_t size)
 {
@@ -404,6 +508,250 @@ int runClient(const uint8_t *data, size_t size)
     return 0;
 }
 
+#else
+
+// ---- net_join_client ----
+//
+// Input: one attempt's answer after another, split at two NUL bytes (at most kMaxConnections),
+// each a control byte and the bytes the stand-in host writes. Where the client has no
+// connection, its next attempt is made (the first by pressing Join, each later one when
+// Timer2, which the join keeps running between attempts, fires) and the control byte's low two
+// bits say how the host takes it ('0' to '3' in a hand-written input):
+//   0  nothing listens on the port: the connection is refused (the bytes are not used)
+//   1  the host reads the client's first line and writes the bytes
+//   2  the same, then it closes the connection
+//   3  the same, then it says nothing until the join's wait for an answer (HandshakeTimer)
+//      runs out, if the join is waiting
+// Where the connection is up, the bytes go on on it (0 then acts as 1). Bit 2 makes a close a
+// reset ('4' to '7'); bit 3 has the player press Cancel afterwards, while the set-up window
+// shows ('8' to '?'); bit 6 End Game in the lost-host window, while it shows ('@' to 'C', 'D'
+// to 'G' with a reset). The driver waits until the client has read the bytes (or closed), then
+// runs the message pump until every queue is empty. The set-up window's timers (Timer2,
+// HandshakeTimer, the pump's Timer3) never fire by themselves here: they run as the join
+// starts and stops them, and the driver fires them at those fixed points, so an input runs the
+// same way each time. A join that ends (a box, a Cancel) ends the input.
+
+// The stand-in host's listeners on the three ports, for the whole run; one is closed only
+// while an attempt on its port is to be refused.
+std::array<QTcpServer *, 4> hostPorts{};
+
+QTcpServer *listenerOn(qint64 port)
+{
+    return hostPorts[size_t(port - basePort)];
+}
+
+void listenAgain(qint64 port)
+{
+    QTcpServer *s = listenerOn(port);
+    if (s->isListening() || s->listen(QHostAddress::LocalHost, quint16(port)))
+        return;
+    std::fprintf(stderr, "The stand-in host could not listen on port %lld: %s\n", port, qPrintable(s->errorString()));
+    std::abort();
+}
+
+// Eats the timer events of the set-up window's timers: each stays running, as the join left
+// it, until the driver fires it.
+class HeldTimers : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+};
+
+void startJoinHarness()
+{
+    frmMain &f = frmMain::get();
+    for (qint64 k = 1; k <= 3; ++k) {
+        hostPorts[size_t(k)] = new QTcpServer;
+        listenAgain(basePort + k);
+    }
+    static HeldTimers held;
+    for (QTimer *t : {f.Timer2, f.HandshakeTimer, f.Timer3})
+        t->installEventFilter(&held);
+    f.BevelButtonValue = 2;
+}
+
+// A held timer fires once: a single-shot one stops, a repeating one runs on.
+template <typename Action>
+void fire(QTimer *timer, Action action)
+{
+    if (timer->isSingleShot())
+        timer->stop();
+    action();
+}
+
+// The join page as a player finds it before pressing Join, the last game's network reset.
+void setUpJoin()
+{
+    using namespace Module1;
+    frmMain &f = frmMain::get();
+    f.ReEnableForm();
+    f.resetNetworkForStart();
+    closeEveryWindow();
+    f.hide();
+    startNetworkGameSettings(false);
+    resetLobbyGlobals();
+    f.isJoin = false;
+    f.NetworkGameHadConnection = false;
+    // Where the last join got to; the next press of Join starts again at the first port.
+    f.PortTry = 0;
+    for (qint64 s = 1; s <= 4; ++s) {
+        auto p = framework::makeRef<OtherPlayers>();
+        p->Type = s == 4 ? 4 : 2;
+        p->UID = 100 + s;
+        p->Name = QStringLiteral("Seat %1").arg(s);
+        gOtherPlayers[s] = p;
+    }
+    f.EditField1->setText(QStringLiteral("Zed"));
+    f.EditField2->setText(QStringLiteral("127.0.0.1"));
+    compareWithFirst([](auto &out) { describeLobbyState(out); });
+}
+
+enum How { kRefuse = 0, kAnswer = 1, kAnswerThenClose = 2, kAnswerThenSilence = 3 };
+
+struct Answer {
+    int how = kRefuse;
+    bool reset = false;
+    bool cancel = false;
+    bool endGame = false;
+    QByteArray bytes;
+};
+
+Answer answerOf(const QByteArray &segment)
+{
+    const int c = segment.isEmpty() ? 0 : quint8(segment[0]);
+    return {c & 3, (c & 4) != 0, (c & 8) != 0, (c & 64) != 0, segment.mid(1)};
+}
+
+// The client's attempt taken at the door, its first line read: its join ("Join@<version>@"),
+// or its return once it holds a seat ("Resume@<secret>@…"), and nothing more.
+QTcpSocket *takeAttempt(QTcpServer *door, bool returning)
+{
+    QTcpSocket *peer = door->nextPendingConnection();
+    if (!peer)
+        return nullptr;
+    peer->setParent(nullptr);
+    settle([&] {
+        return (peer->bytesAvailable() > 0 && peer->peek(peer->bytesAvailable()).contains('\r')) ||
+               clientSocket()->state() == QAbstractSocket::UnconnectedState;
+    });
+    const QByteArray first = peer->readAll();
+    const frmMain &f = frmMain::get();
+    const QByteArray expected = returning ? QStringLiteral("Resume@%1@").arg(f.netJoin().secret()).toLatin1()
+                                          : QStringLiteral("Join@%1@\r").arg(f.NetworkVersion).toLatin1();
+    const bool right = returning ? first.startsWith(expected) && first.count('\r') == 1 : first == expected;
+    if (first.contains('\r') && !right) {
+        std::fprintf(stderr, "The client's attempt began \"%s\", not \"%s\".\n", first.left(200).constData(),
+                     expected.constData());
+        std::abort();
+    }
+    return peer;
+}
+
+// The player's own moves after an answer: Cancel while the set-up window shows (until the
+// handshake opens the game window), End Game while the lost-host window shows.
+void playerMoves(const Answer &a)
+{
+    frmMain &f = frmMain::get();
+    if (a.cancel && !Window1::current() && f.PushButton2->isEnabled())
+        f.PushButton2->click();
+    if (a.endGame)
+        if (frmHostDropped *d = frmHostDropped::current())
+            d->PushButton1->click();
+    pumpAll();
+}
+
+int runJoin(const uint8_t *data, size_t size)
+{
+    frmMain &f = frmMain::get();
+    setUpJoin();
+    QList<QTcpSocket *> peers;
+    QTcpSocket *peer = nullptr;
+    bool pressed = false;
+    try {
+        for (const QByteArray &segment : connectionsOf(data, size)) {
+            // The join has ended: the set-up window is back.
+            if (pressed && f.PushButton1->isEnabled())
+                break;
+            const Answer a = answerOf(segment);
+            if (!peer || clientSocket()->state() != QAbstractSocket::ConnectedState) {
+                // A join makes its next attempt when Timer2 fires; without it, none comes.
+                if (pressed && !f.Timer2->isActive())
+                    break;
+                const bool returning = f.netJoin().away();
+                const qint64 port = pressed ? (returning ? f.netJoin().ownPort() : f.PortTry) : basePort + 1;
+                if (port < basePort + 1 || port > basePort + 3)
+                    break;
+                QTcpServer *door = listenerOn(port);
+                if (a.how == kRefuse)
+                    door->close();
+                if (!pressed) {
+                    pressed = true;
+                    f.PushButton1->click();
+                } else {
+                    fire(f.Timer2, [&] { f.Timer2_Action(); });
+                }
+                settle([&] {
+                    return door->hasPendingConnections() ||
+                           clientSocket()->state() == QAbstractSocket::UnconnectedState;
+                });
+                peer = takeAttempt(door, returning);
+                listenAgain(port);
+                if (peer)
+                    peers.append(peer);
+                if (!peer || clientSocket()->state() != QAbstractSocket::ConnectedState) {
+                    pumpAll();
+                    playerMoves(a);
+                    continue;
+                }
+            }
+            if (!a.bytes.isEmpty()) {
+                peer->write(a.bytes);
+                settle([&] { return readByClient(peer); });
+            }
+            pumpAll();
+            if (a.how == kAnswerThenClose) {
+                if (a.reset)
+                    peer->abort();
+                else
+                    peer->disconnectFromHost();
+                settle([&] { return clientSocket()->state() == QAbstractSocket::UnconnectedState; });
+                pumpAll();
+            } else if (a.how == kAnswerThenSilence && f.HandshakeTimer->isActive()) {
+                fire(f.HandshakeTimer, [&] { f.HandshakeTimer_Action(); });
+                pumpAll();
+            }
+            playerMoves(a);
+        }
+        checkInvariants();
+        // The end of the input: the network is reset as a new start resets it, the host's
+        // ends close, and the client sees its close before the next input.
+        f.ReEnableForm();
+        for (qint64 k = 1; k <= 3; ++k)
+            while (QTcpSocket *late = hostPorts[size_t(k)]->nextPendingConnection()) {
+                late->setParent(nullptr);
+                peers.append(late);
+            }
+        for (QTcpSocket *p : peers)
+            p->abort();
+        settle([&] { return clientSocket()->state() == QAbstractSocket::UnconnectedState; });
+        // A reset join stays reset whatever its last connection does as it closes: no attempt
+        // comes after the player's Cancel, a box or the end of a game.
+        if (f.Timer2->isActive() || f.HandshakeTimer->isActive() || f.netJoin().state() != net::JoinState::Empty ||
+            !f.netJoin().lastAttempts().isEmpty()) {
+            std::fprintf(stderr, "The join went on after the set-up window's reset: state %s, %lld attempts, Timer2 %s.\n",
+                         net::stateName(f.netJoin().state()), qint64(f.netJoin().lastAttempts().size()),
+                         f.Timer2->isActive() ? "running" : "stopped");
+            std::abort();
+        }
+    } catch (framework::RuntimeException &) {
+        std::abort();
+    }
+    qDeleteAll(peers);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
+
+#endif
+
 #endif
 
 } // namespace
@@ -416,6 +764,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 #if TALLORN_FUZZ_DOOR == 0
     hostDoor = new QTcpServer;
     hostDoor->listen(QHostAddress::LocalHost, quint16(basePort + 1));
+#elif TALLORN_FUZZ_DOOR == 3
+    startJoinHarness();
 #endif
     return 0;
 }
@@ -424,6 +774,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 #if TALLORN_FUZZ_DOOR == 0
     return runClient(data, size);
+#elif TALLORN_FUZZ_DOOR == 3
+    return runJoin(data, size);
 #else
     return runHost(data, size);
 #endif
