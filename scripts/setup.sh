@@ -8,23 +8,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake ninja-build ccache pkg-config
-          qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev
-          libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2
-          libgif-dev libxcb1-dev
-          clang libclang-rt-14-dev desktop-file-utils)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+scripts/install-missing build-essential cmake ninja-build ccache pkg-config \
+  qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 \
+  libgif-dev libxcb1-dev \
+  clang libclang-rt-14-dev lld desktop-file-utils
 
+# A checkout in any folder reuses what ccache holds from earlier builds of the same sources,
+# another clone's included: the cache's keys take the paths relative to the checkout's root and
+# leave out the build folder, which -g writes into the objects. The pictures' resource file
+# would otherwise stamp each picture with the moment it was drawn.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 QT_RCC_SOURCE_DATE_OVERRIDE=1
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 targets=()
 for t in "$@"; do
