@@ -4,6 +4,7 @@
 
 #include "net/NetFixture.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -13,11 +14,13 @@
 
 namespace testsupport::endtoend {
 
+// net_machine is built beside the test executable (both in the build's bin/); found from there,
+// no absolute path is compiled into the tests, so a clone in another folder reuses them.
 inline std::unique_ptr<QProcess> machine(const QStringList &args)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->start(QStringLiteral(TALLORN_NET_MACHINE), args);
+    p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/net_machine"), args);
     return p;
 }
 
