@@ -28,14 +28,15 @@
 
 namespace testsupport::connections {
 
-// Clicks every first-player announcement away as soon as it shows.
+// Ends every first-player announcement as soon as it shows, as its own 5 s would (it takes no
+// close: a close, like Esc, is ignored).
 class CoinFlipClicker {
 public:
     CoinFlipClicker()
     {
         QObject::connect(&timer, &QTimer::timeout, [] {
             if (auto *flip = qobject_cast<frmCoinFlip *>(QApplication::activeModalWidget()))
-                flip->close();
+                flip->Timer2_Action();
         });
         timer.start(5);
     }
