@@ -18,34 +18,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 using namespace testsupport;
 using namespace testsupport::endtoend;
 
 namespace {
-
-// Moves this test process (and the machines it starts) into a network namespace of its own
-// with only loopback, where a kernel reset of a connection touches nothing else. Once per
-// process; false where the machine does not allow it (not root, or no namespaces).
-bool privateNetwork()
-{
-    static const bool ok = [] {
-        if (::unshare(CLONE_NEWNET) != 0)
-            return false;
-        QProcess ip;
-        ip.start(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
-        if (!ip.waitForFinished(30000) || ip.exitCode() != 0)
-            return false;
-        QProcess ss;
-        ss.start(QStringLiteral("ss"), {QStringLiteral("-V")});
-        if (!ss.waitForFinished(30000) || ss.exitCode() != 0)
-            return false;
-        qputenv("NET_MACHINE_NETNS", "1");
-        return true;
-    }();
-    return ok;
-}
 
 // The words after `prefix` on the machine's line that begins with it.
 QStringList wordsAfter(const QByteArray &out, const QString &prefix)
