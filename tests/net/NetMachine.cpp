@@ -74,8 +74,8 @@
 // Printed besides: "game started"; each connection ("connected port <p>" on a client, "seat
 // <k> connected" on the host); each break ("dropped seat <k> how <how>" / "broke <how>") and
 // return ("seat <k> back" / "back", a client's after a break of its own, once the host has
-// taken it back, then "returned in <ms> ms" from its first attempt to return; each attempt
-// while away prints "return attempt"); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
+// taken it back, just after "returned in <ms> ms" from its first attempt to return; each
+// attempt while away prints "return attempt"); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
 // <squares>" for the host's record of a seat's rack, "rack own <uid> <squares>" on a
 // client); as the game ends one line per stream ("stream <k> sent <n>
 // received <m> handled <h> sentdigest <hex> handleddigest <hex>", where the build counts them).
@@ -1140,10 +1140,10 @@ int main(int argc, char **argv)
         if (!host && clientReturns > returnsReported) {
             returnsReported = clientReturns;
             if (broke) {
-                std::printf("back\n");
                 if (sinceReturnAttempt.isValid())
                     std::printf("returned in %lld ms\n", sinceReturnAttempt.elapsed());
                 sinceReturnAttempt.invalidate();
+                std::printf("back\n");
                 std::fflush(stdout);
                 if (breakAgainMs >= 0 && !brokeAgain) {
                     brokeAgain = true;
