@@ -1,6 +1,7 @@
 #include "net/Seat.h"
 
 #include "framework/LineSocket.h"
+#include "net/SeatListener.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -34,6 +35,10 @@ void Seat::dropArrivals()
 {
     const QList<Arrival> gone = std::exchange(arrivals, {});
     for (const Arrival &a : gone) {
+        if (!a.socket) {
+            closeDescriptor(a.descriptor);
+            continue;
+        }
         a.socket->disconnect();
         a.socket->abort();
         a.socket->deleteLater();

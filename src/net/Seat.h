@@ -12,7 +12,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
@@ -21,6 +20,8 @@ class LineSocket;
 }
 
 namespace net {
+
+class SeatListener;
 
 enum class SeatState {
     // Host: no machine; a "Join" on the seat's port gets the handshake.
@@ -52,11 +53,26 @@ enum class Stage { Lobby, Game };
 
 const char *stateName(SeatState state);
 
+// Host: where a new connection came from, as the door counts connections: an IPv6 address
+// by its /64, an IPv4 one (IPv4-mapped or not) by the whole address.
+struct PeerKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    friend bool operator==(const PeerKey &, const PeerKey &) = default;
+};
+
 // Host: a new connection on a seat's port, read for its first line before anything is written
 // to it; or one answered "Version" that is left open until its machine closes it.
 struct Arrival {
+    // Null while the first line is awaited: the connection is then a bare descriptor that the
+    // seat's listener watches (net/SeatListener.h); it becomes a socket once the line has
+    // come or its time has run out.
     QTcpSocket *socket = nullptr;
     bool answered = false;
+    qintptr descriptor = -1;
+    PeerKey from;
+    // When it was taken, in ms on the listener's clock.
+    qint64 since = 0;
 };
 
 class Seat {
@@ -65,15 +81,15 @@ public:
     // for its host's first line is as long).
     static constexpr int kGreetingMs = 10000;
     // The new connections read at once on one port, lingering answered ones included. The
-    // oldest gives way to a newer one, so strangers cannot keep a seat's own machine out, and
-    // what they can make the host hold stays bounded.
+    // oldest of the address that holds the most gives way to a newer one, so strangers cannot
+    // keep a seat's own machine out, and what they can make the host hold stays bounded.
     static constexpr int kMaxArrivals = 16;
 
     qint64 index = 0;
     // TCPSocket1(index).
     framework::LineSocket *line = nullptr;
     // Host: the listener on BasePort + index, made at the seat's first listen.
-    QTcpServer *listener = nullptr;
+    SeatListener *listener = nullptr;
     // Host: the seat's new connections, oldest first.
     QList<Arrival> arrivals;
     // Host: the handshake's time (kGreetingMs), or a cancelled seat's time to listen on.

@@ -10,8 +10,9 @@
 //   "Join" on a seat that is playing           "SeatTaken@", then closed
 //   "Join" of another version, no line in      "Version@<this version>@", closed once the
 //   time, or any other first line              other side has closed (or after versionLingerMs)
-// Many connections are read at once on one port (net::Seat::kMaxArrivals, the oldest giving
-// way), so strangers that hold connections open cannot keep a seat's machine out. Also the
+// Many connections are read at once on one port (net::Seat::kMaxArrivals, the oldest of the
+// address that holds the most giving way; net/SeatListener.h holds them until their first
+// line), so strangers that hold connections open cannot keep a seat's machine out. Also the
 // seat's handshake time and its answer, and the host's Cancel of a game not yet begun.
 #include "framework/Guard.h"
 #include "framework/LineFraming.h"
@@ -56,55 +57,30 @@ net::Arrival *arrivalOf(net::Seat &seat, QTcpSocket *socket)
 
 } // namespace
 
-void frmMain::AcceptSeat(qint64 index)
+void frmMain::AcceptSeat(qint64 index, QTcpSocket *next, const QByteArray &line, bool timedOut)
 {
-    net::Seat &seat = netSeat(index);
-    while (QTcpSocket *next = seat.listener->nextPendingConnection()) {
-        if (seat.arrivals.size() >= net::Seat::kMaxArrivals)
-            turnAway(index, seat.arrivals.front().socket, "a newer connection came");
-        seat.arrivals.append({next, false});
-        next->setParent(this);
-        next->setReadBufferSize(kMaxCandidateBytes);
-        connect(next, &QTcpSocket::readyRead, this, [this, index, next] { framework::guarded([&] { readArrival(index, next); }); });
-        connect(next, &QTcpSocket::disconnected, this, [this, index, next] {
-            framework::guarded([&] {
-                net::Seat &s = netSeat(index);
-                if (const net::Arrival *a = arrivalOf(s, next); a && !a->answered)
-                    turnAway(index, next, "it closed");
-                else if (a && s.takeArrival(next))
-                    next->deleteLater();
-            });
+    // The seat's listener held the connection until its first line came, or its time ran out
+    // (net/SeatListener.h); it is answered now.
+    next->setParent(this);
+    next->setReadBufferSize(kMaxCandidateBytes);
+    connect(next, &QTcpSocket::readyRead, this, [this, index, next] { framework::guarded([&] { readArrival(index, next); }); });
+    connect(next, &QTcpSocket::disconnected, this, [this, index, next] {
+        framework::guarded([&] {
+            net::Seat &s = netSeat(index);
+            if (const net::Arrival *a = arrivalOf(s, next); a && !a->answered)
+                turnAway(index, next, "it closed");
+            else if (a && s.takeArrival(next))
+                next->deleteLater();
         });
-        QTimer::singleShot(candidateDeadlineMs, next, [this, index, next] {
-            framework::guarded([&] {
-                if (const net::Arrival *a = arrivalOf(netSeat(index), next); a && !a->answered)
-                    firstLine(index, next, QString(), true);
-            });
-        });
-        if (next->bytesAvailable() > 0)
-            readArrival(index, next);
-    }
+    });
+    firstLine(index, next, framework::fromWindows1252(line), timedOut);
 }
 
 void frmMain::readArrival(qint64 index, QTcpSocket *socket)
 {
-    const net::Arrival *a = arrivalOf(netSeat(index), socket);
-    if (!a)
-        return;
     // What a connection left open after its answer still sends is not read.
-    if (a->answered) {
+    if (arrivalOf(netSeat(index), socket))
         socket->readAll();
-        return;
-    }
-    const QByteArray head = socket->peek(kMaxCandidateBytes);
-    const qsizetype cr = head.indexOf('\r');
-    if (cr < 0) {
-        if (head.size() >= kMaxCandidateBytes)
-            turnAway(index, socket, "a first line too long");
-        return;
-    }
-    const QString line = framework::fromWindows1252(socket->read(cr + 1).left(cr));
-    firstLine(index, socket, line, false);
 }
 
 void frmMain::firstLine(qint64 index, QTcpSocket *socket, const QString &line, bool timedOut)

@@ -20,6 +20,7 @@
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "net/Referee.h"
+#include "net/SeatListener.h"
 #include "net/frmDropped.h"
 #include "setup/frmMain.h"
 
@@ -97,13 +98,15 @@ bool frmMain::ListenForSeat(qint64 index)
 {
     if (index < 1 || index > 3)
         return false;
-    QTcpServer *&server = seats[size_t(index)].listener;
+    net::SeatListener *&server = seats[size_t(index)].listener;
     if (!server) {
-        server = new QTcpServer(this);
+        server = new net::SeatListener(index, seats[size_t(index)].arrivals, kMaxCandidateBytes, this);
         server->setObjectName(QStringLiteral("Listener%1").arg(index));
-        server->setMaxPendingConnections(net::Seat::kMaxArrivals);
-        connect(server, &QTcpServer::newConnection, this, [this, index] { framework::guarded([&] { AcceptSeat(index); }); });
+        connect(server, &net::SeatListener::arrived, this, [this, index](QTcpSocket *socket, const QByteArray &line, bool timedOut) {
+            framework::guarded([&] { AcceptSeat(index, socket, line, timedOut); });
+        });
     }
+    server->firstLineDeadlineMs = candidateDeadlineMs;
     server->close();
     const quint16 port = quint16(BasePort + index);
     if (!server->listen(QHostAddress::Any, port)) {

@@ -336,7 +336,8 @@ private:
     bool handshakeBoxOpen = false;
 
     // ---- net/frmMain_arrivals.cpp ----
-    void AcceptSeat(qint64 index);
+    // A new connection's first line has come (or its time ran out): it is answered.
+    void AcceptSeat(qint64 index, QTcpSocket *socket, const QByteArray &line, bool timedOut);
     void readArrival(qint64 index, QTcpSocket *socket);
     // The new connection's first line (empty when none came in time).
     void firstLine(qint64 index, QTcpSocket *socket, const QString &line, bool timedOut);

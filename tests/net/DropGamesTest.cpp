@@ -184,8 +184,10 @@ const DropCase dropCases[] = {
      "calling with seat away 1", ""},
     {"CallWhileAwayClientAborts", Deal::Seeded, words("4242 40 --call-when-away 1"),
      words("--break-when turn-end --break-turn 3 --away-ms 6000"), {}, false, "calling with seat away 1", "broke abort"},
-    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call --drop-how reset-client"), {},
-     {}, true, "calling with seat away 1", ""},
+    // Ann holds her return a moment: the host's door reads a return as soon as it is taken,
+    // so one made at once could be served before the host has seen the reset.
+    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call --drop-how reset-client"),
+     words("--away-ms 3000"), {}, true, "calling with seat away 1", ""},
 };
 
 class DropGames : public ::testing::TestWithParam<DropCase> {};
