@@ -54,7 +54,11 @@
 #include <QTcpSocket>
 
 #include <array>
+#include <cstring>
+
+#include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -163,9 +167,29 @@ QTcpSocket *hostSide(const QTcpSocket *client)
     return nullptr;
 }
 
+// The descriptor the host holds bare for a client's connection while its first line is
+// awaited (net/SeatListener.h), or -1 (not taken yet, or a socket by now).
+qintptr heldBare(const QTcpSocket *client)
+{
+    for (qint64 k = 1; k <= 3; ++k)
+        for (const net::Seat::Arrival &a : frmMain::get().netSeat(k).arrivals()) {
+            sockaddr_storage peer{};
+            socklen_t length = sizeof peer;
+            if (a.socket || ::getpeername(int(a.descriptor), reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+                continue;
+            const quint16 port = peer.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6 *>(&peer)->sin6_port)
+                                                            : ntohs(reinterpret_cast<sockaddr_in *>(&peer)->sin_port);
+            if (port == client->localPort())
+                return a.descriptor;
+        }
+    return -1;
+}
+
 // The host has read every byte the client wrote, or closed the connection. A connection the
-// host still reads for its first line reads no further than that line: it has had its look
-// once bytes wait in its buffer (Qt reads no more ahead of it than the first line's cap).
+// host still reads for its first line reads no further than that line: held bare, it has
+// nothing more to do once what waits in the kernel's buffer holds no whole line and is under
+// the first line's cap (a line it takes, a start too long it closes); as a socket, it has had
+// its look once bytes wait in its buffer (Qt reads no more ahead of it than that cap).
 bool readByHost(const QTcpSocket *client)
 {
     if (client->state() != QAbstractSocket::ConnectedState)
@@ -173,8 +197,14 @@ bool readByHost(const QTcpSocket *client)
     if (unacknowledged(client) > 0)
         return false;
     const QTcpSocket *h = hostSide(client);
-    if (!h)
-        return false;
+    if (!h) {
+        const qintptr bare = heldBare(client);
+        if (bare < 0)
+            return false;
+        char head[frmMain::kMaxCandidateBytes];
+        const ssize_t n = ::recv(int(bare), head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+        return n < 0 || (n < qsizetype(sizeof head) && !std::memchr(head, '\r', size_t(n)));
+    }
     if (qobject_cast<framework::LineSocket *>(h->parent()))
         return unread(h) == 0 && h->bytesAvailable() == 0;
     return unread(h) == 0 || h->bytesAvailable() > 0;

@@ -10,6 +10,8 @@
 #include "setup/frmMain.h"
 
 #include <QLoggingCategory>
+#include "net/SeatListener.h"
+
 #include <QTcpServer>
 #include <QTimer>
 

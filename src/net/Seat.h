@@ -17,7 +17,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-class QTcpServer;
 class QTcpSocket;
 class QTimer;
 class frmMain;
@@ -28,21 +27,38 @@ class LineSocket;
 
 namespace net {
 
+class SeatListener;
+
+// Where a new connection came from, as the door counts connections: an IPv6 address by its
+// /64, an IPv4 one (IPv4-mapped or not) by the whole address.
+struct PeerKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    friend bool operator==(const PeerKey &, const PeerKey &) = default;
+};
+
 class Seat {
 public:
     // The host gives a seat's handshake this long to be acknowledged (a client's own wait
     // for its host's first line is as long).
     static constexpr int kGreetingMs = 10000;
     // The new connections read at once on one port, lingering answered ones included. The
-    // oldest gives way to a newer one, so strangers cannot keep a seat's own machine out, and
-    // what they can make the host hold stays bounded.
+    // oldest of the address that holds the most gives way to a newer one, so strangers cannot
+    // keep a seat's own machine out, and what they can make the host hold stays bounded.
     static constexpr int kMaxArrivals = 16;
 
     // Host: a new connection on the seat's port, read for its first line before anything is
     // written to it; or one answered "Version" that is left open until its machine closes it.
     struct Arrival {
+        // Null while the first line is awaited: the connection is then a bare descriptor that
+        // the seat's listener watches (net/SeatListener.h); it becomes a socket once the line
+        // has come or its time has run out.
         QTcpSocket *socket = nullptr;
         bool answered = false;
+        qintptr descriptor = -1;
+        PeerKey from;
+        // When it was taken, in ms on the listener's clock.
+        qint64 since = 0;
     };
 
     // Made once, by the set-up window as it makes its controls: the seat's member and its
@@ -61,7 +77,7 @@ public:
     bool named() const { return isNamed; }
     void markNamed() { isNamed = true; }
     // The listener on BasePort + index, made at the seat's first listen.
-    QTcpServer *listener() const { return server; }
+    SeatListener *listener() const { return server; }
     // The seat's new connections, oldest first.
     const QList<Arrival> &arrivals() const { return newcomers; }
     QTimer *timer() const { return deadline; }
@@ -77,8 +93,12 @@ public:
     // ---- net/Seat_door.cpp: the port and its door ----
     // Listens on BasePort + index; false when the port cannot be had.
     bool listen();
-    // The listener has new connections: each is read for its first line.
-    void accept();
+    // A new connection's first line has come (without its carriage return), or its time ran
+    // out (timedOut, the line empty): the listener held it until then; it is answered now.
+    void arrived(QTcpSocket *socket, const QByteArray &line, bool timedOut);
+    // A stranger may knock as often as it likes: what the door does is logged once a second
+    // at most, with a count of what was not.
+    static void logAtTheDoor(qint64 index, const QString &what);
 
     // ---- net/Seat.cpp: the handshake and the connection ----
     // A new machine's handshake begins: a secret of its own, named afresh, Greeting (the
@@ -121,14 +141,12 @@ private:
     void forgetMachine();
 
     // ---- net/Seat_door.cpp ----
-    // A stranger may knock as often as it likes: what the door does is logged once a second
-    // at most, with a count of what was not.
-    static void logAtTheDoor(qint64 index, const QString &what);
     Arrival *arrivalOf(QTcpSocket *socket);
     // Takes a new connection off the list (the caller now owns it); false when not there.
     bool takeArrival(QTcpSocket *socket);
     // Closes the new connections still being read or left open.
     void dropArrivals();
+    // What a connection left open after its answer still sends is read and dropped.
     void readArrival(QTcpSocket *socket);
     // The new connection's first line (empty when none came in time).
     void firstLine(QTcpSocket *socket, const QString &line, bool timedOut);
@@ -148,7 +166,7 @@ private:
     frmMain *owner = nullptr;
     qint64 k = 0;
     framework::LineSocket *line = nullptr;
-    QTcpServer *server = nullptr;
+    SeatListener *server = nullptr;
     QList<Arrival> newcomers;
     // The handshake's time (greetingDeadlineMs), or a cancelled seat's time to listen on.
     QTimer *deadline = nullptr;

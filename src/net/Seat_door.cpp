@@ -11,20 +11,22 @@
 //   "Join" of another version, no line in      "Version@<this version>@", closed once the
 //   time, or any other first line              other side has closed (or after versionLingerMs)
 // (net::answerJoin decides.) Many connections are read at once on one port (kMaxArrivals,
-// the oldest giving way), so strangers that hold connections open cannot keep a seat's
-// machine out. The connections the door takes are the set-up window's children, as the
-// seat's member is, and go with it.
+// the oldest of the address that holds the most giving way); the seat's listener
+// (net/SeatListener.h) holds each as a bare descriptor until its first line has come, so
+// strangers that hold connections open, or flood the port, cannot keep a seat's machine out.
+// The connections the door answers are the set-up window's children, as the seat's member
+// is, and go with it.
 #include "framework/Guard.h"
 #include "framework/LineFraming.h"
 #include "framework/LineSocket.h"
 #include "framework/Windows1252.h"
 #include "model/Module1.h"
 #include "net/Seat.h"
+#include "net/SeatListener.h"
 #include "setup/frmMain.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <utility>
@@ -50,11 +52,13 @@ void Seat::logAtTheDoor(qint64 index, const QString &what)
 bool Seat::listen()
 {
     if (!server) {
-        server = new QTcpServer(owner);
+        server = new SeatListener(k, newcomers, frmMain::kMaxCandidateBytes, owner);
         server->setObjectName(QStringLiteral("Listener%1").arg(k));
-        server->setMaxPendingConnections(kMaxArrivals);
-        QObject::connect(server, &QTcpServer::newConnection, owner, [this] { framework::guarded([&] { accept(); }); });
+        QObject::connect(server, &SeatListener::arrived, owner, [this](QTcpSocket *socket, const QByteArray &line, bool timedOut) {
+            framework::guarded([&] { arrived(socket, line, timedOut); });
+        });
     }
+    server->firstLineDeadlineMs = frmMain::candidateDeadlineMs;
     server->close();
     return server->listen(QHostAddress::Any, quint16(frmMain::BasePort + k));
 }
@@ -81,59 +85,37 @@ void Seat::dropArrivals()
 {
     const QList<Arrival> gone = std::exchange(newcomers, {});
     for (const Arrival &a : gone) {
+        if (!a.socket) {
+            closeDescriptor(a.descriptor);
+            continue;
+        }
         a.socket->disconnect();
         a.socket->abort();
         a.socket->deleteLater();
     }
 }
 
-void Seat::accept()
+void Seat::arrived(QTcpSocket *next, const QByteArray &line, bool timedOut)
 {
-    while (QTcpSocket *next = server->nextPendingConnection()) {
-        if (newcomers.size() >= kMaxArrivals)
-            turnAway(newcomers.front().socket, "a newer connection came");
-        newcomers.append({next, false});
-        next->setParent(owner);
-        next->setReadBufferSize(frmMain::kMaxCandidateBytes);
-        QObject::connect(next, &QTcpSocket::readyRead, owner, [this, next] { framework::guarded([&] { readArrival(next); }); });
-        QObject::connect(next, &QTcpSocket::disconnected, owner, [this, next] {
-            framework::guarded([&] {
-                if (const Arrival *a = arrivalOf(next); a && !a->answered)
-                    turnAway(next, "it closed");
-                else if (a && takeArrival(next))
-                    next->deleteLater();
-            });
+    next->setParent(owner);
+    next->setReadBufferSize(frmMain::kMaxCandidateBytes);
+    QObject::connect(next, &QTcpSocket::readyRead, owner, [this, next] { framework::guarded([&] { readArrival(next); }); });
+    QObject::connect(next, &QTcpSocket::disconnected, owner, [this, next] {
+        framework::guarded([&] {
+            if (const Arrival *a = arrivalOf(next); a && !a->answered)
+                turnAway(next, "it closed");
+            else if (a && takeArrival(next))
+                next->deleteLater();
         });
-        QTimer::singleShot(frmMain::candidateDeadlineMs, next, [this, next] {
-            framework::guarded([&] {
-                if (const Arrival *a = arrivalOf(next); a && !a->answered)
-                    firstLine(next, QString(), true);
-            });
-        });
-        if (next->bytesAvailable() > 0)
-            readArrival(next);
-    }
+    });
+    firstLine(next, framework::fromWindows1252(line), timedOut);
 }
 
 void Seat::readArrival(QTcpSocket *socket)
 {
-    const Arrival *a = arrivalOf(socket);
-    if (!a)
-        return;
-    // What a connection left open after its answer still sends is not read.
-    if (a->answered) {
+    // Every socket on the list has had its answer: what it still sends is not read.
+    if (arrivalOf(socket))
         socket->readAll();
-        return;
-    }
-    const QByteArray head = socket->peek(frmMain::kMaxCandidateBytes);
-    const qsizetype cr = head.indexOf('\r');
-    if (cr < 0) {
-        if (head.size() >= frmMain::kMaxCandidateBytes)
-            turnAway(socket, "a first line too long");
-        return;
-    }
-    const QString line = framework::fromWindows1252(socket->read(cr + 1).left(cr));
-    firstLine(socket, line, false);
 }
 
 void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)

@@ -22,6 +22,7 @@
 #include "model/Module1.h"
 #include "model/RuntimeExceptionPlus.h"
 #include "net/Referee.h"
+#include "net/SeatListener.h"
 #include "net/frmDropped.h"
 #include "setup/frmMain.h"
 

@@ -18,34 +18,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sched.h>
-
 using namespace testsupport;
 using namespace testsupport::endtoend;
 
 namespace {
-
-// Moves this test process (and the machines it starts) into a network namespace of its own
-// with only loopback, where a kernel reset of a connection touches nothing else. Once per
-// process; false where the machine does not allow it (not root, or no namespaces).
-bool privateNetwork()
-{
-    static const bool ok = [] {
-        if (::unshare(CLONE_NEWNET) != 0)
-            return false;
-        QProcess ip;
-        ip.start(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
-        if (!ip.waitForFinished(30000) || ip.exitCode() != 0)
-            return false;
-        QProcess ss;
-        ss.start(QStringLiteral("ss"), {QStringLiteral("-V")});
-        if (!ss.waitForFinished(30000) || ss.exitCode() != 0)
-            return false;
-        qputenv("NET_MACHINE_NETNS", "1");
-        return true;
-    }();
-    return ok;
-}
 
 // The words after `prefix` on the machine's line that begins with it.
 QStringList wordsAfter(const QByteArray &out, const QString &prefix)
@@ -208,8 +184,10 @@ const DropCase dropCases[] = {
      "calling with seat away 1", ""},
     {"CallWhileAwayClientAborts", Deal::Seeded, words("4242 40 --call-when-away 1"),
      words("--break-when turn-end --break-turn 3 --away-ms 6000"), {}, false, "calling with seat away 1", "broke abort"},
-    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call --drop-how reset-client"), {},
-     {}, true, "calling with seat away 1", ""},
+    // Ann holds her return a moment: the host's door reads a return as soon as it is taken,
+    // so one made at once could be served before the host has seen the reset.
+    {"CallWhileAwayClientReset", Deal::Seeded, words("4242 4 --drop-seat 1 --drop-when call --drop-how reset-client"),
+     words("--away-ms 3000"), {}, true, "calling with seat away 1", ""},
 };
 
 class DropGames : public ::testing::TestWithParam<DropCase> {};

@@ -12,7 +12,31 @@
 #include <memory>
 #include <vector>
 
+#include <sched.h>
+
 namespace testsupport::endtoend {
+
+// Moves this test process (and the machines it starts) into a network namespace of its own
+// with only loopback, where a kernel reset of a connection (or a flood) touches nothing else.
+// Once per process; false where the machine does not allow it (not root, or no namespaces).
+inline bool privateNetwork()
+{
+    static const bool ok = [] {
+        if (::unshare(CLONE_NEWNET) != 0)
+            return false;
+        QProcess ip;
+        ip.start(QStringLiteral("ip"), {QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")});
+        if (!ip.waitForFinished(30000) || ip.exitCode() != 0)
+            return false;
+        QProcess ss;
+        ss.start(QStringLiteral("ss"), {QStringLiteral("-V")});
+        if (!ss.waitForFinished(30000) || ss.exitCode() != 0)
+            return false;
+        qputenv("NET_MACHINE_NETNS", "1");
+        return true;
+    }();
+    return ok;
+}
 
 // net_machine is built beside the test executable (both in the build's bin/); found from there,
 // no absolute path is compiled into the tests, so a clone in another folder reuses them.

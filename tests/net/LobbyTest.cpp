@@ -8,6 +8,10 @@
 #include <QMessageBox>
 #include <QSet>
 
+#include <arpa/inet.h>
+#include <poll.h>
+#include <unistd.h>
+
 using namespace testsupport;
 using namespace testsupport::connections;
 
@@ -17,6 +21,53 @@ bool closedBy(RawPeer &peer)
 {
     return waitUntil([&] { return peer.sock->state() == QAbstractSocket::UnconnectedState; }, 10000);
 }
+
+// A connection to the port on 127.0.0.1 from the loopback address `from`, made by the kernel
+// at once (the host's loop need not turn: it waits in the listener's queue); -1 if refused.
+int connectFrom(const char *from, quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in here{};
+    here.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &here.sin_addr);
+    sockaddr_in there{};
+    there.sin_family = AF_INET;
+    there.sin_port = htons(port);
+    ::inet_pton(AF_INET, "127.0.0.1", &there.sin_addr);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&here), sizeof here) != 0 ||
+        ::connect(fd, reinterpret_cast<sockaddr *>(&there), sizeof there) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Strangers on one port: connections from one address, each with one byte of a line.
+struct Strangers {
+    std::vector<int> fds;
+    Strangers(const char *from, quint16 port, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (const int fd = connectFrom(from, port); fd >= 0 && ::send(fd, "R", 1, MSG_NOSIGNAL) == 1)
+                fds.push_back(fd);
+    }
+    ~Strangers()
+    {
+        for (int fd : fds)
+            ::close(fd);
+    }
+    // How many of them the host has cut off.
+    int cut() const
+    {
+        int n = 0;
+        for (int fd : fds) {
+            pollfd p{fd, POLLIN, 0};
+            n += ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLIN));
+        }
+        return n;
+    }
+};
 
 // The secret a handshake's lines give.
 QString secretIn(const QStringList &handshake)
@@ -402,4 +453,54 @@ TEST_F(HostConnections, StrangersHoldingConnectionsOnAPortDoNotKeepTheSeatsRetur
     EXPECT_LT(since.elapsed(), 5000) << "within one of the client's retry periods";
     EXPECT_TRUE(waitUntil([&] { return !f.netSeat(1).away(); }));
     EXPECT_LE(mostHeld, net::Seat::kMaxArrivals);
+}
+
+// Guards the fault where the host turned the oldest new connection away once 16 were held,
+// whether it had been read or not: a seat's return taken in the same pass as a flood of
+// strangers was cut with its whole line already in the kernel's buffer, and one whose line
+// came a moment after the flood was cut by the strangers behind it. A connection's line is
+// read before it could go for room, whatever its address; and room is taken from the
+// address that holds the most, so the return, alone on its own address, waits for its line.
+TEST_F(HostConnections, ASeatsReturnGetsThroughAFloodOfStrangersOnItsPort)
+{
+    frmMain::candidateDeadlineMs = 3000; // as a player's machine is given
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    const QByteArray resume = resumeLine(game.first->secret, kHandshakeLines);
+    const int flood = 3 * net::Seat::kMaxArrivals;
+    std::unique_ptr<RawPeer> seatLine = std::move(game.first);
+    struct Case {
+        const char *what;
+        const char *strangersFrom;
+        bool lineFirst; // the return's line is sent before the strangers come
+    };
+    for (const Case c : {Case{"another address, the line already there", "127.0.0.2", true},
+                         Case{"the same address, the line already there", "127.0.0.1", true},
+                         Case{"another address, the line sent once the port is full", "127.0.0.2", false}}) {
+        SCOPED_TRACE(c.what);
+        seatLine->sock->abort();
+        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+        // All made before the host's loop turns: the listener is offered the return first,
+        // then the strangers.
+        const int back = connectFrom("127.0.0.1", port);
+        ASSERT_GE(back, 0);
+        if (c.lineFirst)
+            ASSERT_EQ(::send(back, resume.constData(), size_t(resume.size()), MSG_NOSIGNAL), resume.size());
+        Strangers strangers(c.strangersFrom, port, flood);
+        ASSERT_EQ(int(strangers.fds.size()), flood);
+        if (!c.lineFirst) {
+            // The host has taken them all and kept the bound.
+            ASSERT_TRUE(waitUntil([&] { return strangers.cut() >= flood - net::Seat::kMaxArrivals; }));
+            EXPECT_LE(f.netSeat(1).arrivals().size(), net::Seat::kMaxArrivals);
+            ASSERT_EQ(::send(back, resume.constData(), size_t(resume.size()), MSG_NOSIGNAL), resume.size());
+        }
+        auto *socket = new QTcpSocket;
+        ASSERT_TRUE(socket->setSocketDescriptor(back));
+        seatLine = std::make_unique<RawPeer>(socket);
+        EXPECT_EQ(seatLine->lines(1), QStringList{"Resumed@1@"});
+        EXPECT_TRUE(waitUntil([&] { return !f.netSeat(1).away(); }));
+        EXPECT_LE(f.netSeat(1).arrivals().size(), net::Seat::kMaxArrivals);
+    }
 }

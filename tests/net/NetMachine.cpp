@@ -63,7 +63,9 @@
 //          moment), --break-within <ms> (random), --break-turn <n> (turn-end: the end of the
 //          player's n-th turn), --break-again <ms> (again that long after the return),
 //          --away-ms <ms> (no attempt to return before that long after the break),
-//          --end-turn-delay <ms> (End Turn that long after the tile), --exit-on-box.
+//          --end-turn-delay <ms> (End Turn that long after the tile), --exit-on-box,
+//          --break-on-file <file> (the break as soon as the file exists, once the game window
+//          is up).
 // How: close ends the host's side, sending what is queued; abort drops this side's connection,
 // what was queued for it flushed to the kernel first; cut sends half of a line and aborts, so
 // the break falls inside a line; reset-client / reset-host (and a client's reset) have the
@@ -72,7 +74,8 @@
 // Printed besides: "game started"; each connection ("connected port <p>" on a client, "seat
 // <k> connected" on the host); each break ("dropped seat <k> how <how>" / "broke <how>") and
 // return ("seat <k> back" / "back", a client's after a break of its own, once the host has
-// taken it back); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
+// taken it back, just after "returned in <ms> ms" from its first attempt to return; each
+// attempt while away prints "return attempt"); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
 // <squares>" for the host's record of a seat's rack, "rack own <uid> <squares>" on a
 // client); as the game ends one line per stream ("stream <k> sent <n>
 // received <m> handled <h> sentdigest <hex> handleddigest <hex>", where the build counts them).
@@ -700,6 +703,9 @@ int main(int argc, char **argv)
     const int breakAfterMs = option(argc, argv, "--break-after", "0").toInt();
     const int breakTurn = option(argc, argv, "--break-turn", "1").toInt();
     const int breakAgainMs = option(argc, argv, "--break-again", "-1").toInt();
+    const QString breakFile = QString::fromLocal8Bit(option(argc, argv, "--break-on-file"));
+    // From the first attempt to return after the latest break, to the host's taking it back.
+    QElapsedTimer sinceReturnAttempt;
     const int awayMs = option(argc, argv, "--away-ms", "0").toInt();
     const int endTurnDelayMs = option(argc, argv, "--end-turn-delay", "0").toInt();
     exitOnBox = !option(argc, argv, "--exit-on-box").isEmpty();
@@ -880,6 +886,11 @@ int main(int argc, char **argv)
         QObject::connect(member.socket(), &QAbstractSocket::stateChanged, &f, [&](QAbstractSocket::SocketState st) {
             if (st == QAbstractSocket::ConnectingState && !f.netJoin().away()) {
                 attempt = JoinAttempt{f.PortTry, true, false, false};
+            } else if (st == QAbstractSocket::ConnectingState) {
+                if (broke && !sinceReturnAttempt.isValid())
+                    sinceReturnAttempt.start();
+                std::printf("return attempt\n");
+                std::fflush(stdout);
             } else if (st == QAbstractSocket::ConnectedState) {
                 attempt.connected = true;
             } else if (st == QAbstractSocket::UnconnectedState && attempt.open) {
@@ -1184,6 +1195,8 @@ int main(int argc, char **argv)
                 dropNow();
             }
         }
+        if (!host && w && !GameOver && !breakScheduled && !breakFile.isEmpty() && QFile::exists(breakFile))
+            breakNow();
         if (!host && w && !GameOver && !breakScheduled && breakWhen == "random" && sinceGameWindow.isValid() &&
             sinceGameWindow.elapsed() >= randomAt)
             breakNow();
@@ -1192,6 +1205,9 @@ int main(int argc, char **argv)
         if (!host && clientReturns > returnsReported) {
             returnsReported = clientReturns;
             if (broke) {
+                if (sinceReturnAttempt.isValid())
+                    std::printf("returned in %lld ms\n", sinceReturnAttempt.elapsed());
+                sinceReturnAttempt.invalidate();
                 std::printf("back\n");
                 std::fflush(stdout);
                 if (breakAgainMs >= 0 && !brokeAgain) {

@@ -1,0 +1,300 @@
+#include "net/SeatListener.h"
+
+#include "framework/Guard.h"
+
+#include <QSocketNotifier>
+#include <QTcpSocket>
+#include <QTimer>
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace net {
+
+namespace {
+
+PeerKey peerOf(qintptr descriptor)
+{
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    PeerKey key;
+    if (::getpeername(int(descriptor), reinterpret_cast<sockaddr *>(&peer), &length) != 0)
+        return key;
+    auto word = [](const unsigned char *bytes) {
+        quint64 w = 0;
+        for (int i = 0; i < 8; ++i)
+            w = (w << 8) | bytes[i];
+        return w;
+    };
+    if (peer.ss_family == AF_INET) {
+        const auto *v4 = reinterpret_cast<const sockaddr_in *>(&peer);
+        key.low = 0xffff00000000ull | ntohl(v4->sin_addr.s_addr);
+    } else if (peer.ss_family == AF_INET6) {
+        const auto *v6 = reinterpret_cast<const sockaddr_in6 *>(&peer);
+        if (IN6_IS_ADDR_V4MAPPED(&v6->sin6_addr))
+            key.low = word(v6->sin6_addr.s6_addr + 8); // ::ffff:a.b.c.d, as the IPv4 key above
+        else
+            key.high = word(v6->sin6_addr.s6_addr);
+    }
+    return key;
+}
+
+const char *whyGone(SeatListener::Read read)
+{
+    return read == SeatListener::Read::TooLong ? "a first line too long" : "it closed";
+}
+
+} // namespace
+
+void closeDescriptor(qintptr descriptor)
+{
+    if (descriptor < 0)
+        return;
+    const linger reset{1, 0};
+    ::setsockopt(int(descriptor), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(int(descriptor));
+}
+
+SeatListener::SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes, QObject *parent)
+    : QTcpServer(parent), index(index), arrivals(arrivals), maxLineBytes(maxLineBytes)
+{
+    setListenBacklogSize(kBacklog);
+    // Nothing waits on Qt's own list: each connection is taken by incomingConnection().
+    setMaxPendingConnections(kAcceptsPerPass);
+    clock.start();
+    epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (epoll >= 0) {
+        readable = new QSocketNotifier(epoll, QSocketNotifier::Read, this);
+        connect(readable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { descriptorsReady(); }); });
+    }
+    deadline = new QTimer(this);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this] { framework::guarded([&] { deadlinesDue(); }); });
+    pass = new QTimer(this);
+    pass->setSingleShot(true);
+    pass->setInterval(0);
+    connect(pass, &QTimer::timeout, this, [this] { framework::guarded([&] { passEnded(); }); });
+}
+
+SeatListener::~SeatListener()
+{
+    if (epoll >= 0)
+        ::close(epoll);
+}
+
+void SeatListener::incomingConnection(qintptr descriptor)
+{
+    // Qt takes no more connections in this pass once the bound is reached (it stops at the
+    // pending-connection bound); the next pass, after the loop's other events, goes on.
+    if (acceptedThisPass++ == 0)
+        pass->start();
+    if (acceptedThisPass >= kAcceptsPerPass)
+        setMaxPendingConnections(0);
+    if (epoll < 0) {
+        closeDescriptor(descriptor);
+        return;
+    }
+    QByteArray line;
+    const Read read = readFirstLine(descriptor, line);
+    if (read == Read::Closed || read == Read::TooLong) {
+        closeDescriptor(descriptor);
+        ++turnedAwayCount;
+        logTurnedAway(read == Read::Closed ? "it closed" : "a first line too long");
+        return;
+    }
+    Seat::Arrival a;
+    a.descriptor = descriptor;
+    a.from = peerOf(descriptor);
+    a.since = clock.elapsed();
+    arrivals.append(a);
+    if (read == Read::Line) {
+        handOver(arrivals.size() - 1, line, false);
+    } else {
+        epoll_event watch{};
+        watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+        watch.data.fd = int(descriptor);
+        ::epoll_ctl(epoll, EPOLL_CTL_ADD, int(descriptor), &watch);
+        armDeadline();
+    }
+    makeRoom();
+}
+
+SeatListener::Read SeatListener::readFirstLine(qintptr descriptor, QByteArray &line) const
+{
+    char head[1024];
+    const size_t want = size_t(std::min<qsizetype>(maxLineBytes, qsizetype(sizeof head)));
+    const ssize_t n = ::recv(int(descriptor), head, want, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0)
+        return Read::Closed;
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? Read::Waiting : Read::Closed;
+    const void *cr = std::memchr(head, '\r', size_t(n));
+    if (!cr)
+        return size_t(n) >= want ? Read::TooLong : Read::Waiting;
+    // The line is taken off the kernel's buffer; what follows it stays there for the socket.
+    const size_t length = size_t(static_cast<const char *>(cr) - head);
+    if (::recv(int(descriptor), head, length + 1, MSG_DONTWAIT) != ssize_t(length + 1))
+        return Read::Closed;
+    line = QByteArray(head, qsizetype(length));
+    return Read::Line;
+}
+
+void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
+{
+    const qintptr descriptor = arrivals[at].descriptor;
+    ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        turnAway(at, "its connection could not be taken");
+        return;
+    }
+    arrivals[at].socket = socket;
+    arrivals[at].descriptor = -1;
+    emit arrived(socket, line, timedOut);
+}
+
+void SeatListener::turnAway(qsizetype at, const char *why)
+{
+    const Seat::Arrival gone = arrivals.takeAt(at);
+    ++turnedAwayCount;
+    logTurnedAway(why);
+    if (!gone.socket) {
+        closeDescriptor(gone.descriptor);
+        return;
+    }
+    gone.socket->disconnect();
+    gone.socket->abort();
+    gone.socket->deleteLater();
+}
+
+void SeatListener::makeRoom()
+{
+    while (arrivals.size() > Seat::kMaxArrivals) {
+        const qsizetype at = victim();
+        if (arrivals[at].socket) {
+            turnAway(at, "the port was full");
+            continue;
+        }
+        // What it has sent so far is read first: a whole line is answered, never turned away.
+        QByteArray line;
+        const Read read = readFirstLine(arrivals[at].descriptor, line);
+        if (read == Read::Line)
+            handOver(at, line, false);
+        else
+            turnAway(at, read == Read::Waiting ? "the port was full" : whyGone(read));
+    }
+}
+
+qsizetype SeatListener::victim() const
+{
+    // The oldest connection of the address with the most; between addresses that hold as
+    // many, the one whose oldest is older.
+    qsizetype best = 0;
+    qsizetype bestCount = 0;
+    for (qsizetype i = 0; i < arrivals.size(); ++i) {
+        qsizetype count = 0;
+        bool older = false;
+        for (qsizetype j = 0; j < arrivals.size(); ++j)
+            if (arrivals[j].from == arrivals[i].from) {
+                older = older || j < i;
+                ++count;
+            }
+        if (!older && count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    return best;
+}
+
+qsizetype SeatListener::indexOf(qintptr descriptor) const
+{
+    for (qsizetype i = 0; i < arrivals.size(); ++i)
+        if (!arrivals[i].socket && arrivals[i].descriptor == descriptor)
+            return i;
+    return -1;
+}
+
+void SeatListener::descriptorsReady()
+{
+    epoll_event events[32];
+    for (;;) {
+        const int n = ::epoll_wait(epoll, events, int(std::size(events)), 0);
+        for (int k = 0; k < n; ++k) {
+            const qsizetype at = indexOf(events[k].data.fd);
+            if (at < 0)
+                continue;
+            QByteArray line;
+            Read read = readFirstLine(arrivals[at].descriptor, line);
+            // A connection closed (or half closed) before its line was whole never completes it.
+            if (read == Read::Waiting && (events[k].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
+                read = Read::Closed;
+            if (read == Read::Line)
+                handOver(at, line, false);
+            else if (read != Read::Waiting)
+                turnAway(at, whyGone(read));
+        }
+        if (n < int(std::size(events)))
+            return;
+    }
+}
+
+void SeatListener::deadlinesDue()
+{
+    const qint64 now = clock.elapsed();
+    for (qsizetype i = 0; i < arrivals.size();) {
+        const Seat::Arrival &a = arrivals[i];
+        if (a.socket || now - a.since < firstLineDeadlineMs) {
+            ++i;
+            continue;
+        }
+        // A last look: a line that came just now is still a line.
+        QByteArray line;
+        const Read read = readFirstLine(a.descriptor, line);
+        if (read == Read::Closed || read == Read::TooLong) {
+            turnAway(i, whyGone(read));
+            continue;
+        }
+        const qsizetype before = arrivals.size();
+        handOver(i, line, read == Read::Waiting);
+        // The door may have taken it off the list, or left it there answered.
+        if (arrivals.size() == before)
+            ++i;
+    }
+    armDeadline();
+}
+
+void SeatListener::armDeadline()
+{
+    if (deadline->isActive())
+        return;
+    // The list is in the order the connections came: the first bare one is due first.
+    for (const Seat::Arrival &a : arrivals)
+        if (!a.socket) {
+            deadline->start(int(std::max<qint64>(0, a.since + firstLineDeadlineMs - clock.elapsed())));
+            return;
+        }
+}
+
+void SeatListener::passEnded()
+{
+    acceptedThisPass = 0;
+    if (maxPendingConnections() == 0) {
+        setMaxPendingConnections(kAcceptsPerPass);
+        if (isListening())
+            resumeAccepting();
+    }
+}
+
+void SeatListener::logTurnedAway(const char *why) const
+{
+    Seat::logAtTheDoor(index, QStringLiteral("turned away: %1").arg(QLatin1String(why)));
+}
+
+} // namespace net
