@@ -26,6 +26,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
@@ -209,6 +210,10 @@ void frmMain::answerArrival(qint64 index, QTcpSocket *socket, const QString &lin
 {
     net::Seat &seat = netSeat(index);
     socket->write(framework::encodeLine(line + QChar(13)));
+    // Followed until it has finished, whichever way it ends (closed by either side, cut off,
+    // turned away for a newer connection, dropped with its seat).
+    doorAnswers.removeIf([](const QPointer<QTcpSocket> &s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
+    doorAnswers.append(socket);
     if (linger) {
         // Closed at once, the close could overtake the line: the other side's program would
         // then tell its player the wrong thing. It stays on the list (and counts against it)
@@ -232,6 +237,13 @@ void frmMain::answerArrival(qint64 index, QTcpSocket *socket, const QString &lin
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(versionLingerMs, socket, [socket] { socket->abort(); });
     socket->disconnectFromHost();
+}
+
+qint64 frmMain::answersInFlight() const
+{
+    return std::count_if(doorAnswers.cbegin(), doorAnswers.cend(), [](const QPointer<QTcpSocket> &s) {
+        return s && s->state() != QAbstractSocket::UnconnectedState;
+    });
 }
 
 void frmMain::turnAway(qint64 index, QTcpSocket *socket, const char *why)

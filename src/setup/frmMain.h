@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -281,6 +282,10 @@ public:
     // comes back, while its port listens on for cancelledListenMs or until the next Start.
     void cancelLobby();
     static inline int cancelledListenMs = 60000;
+    // The door's answers ("ResumeRefused", "SeatTaken", "SeatBusy", "Version") whose
+    // connection has not yet finished: closed, or every byte written and the close done. A
+    // program that ends while one is in flight would cut its line off.
+    qint64 answersInFlight() const;
 
     // ---- net/frmMain_joining.cpp: a client finds its seat ----
     // How a join's attempt on one port ended, for the next attempt and the join's box.
@@ -334,6 +339,8 @@ private:
     void giveUpJoin();
     // Host: a box about a refused handshake is open (one at a time; the rest are logged).
     bool handshakeBoxOpen = false;
+    // The connections the door has answered, each until it has finished (answersInFlight()).
+    QList<QPointer<QTcpSocket>> doorAnswers;
 
     // ---- net/frmMain_arrivals.cpp ----
     void AcceptSeat(qint64 index);

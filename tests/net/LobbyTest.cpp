@@ -76,6 +76,9 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
     ASSERT_TRUE(busy.joinSeat(quint16(frmMain::BasePort + 1)));
     EXPECT_TRUE(closedBy(busy));
     EXPECT_EQ(busy.lines(1), QStringList{"SeatBusy@"});
+    // An answer is in flight until its connection has finished: a host that ends would cut
+    // off one that has not.
+    EXPECT_TRUE(waitUntil([&] { return f.answersInFlight() == 0; }));
 
     first.handshake(1);
     RawPeer taken;
@@ -93,8 +96,10 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
         EXPECT_EQ(older.lines(1), QStringList{version});
         // The line arrives before any close: the host waits for the other side to close.
         EXPECT_FALSE(waitUntil([&] { return older.sock->state() != QAbstractSocket::ConnectedState; }, 200));
+        EXPECT_EQ(f.answersInFlight(), 1);
         older.sock->disconnectFromHost();
         EXPECT_TRUE(waitUntil([&] { return f.netSeat(2).arrivals.isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return f.answersInFlight() == 0; }));
     }
     EXPECT_EQ(f.netSeat(2).state, net::SeatState::Empty);
     EXPECT_EQ(f.netSeat(1).state, net::SeatState::Seated);
