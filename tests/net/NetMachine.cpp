@@ -98,7 +98,8 @@
 //   host   --cancel-when-away: the host presses Cancel on its set-up window (PushButton2) as
 //          soon as, in the lobby, one network seat is away and every other one is seated;
 //          prints "cancelled", then exits (code 0) once no seat listens on to tell its machine
-//          ("cancel settled").
+//          and every line written at the Cancel has left: the seats' "Cancelled" flushed, the
+//          door's answers finished (frmMain::answersInFlight) ("cancel settled").
 //   A host prints "seat <k> back" only after seat k, dropped, has been away.
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
@@ -947,7 +948,6 @@ int main(int argc, char **argv)
         }
     const bool cancelWhenAway = !option(argc, argv, "--cancel-when-away").isEmpty();
     bool cancelled = false;
-    QElapsedTimer sinceCancel;
     // Each tick, before the game: the client's join and the host's Cancel.
     auto lobbyTick = [&] {
         if (!host) {
@@ -993,7 +993,6 @@ int main(int argc, char **argv)
             }
             if (away > 0 && othersSeated) {
                 cancelled = true;
-                sinceCancel.start();
                 f.PushButton2->setEnabled(true);
                 f.PushButton2->click();
                 std::printf("cancelled with seat %lld away\n", away);
@@ -1001,10 +1000,17 @@ int main(int argc, char **argv)
             }
         }
         if (cancelled) {
+            // A cancelled seat's port listens on until its machine has been told (or its
+            // time to listen has run out); the refusal it was told, and the "Cancelled" a
+            // seat on the line was told, must have left before the program ends.
             bool listening = false;
-            for (qint64 k = 1; k <= 3; ++k)
+            bool leaving = f.answersInFlight() > 0;
+            for (qint64 k = 1; k <= 3; ++k) {
                 listening = listening || f.netSeat(k).state == net::SeatState::Cancelled;
-            if (!listening || sinceCancel.elapsed() > 90000) {
+                if (const QTcpSocket *sock = f.TCPSocket1(k).socket())
+                    leaving = leaving || sock->state() == QAbstractSocket::ClosingState;
+            }
+            if (!listening && !leaving) {
                 std::printf("cancel settled\n");
                 std::fflush(stdout);
                 cancelled = false;
