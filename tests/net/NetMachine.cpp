@@ -70,7 +70,8 @@
 // kernel reset the client's / the host's socket as `ss -K` does, allowed only when
 // NET_MACHINE_NETNS=1 says the machines run in a private network namespace.
 // Printed besides: "game started"; each connection ("connected port <p>" on a client, "seat
-// <k> connected" on the host); each break ("dropped seat <k> how <how>" / "broke <how>") and
+// <k> connected" on the host); on the host each seat's player as it is named ("seat <k>
+// named"); each break ("dropped seat <k> how <how>" / "broke <how>") and
 // return ("seat <k> back" / "back", a client's after a break of its own, once the host has
 // taken it back); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
 // <squares>" for the host's record of a seat's rack, "rack own <uid> <squares>" on a
@@ -728,6 +729,7 @@ int main(int argc, char **argv)
     // Connections as they come: the host's accepted sockets, the client's connections.
     std::array<QTcpSocket *, 4> seenSocket{};
     std::array<bool, 4> seenConnected{};
+    std::array<bool, 4> seenNamed{};
     bool broke = false;
     bool brokeAgain = false;
     bool breakScheduled = false;
@@ -806,6 +808,11 @@ int main(int argc, char **argv)
             }
             seenSocket[size_t(k)] = sock;
             seenConnected[size_t(k)] = connected;
+            if (host && f.netSeat(k).named && !seenNamed[size_t(k)]) {
+                std::printf("seat %lld named\n", k);
+                std::fflush(stdout);
+            }
+            seenNamed[size_t(k)] = host && f.netSeat(k).named;
             // A line of the dropped seat that arrives while the host's own Stock Trade dialog
             // holds the pump: the drop falls with it received and not handled.
             framework::LineSocket *member = &f.TCPSocket1(k);
