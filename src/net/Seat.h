@@ -13,6 +13,7 @@
 #include "net/ConnectionRules.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -99,6 +100,9 @@ public:
     // A stranger may knock as often as it likes: what the door does is logged once a second
     // at most, with a count of what was not.
     static void logAtTheDoor(qint64 index, const QString &what);
+    // The door's answers on this port ("ResumeRefused", "SeatTaken", "SeatBusy", "Version")
+    // whose connection has not yet finished: closed, or every byte written and the close done.
+    qint64 answersInFlight() const;
 
     // ---- net/Seat.cpp: the handshake and the connection ----
     // A new machine's handshake begins: a secret of its own, named afresh, Greeting (the
@@ -168,6 +172,9 @@ private:
     framework::LineSocket *line = nullptr;
     SeatListener *server = nullptr;
     QList<Arrival> newcomers;
+    // The connections the door has answered, each followed until it has finished, whichever
+    // way it ends (closed by either side, cut off, turned away, dropped with the seat).
+    QList<QPointer<QTcpSocket>> answers;
     // The handshake's time (greetingDeadlineMs), or a cancelled seat's time to listen on.
     QTimer *deadline = nullptr;
     QString seatSecret;

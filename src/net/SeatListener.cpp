@@ -60,8 +60,10 @@ void closeDescriptor(qintptr descriptor)
     ::close(int(descriptor));
 }
 
-SeatListener::SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes, QObject *parent)
-    : QTcpServer(parent), index(index), arrivals(arrivals), maxLineBytes(maxLineBytes)
+SeatListener::SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes,
+                           const int &firstLineDeadlineMs, QObject *parent)
+    : QTcpServer(parent), index(index), arrivals(arrivals), maxLineBytes(maxLineBytes),
+      firstLineDeadlineMs(firstLineDeadlineMs)
 {
     setListenBacklogSize(kBacklog);
     // Nothing waits on Qt's own list: each connection is taken by incomingConnection().
@@ -272,14 +274,16 @@ void SeatListener::deadlinesDue()
 
 void SeatListener::armDeadline()
 {
-    if (deadline->isActive())
-        return;
-    // The list is in the order the connections came: the first bare one is due first.
+    // The list is in the order the connections came: the first bare one is due first (the
+    // time is read as it stands, so a shorter one set since may bring the timer forward).
     for (const Seat::Arrival &a : arrivals)
         if (!a.socket) {
-            deadline->start(int(std::max<qint64>(0, a.since + firstLineDeadlineMs - clock.elapsed())));
+            const int in = int(std::max<qint64>(0, a.since + firstLineDeadlineMs - clock.elapsed()));
+            if (!deadline->isActive() || deadline->remainingTime() > in)
+                deadline->start(in);
             return;
         }
+    deadline->stop();
 }
 
 void SeatListener::passEnded()

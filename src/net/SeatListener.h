@@ -42,12 +42,12 @@ public:
     static constexpr int kAcceptsPerPass = 64;
 
     // The connections of `arrivals` (the seat's list, which this listener adds to and takes
-    // from) are read up to maxLineBytes for their first line.
-    SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes, QObject *parent);
+    // from) are read up to maxLineBytes for their first line, each for firstLineDeadlineMs as
+    // it stands (the door's own setting, which tests change).
+    SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes, const int &firstLineDeadlineMs,
+                 QObject *parent);
     ~SeatListener() override;
 
-    // How long a new connection is held for its first line.
-    int firstLineDeadlineMs = 3000;
     // Connections turned away since the listener was made, for any reason (a test's figure).
     qint64 turnedAway() const { return turnedAwayCount; }
     // What a connection has sent so far: nothing whole yet, its first line, a closed (or
@@ -83,6 +83,7 @@ private:
     qint64 index;
     QList<Seat::Arrival> &arrivals;
     const qsizetype maxLineBytes;
+    const int &firstLineDeadlineMs;
     int epoll = -1;
     QSocketNotifier *readable = nullptr;
     QTimer *deadline = nullptr;

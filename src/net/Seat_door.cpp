@@ -29,6 +29,7 @@
 #include <QLoggingCategory>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
@@ -52,13 +53,12 @@ void Seat::logAtTheDoor(qint64 index, const QString &what)
 bool Seat::listen()
 {
     if (!server) {
-        server = new SeatListener(k, newcomers, frmMain::kMaxCandidateBytes, owner);
+        server = new SeatListener(k, newcomers, frmMain::kMaxCandidateBytes, frmMain::candidateDeadlineMs, owner);
         server->setObjectName(QStringLiteral("Listener%1").arg(k));
         QObject::connect(server, &SeatListener::arrived, owner, [this](QTcpSocket *socket, const QByteArray &line, bool timedOut) {
             framework::guarded([&] { arrived(socket, line, timedOut); });
         });
     }
-    server->firstLineDeadlineMs = frmMain::candidateDeadlineMs;
     server->close();
     return server->listen(QHostAddress::Any, quint16(frmMain::BasePort + k));
 }
@@ -185,6 +185,8 @@ void Seat::greet(QTcpSocket *socket)
 void Seat::answerArrival(QTcpSocket *socket, const QString &text, bool linger)
 {
     socket->write(framework::encodeLine(text + QChar(13)));
+    answers.removeIf([](const QPointer<QTcpSocket> &s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
+    answers.append(socket);
     if (linger) {
         // Closed at once, the close could overtake the line: the other side's program would
         // then tell its player the wrong thing. It stays on the list (and counts against it)
@@ -208,6 +210,12 @@ void Seat::answerArrival(QTcpSocket *socket, const QString &text, bool linger)
     QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QTimer::singleShot(frmMain::versionLingerMs, socket, [socket] { socket->abort(); });
     socket->disconnectFromHost();
+}
+
+qint64 Seat::answersInFlight() const
+{
+    return std::count_if(answers.cbegin(), answers.cend(),
+                         [](const QPointer<QTcpSocket> &s) { return s && s->state() != QAbstractSocket::UnconnectedState; });
 }
 
 void Seat::turnAway(QTcpSocket *socket, const char *why)

@@ -45,6 +45,11 @@ void frmMain::cancelLobby()
             netSeat(k).cancel();
 }
 
+qint64 frmMain::answersInFlight() const
+{
+    return netSeat(1).answersInFlight() + netSeat(2).answersInFlight() + netSeat(3).answersInFlight();
+}
+
 void frmMain::giveUpJoin()
 {
     // The reset comes first, so no line the host sends meanwhile is acted on under the box.

@@ -283,6 +283,10 @@ public:
     // comes back, while its port listens on for cancelledListenMs or until the next Start.
     void cancelLobby();
     static inline int cancelledListenMs = 60000;
+    // The door's answers ("ResumeRefused", "SeatTaken", "SeatBusy", "Version") whose
+    // connection has not yet finished: closed, or every byte written and the close done. A
+    // program that ends while one is in flight would cut its line off.
+    qint64 answersInFlight() const;
 
     // Client in the lobby: the game ends before it began; its window closes with no final
     // score, the set-up window comes back and one box gives the reason.

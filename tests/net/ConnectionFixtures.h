@@ -99,8 +99,26 @@ protected:
         f.NetworkGameHadConnection = false;
         f.resetNetworkForStart();
         frmMain::BasePort = freeBasePort();
-        // Strangers on a seat's port are turned away sooner than a player would wait.
-        frmMain::candidateDeadlineMs = 500;
+        // The host's own times are out of reach: the raw machines share this process and its
+        // event loop with the host, so a starved process can pass any short time between the
+        // host's accept (or handshake) and its read of what an honest machine sent at once,
+        // and that machine would be taken for a silent one. A test of a connection that says
+        // nothing in time sets a short first-line deadline just before making it (it is read
+        // as the host accepts); a test of the seat's own time fires the seat's timer.
+        frmMain::candidateDeadlineMs = kOutOfReachMs;
+        frmMain::greetingDeadlineMs = kOutOfReachMs;
+        frmMain::cancelledListenMs = kOutOfReachMs;
+    }
+    // Longer than any test may run.
+    static constexpr int kOutOfReachMs = 10 * 60 * 1000;
+    // A first-line deadline that a connection saying nothing reaches soon.
+    static constexpr int kSilenceMs = 500;
+    // The seat's timer (its handshake's time, a cancelled seat's time to listen) runs out now.
+    static void seatTimeRunsOut(qint64 k)
+    {
+        QTimer *timer = frmMain::get().netSeat(k).timer();
+        EXPECT_TRUE(timer->isActive());
+        QMetaObject::invokeMethod(timer, "timeout");
     }
     void TearDown() override
     {

@@ -159,6 +159,7 @@ TEST_F(HostConnections, OnlyTheSeatsOwnSecretOnItsPortTakesTheSeat)
     };
     MessageBoxRecorder boxes;
     for (const auto &[knock, answer] : knocks) {
+        frmMain::candidateDeadlineMs = knock.isEmpty() ? kSilenceMs : kOutOfReachMs;
         RawPeer stranger;
         ASSERT_TRUE(stranger.connectTo(quint16(frmMain::BasePort + 1)));
         if (!knock.isEmpty())

@@ -104,7 +104,7 @@ void expectTheThreeCompanyTileSettled(const Game &game)
 }
 
 // Ann's fourth tile, 4D, joins her company of three squares with Bo's and the host's of
-// two; it is the seventh turn of a remote seat.
+// two.
 QString writeAnnsThreeCompanyStartup(QTemporaryDir &dir)
 {
     startupfile::Settings settings;
@@ -190,8 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                      1},
         CallInFlight{"FirstTradeRound", {}, {}, {QStringLiteral("--end-game-in-trade-round")},
                      "end game chosen in a trade round, call held 1", 2},
+        // Chosen as Ann's 4D arrives, by its line: which remote turn is which in a count of
+        // them depends on when the count began.
         CallInFlight{"HostWithSeatLinesWaiting",
-                     {QStringLiteral("--end-game-at-seat-lines"), QStringLiteral("7")}, {}, {},
+                     {QStringLiteral("--end-game-at-seat-tile"), QStringLiteral("4D")}, {}, {},
                      "line(s) of seat 1 waiting, call held 1", 0}),
     [](const ::testing::TestParamInfo<CallInFlight> &info) { return std::string(info.param.name); });
 

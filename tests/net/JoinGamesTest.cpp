@@ -177,6 +177,7 @@ struct Joiner {
     QStringList args;
     const char *firstPort = "2001";
     int startAfterMs = 0; // after the machine before it
+    const char *afterHostMark = ""; // started once the host has printed it
 };
 
 struct JoinCase {
@@ -212,8 +213,9 @@ const JoinCase joinCases[] = {
     {"TheHandshakeGoneHalfOpen", words("4242 6 --drop-seat 1 --drop-when secret-ack --drop-how half-open"),
      {{"Ann", {}}, {"Bo", {}, "2002"}}, false, "seat 1 back", "got seat 1", 0},
     // Ann's connection is lost as Bo's name comes, so the host tells her of it on her return.
+    // Bo starts once Ann's player is named on the host: the drop needs her seated and named.
     {"ADropInTheLobbyAcrossTheOtherSeatsName", words("4242 6 --drop-seat 1 --drop-when other-name"),
-     {{"Ann", {}}, {"Bo", {}, "2002", 1500}}, false, "seat 1 back", "got seat 1", 0},
+     {{"Ann", {}}, {"Bo", {}, "2002", 0, "seat 1 named"}}, false, "seat 1 back", "got seat 1", 0},
 };
 
 class JoinGames : public ::testing::TestWithParam<JoinCase> {};
@@ -237,6 +239,8 @@ TEST_P(JoinGames, EveryJoinerFindsASeatAndTheGameFinishesAlike)
         for (const Joiner &j : c.joiners) {
             if (j.startAfterMs > 0)
                 pause(j.startAfterMs);
+            if (*j.afterHostMark)
+                ASSERT_TRUE(t.waitFor(t.host, j.afterHostMark, 60000)) << t.out(t.host).toStdString();
             clients.push_back(t.startClient(QString::fromLatin1(j.name), j.args, j.firstPort));
         }
     }
@@ -277,6 +281,8 @@ TEST(EndToEnd, TheHostsCancelReachesAClientOnTheLineAndOneAway)
     ASSERT_TRUE(t.startHost(words("4242 6 --drop-seat 1 --drop-when other-name --cancel-when-away"))) << "no free base port";
     const int ann = t.startClient(QStringLiteral("Ann"), words("--exit-on-box --box-settle 1500 --away-ms 8000"));
     ASSERT_TRUE(t.waitFor(ann, "got seat 1", 60000)) << t.out(ann).toStdString();
+    // Bo comes once Ann's player is named on the host: the drop needs her seated and named.
+    ASSERT_TRUE(t.waitFor(t.host, "seat 1 named", 60000)) << t.out(t.host).toStdString();
     const int bo = t.startClient(QStringLiteral("Bo"), words("--exit-on-box --box-settle 1500"), "2002");
     ASSERT_TRUE(t.waitForEnd({t.host, ann, bo})) << t.out(t.host).toStdString();
     EXPECT_TRUE(t.seen(t.host, "cancelled with seat 1 away")) << t.out(t.host).toStdString();

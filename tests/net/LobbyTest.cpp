@@ -127,6 +127,9 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
     ASSERT_TRUE(busy.joinSeat(quint16(frmMain::BasePort + 1)));
     EXPECT_TRUE(closedBy(busy));
     EXPECT_EQ(busy.lines(1), QStringList{"SeatBusy@"});
+    // An answer is in flight until its connection has finished: a host that ends would cut
+    // off one that has not.
+    EXPECT_TRUE(waitUntil([&] { return f.answersInFlight() == 0; }));
 
     first.handshake(1);
     RawPeer taken;
@@ -137,6 +140,7 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
     const QString version = QStringLiteral("Version@%1@").arg(f.NetworkVersion);
     for (const QByteArray &firstLine : {QByteArray("Join@7@\r"), QByteArray("Name@Old copy@\r"), QByteArray()}) {
         SCOPED_TRACE(firstLine.toStdString());
+        frmMain::candidateDeadlineMs = firstLine.isEmpty() ? kSilenceMs : kOutOfReachMs;
         RawPeer older;
         ASSERT_TRUE(older.connectTo(quint16(frmMain::BasePort + 2)));
         if (!firstLine.isEmpty())
@@ -144,8 +148,10 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
         EXPECT_EQ(older.lines(1), QStringList{version});
         // The line arrives before any close: the host waits for the other side to close.
         EXPECT_FALSE(waitUntil([&] { return older.sock->state() != QAbstractSocket::ConnectedState; }, 200));
+        EXPECT_EQ(f.answersInFlight(), 1);
         older.sock->disconnectFromHost();
         EXPECT_TRUE(waitUntil([&] { return f.netSeat(2).arrivals().isEmpty(); }));
+        EXPECT_TRUE(waitUntil([&] { return f.answersInFlight() == 0; }));
     }
     EXPECT_EQ(f.netSeat(2).state(), net::SeatState::Empty);
     EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Seated);
@@ -158,7 +164,6 @@ TEST_F(HostConnections, EveryNewConnectionIsAnsweredByItsFirstLineAndTheSeatsSta
 // the earlier machine's return is told why it cannot be served.
 TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachineTakesTheSeat)
 {
-    frmMain::greetingDeadlineMs = 300;
     lobbyWith({1, 2});
     frmMain &f = frmMain::get();
 
@@ -166,6 +171,7 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     RawPeer slow;
     ASSERT_TRUE(slow.joinSeat(quint16(frmMain::BasePort + 1)));
     const QString secret = secretIn(slow.lines(kHandshakeLines));
+    seatTimeRunsOut(1);
     EXPECT_TRUE(closedBy(slow));
     EXPECT_EQ(f.netSeat(1).state(), net::SeatState::GreetingLost);
     RawPeer back;
@@ -264,7 +270,6 @@ TEST_F(HostConnections, AReturnAfterTheLastNameOpensTheGame)
 // through the set-up window's idle reset), and then the port closes.
 TEST_F(HostConnections, TheCancelTellsEachMachineAndAnAwayOneWhenItComesBack)
 {
-    frmMain::cancelledListenMs = 1500;
     lobbyWith({1, 2, 3});
     frmMain &f = frmMain::get();
     auto ann = seated(1, "Ann");
@@ -290,7 +295,8 @@ TEST_F(HostConnections, TheCancelTellsEachMachineAndAnAwayOneWhenItComesBack)
     EXPECT_FALSE(f.listenerOf(1)->isListening());
     // Cy never comes back: its port closes after the while.
     EXPECT_TRUE(f.listenerOf(3)->isListening());
-    EXPECT_TRUE(waitUntil([&] { return !f.listenerOf(3)->isListening(); }));
+    seatTimeRunsOut(3);
+    EXPECT_FALSE(f.listenerOf(3)->isListening());
     EXPECT_EQ(Window1::current(), nullptr);
 }
 
@@ -424,7 +430,8 @@ TEST_F(HostConnections, StrangersHoldingConnectionsOnAPortDoNotKeepTheSeatsRetur
     game.first->sock->abort();
     ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
 
-    // Each stranger sends one byte of a line every 100 ms, and comes back when cut off.
+    // Each stranger sends one byte of a line every 100 ms, and comes back when cut off (soon).
+    frmMain::candidateDeadlineMs = kSilenceMs;
     std::vector<std::unique_ptr<QTcpSocket>> strangers;
     for (int i = 0; i < 10; ++i) {
         strangers.push_back(std::make_unique<QTcpSocket>());
@@ -444,6 +451,8 @@ TEST_F(HostConnections, StrangersHoldingConnectionsOnAPortDoNotKeepTheSeatsRetur
     slowly.start(100);
     ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).arrivals().size() >= 8; }));
 
+    // The seat's own machine sends its line at once: it is not timed.
+    frmMain::candidateDeadlineMs = kOutOfReachMs;
     QElapsedTimer since;
     since.start();
     RawPeer back;

@@ -18,6 +18,7 @@
 #include <QTcpSocket>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace testsupport {
@@ -79,6 +80,13 @@ inline bool hostListensFor(std::initializer_list<std::pair<qint64, const char *>
 
 inline void startProgram()
 {
+    // The program starts once in a process (App::Event_Open) and each test starts it afresh
+    // on a reset program: a second test in the same process would find no settings and fail
+    // with a bare nil reference. Say so instead.
+    static int started = 0;
+    if (++started > 1)
+        throw std::logic_error("each network test needs a process of its own: run it alone (ctest runs each "
+                               "test in a process of its own; a --gtest_filter must name one test)");
     resetModule1();
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));

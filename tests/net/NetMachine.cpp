@@ -1,6 +1,6 @@
 // One machine of a network game, run as a process of its own by the end-to-end test:
 //   net_machine host <base port> <seed> <turns> [--startup <file>] [--end-game-at-first-wait] [--no-computer]
-//                    [--end-game-at-seat-lines <n>]
+//                    [--end-game-at-seat-tile <square>]
 //   net_machine client <base port> <seed> <first port 2001-2003> <name> [--trade-delay <ms>] [--trade]
 //                      [--end-game-at-own-merger] [--end-game-in-trade-round] [--end-turn-while-held]
 // The host seats two network players (seats 1 and 2) and a computer (seat 3); with
@@ -38,15 +38,15 @@
 // first log line is written, or when the trade phase first waits for seat k. It prints
 // "dropped seat k" and, once the seat is back, "seat k back".
 // Calls made while a tile is still in flight (each prints "end game chosen ..." with whether
-// the call is held): a host's --end-game-at-seat-lines <n> chooses End Game the moment the
-// lines of the n-th turn of a remote seat (both remote seats counted) arrive, before its
-// pump has handled them; a client's --end-game-at-own-merger chooses it right after its
-// own tile has asked the host for a merger; --end-game-in-trade-round chooses it the first
-// time the host has stopped play for a trade round. With --end-turn-while-held as well, a
-// client clicks End Turn the moment its held call finds the pipeline settled, in the timer
-// pass that would make the call, and stalls there (as a machine the scheduler leaves out)
-// until the host's lines up to its next turn have reached it, unread (it prints "end turn
-// with the call held").
+// the call is held): a host's --end-game-at-seat-tile <square> (a label, "4D") chooses End
+// Game the moment a remote seat's "PlaySquare" of that square arrives, before its pump has
+// handled it (it prints the seat and how many of its lines wait); a client's
+// --end-game-at-own-merger chooses it right after its own tile has asked the host for a
+// merger; --end-game-in-trade-round chooses it the first time the host has stopped play for
+// a trade round. With --end-turn-while-held as well, a client clicks End Turn the moment its
+// held call finds the pipeline settled, in the timer pass that would make the call, and
+// stalls there (as a machine the scheduler leaves out) until the host's lines up to its next
+// turn have reached it, unread (it prints "end turn with the call held").
 // Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
 //   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
 //          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
@@ -72,7 +72,8 @@
 // kernel reset the client's / the host's socket as `ss -K` does, allowed only when
 // NET_MACHINE_NETNS=1 says the machines run in a private network namespace.
 // Printed besides: "game started"; each connection ("connected port <p>" on a client, "seat
-// <k> connected" on the host); each break ("dropped seat <k> how <how>" / "broke <how>") and
+// <k> connected" on the host); on the host each seat's player as it is named ("seat <k>
+// named"); each break ("dropped seat <k> how <how>" / "broke <how>") and
 // return ("seat <k> back" / "back", a client's after a break of its own, once the host has
 // taken it back, just after "returned in <ms> ms" from its first attempt to return; each
 // attempt while away prints "return attempt"); each message box ("box: <text>"); at the call each rack ("rack seat <uid>
@@ -111,7 +112,8 @@
 //   host   --cancel-when-away: the host presses Cancel on its set-up window (PushButton2) as
 //          soon as, in the lobby, one network seat is away and every other one is seated;
 //          prints "cancelled", then exits (code 0) once no seat listens on to tell its machine
-//          ("cancel settled").
+//          and every line written at the Cancel has left: the seats' "Cancelled" flushed, the
+//          door's answers finished (frmMain::answersInFlight) ("cancel settled").
 //   A host prints "seat <k> back" only after seat k, dropped, has been away.
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
@@ -559,7 +561,7 @@ int main(int argc, char **argv)
     const bool endAtFirstWait = !option(argc, argv, "--end-game-at-first-wait").isEmpty();
     const int tradeDelayMs = option(argc, argv, "--trade-delay", "0").toInt();
     tradingPlayer = !option(argc, argv, "--trade").isEmpty();
-    const int endAtSeatLines = option(argc, argv, "--end-game-at-seat-lines", "0").toInt();
+    const QString endAtSeatTile = QString::fromLatin1(option(argc, argv, "--end-game-at-seat-tile"));
     const bool endAtOwnMerger = !option(argc, argv, "--end-game-at-own-merger").isEmpty();
     const bool endTurnWhileHeld = !option(argc, argv, "--end-turn-while-held").isEmpty();
     const bool endInTradeRound = !option(argc, argv, "--end-game-in-trade-round").isEmpty();
@@ -749,6 +751,7 @@ int main(int argc, char **argv)
     // Connections as they come: the host's accepted sockets, the client's connections.
     std::array<QTcpSocket *, 4> seenSocket{};
     std::array<bool, 4> seenConnected{};
+    std::array<bool, 4> seenNamed{};
     bool broke = false;
     bool brokeAgain = false;
     bool breakScheduled = false;
@@ -827,6 +830,11 @@ int main(int argc, char **argv)
             }
             seenSocket[size_t(k)] = sock;
             seenConnected[size_t(k)] = connected;
+            if (host && f.netSeat(k).named() && !seenNamed[size_t(k)]) {
+                std::printf("seat %lld named\n", k);
+                std::fflush(stdout);
+            }
+            seenNamed[size_t(k)] = host && f.netSeat(k).named();
             // A line of the dropped seat that arrives while the host's own Stock Trade dialog
             // holds the pump: the drop falls with it received and not handled.
             framework::LineSocket *member = &f.TCPSocket1(k);
@@ -974,7 +982,6 @@ int main(int argc, char **argv)
         }
     const bool cancelWhenAway = !option(argc, argv, "--cancel-when-away").isEmpty();
     bool cancelled = false;
-    QElapsedTimer sinceCancel;
     const QString startAfterFile = QString::fromLocal8Bit(option(argc, argv, "--start-after"));
     bool gateOpen = startAfterFile.isEmpty();
     // A client's End Game in the lobby, and what its player sees afterwards.
@@ -1069,7 +1076,6 @@ int main(int argc, char **argv)
             }
             if (away > 0 && othersSeated) {
                 cancelled = true;
-                sinceCancel.start();
                 f.PushButton2->setEnabled(true);
                 f.PushButton2->click();
                 std::printf("cancelled with seat %lld away\n", away);
@@ -1077,10 +1083,17 @@ int main(int argc, char **argv)
             }
         }
         if (cancelled) {
+            // A cancelled seat's port listens on until its machine has been told (or its
+            // time to listen has run out); the refusal it was told, and the "Cancelled" a
+            // seat on the line was told, must have left before the program ends.
             bool listening = false;
-            for (qint64 k = 1; k <= 3; ++k)
+            bool leaving = f.answersInFlight() > 0;
+            for (qint64 k = 1; k <= 3; ++k) {
                 listening = listening || f.netSeat(k).state() == net::SeatState::Cancelled;
-            if (!listening || sinceCancel.elapsed() > 90000) {
+                if (const QTcpSocket *sock = f.TCPSocket1(k).socket())
+                    leaving = leaving || sock->state() == QAbstractSocket::ClosingState;
+            }
+            if (!listening && !leaving) {
                 std::printf("cancel settled\n");
                 std::fflush(stdout);
                 cancelled = false;
@@ -1089,20 +1102,16 @@ int main(int argc, char **argv)
         }
     };
 
-    // The host's End Game as the n-th remote turn's lines arrive: from the member's own
-    // signal, before the pump (kicked by the same signal) has taken any of them. Hooked
-    // once the game window is up, on the members that serve the seats then.
-    auto hookSeatLines = [&f, endAtSeatLines] {
-        for (qint64 k = 1; k <= 2; ++k)
-            QObject::connect(&f.TCPSocket1(k), &framework::LineSocket::lineReceived, [&f, k, endAtSeatLines] {
-                static qint64 lastTurn = -1;
-                static int remoteTurns = 0;
+    // The host's End Game as a remote seat's tile on the given square arrives: from the
+    // member's own signal, before the pump (kicked by the same signal) has taken the line.
+    // Hooked from the start, on the members that serve the seats for the whole run.
+    if (host && !endAtSeatTile.isEmpty()) {
+        const QString tileLine = QStringLiteral("PlaySquare@%1@").arg(ANtoSquare(endAtSeatTile));
+        for (qint64 k = 1; k <= 3; ++k)
+            QObject::connect(&f.TCPSocket1(k), &framework::LineSocket::lineReceived, [&f, k, tileLine] {
                 static bool chosen = false;
                 Window1 *w = Window1::current();
-                if (chosen || !w || Module1::GameOver || Module1::CurrentPlayer != k || w->turnSerial == lastTurn)
-                    return;
-                lastTurn = w->turnSerial;
-                if (++remoteTurns < endAtSeatLines)
+                if (chosen || !w || Module1::GameOver || !f.TCPSocket1(k).queuedLines().contains(tileLine))
                     return;
                 chosen = true;
                 const qint64 waiting = f.TCPSocket1(k).pendingLines();
@@ -1111,7 +1120,7 @@ int main(int argc, char **argv)
                             int(w->callHeld()));
                 std::fflush(stdout);
             });
-    };
+    }
 
     // Connected before any game window makes its own connection, so this runs first when
     // the loop is about to sleep and its timer goes before the held call's, which the game
@@ -1249,8 +1258,6 @@ int main(int argc, char **argv)
         if (w && w != hooked) {
             hooked = w;
             lobbyEnded = false;
-            if (host && endAtSeatLines > 0)
-                hookSeatLines();
             sinceGameWindow.start();
             std::printf("game started\n");
             std::fflush(stdout);
