@@ -20,6 +20,7 @@
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "net/Seat.h"
+#include "net/SeatListener.h"
 #include "setup/frmMain.h"
 #include "support/GameInvariants.h"
 
@@ -133,10 +134,23 @@ void startNetworkGameSettings(bool host)
     CreateCompanies();
 }
 
+// Four fresh seats: the local player on seat 4, seats 1 to 3 of the given type (network
+// players by default), each with an identity and a name of its own.
+void makeNetworkSeats(qint64 otherType = 2)
+{
+    for (qint64 s = 1; s <= 4; ++s) {
+        auto p = framework::makeRef<OtherPlayers>();
+        p->Type = s == 4 ? 4 : otherType;
+        p->UID = 100 + s;
+        p->Name = QStringLiteral("Seat %1").arg(s);
+        Module1::gOtherPlayers[s] = p;
+    }
+}
+
 // A game in its middle: companies 2 (4A-6A) and 7 (8A-11A) either side of the laid tile
 // 7A, company 5 (1C-2C); every seat with identities, cash and shares (the banks hold the
 // rest); a rack of six for the local player and for the computer seat on the host.
-void setUpGame()
+[[maybe_unused]] void setUpGame()
 {
     using namespace Module1;
     frmMain &f = frmMain::get();
@@ -144,13 +158,7 @@ void setUpGame()
     f.resetNetworkForStart();
     AboutBoxTab = 0;
     startNetworkGameSettings(TALLORN_FUZZ_HOST != 0);
-    for (qint64 s = 1; s <= 4; ++s) {
-        auto p = framework::makeRef<OtherPlayers>();
-        p->Type = s == 4 ? 4 : 2;
-        p->UID = 100 + s;
-        p->Name = QStringLiteral("Seat %1").arg(s);
-        gOtherPlayers[s] = p;
-    }
+    makeNetworkSeats();
     if (isHost)
         gOtherPlayers[2]->Type = 1;
     f.isJoin = !isHost;
@@ -208,7 +216,7 @@ void fillStreams(qint64 k, qint64 logged, qint64 received)
 // Seat k as far as its handshake took it: its secret, its streams (fillStreams), in the given
 // state, its player named or not and earlier machines' secrets given away. A seat whose
 // connection is lost holds its member, as a lost connection leaves it. No connection is made.
-void giveSeat(qint64 k, net::SeatState state, qint64 logged, qint64 received, bool named = false,
+[[maybe_unused]] void giveSeat(qint64 k, net::SeatState state, qint64 logged, qint64 received, bool named = false,
               const QStringList &givenAway = {})
 {
     net::Seat &seat = frmMain::get().netSeat(k);
@@ -220,7 +228,7 @@ void giveSeat(qint64 k, net::SeatState state, qint64 logged, qint64 received, bo
 
 // A client's join as far as its handshake on the given port took it, in the given state, with
 // its streams (fillStreams on member 1); lost, it holds its member.
-void giveJoin(net::JoinState state, qint64 logged, qint64 received, qint64 port)
+[[maybe_unused]] void giveJoin(net::JoinState state, qint64 logged, qint64 received, qint64 port)
 {
     net::Join &join = frmMain::get().netJoin();
     fillStreams(1, logged, received);
@@ -232,8 +240,9 @@ void giveJoin(net::JoinState state, qint64 logged, qint64 received, qint64 port)
 // What an input starts from, handed to a sink piece by piece: equal for every input, or an
 // earlier input leaked into this one. Each input compares numbers (texts by their hash); the
 // readable form is written only when they differ.
+// The game's program-wide globals that every input starts from alike.
 template <typename Sink>
-void describeStartingState(Sink &out)
+void describeGlobals(Sink &out)
 {
     using namespace Module1;
     out.number("columns", BoardColumnCount);
@@ -246,6 +255,13 @@ void describeStartingState(Sink &out)
                             gSavedIsSavedStartupGame << 5);
     out.text("renewal", UrbanRenewal);
     out.list("used", UsedTiles);
+}
+
+template <typename Sink>
+void describeStartingState(Sink &out)
+{
+    using namespace Module1;
+    describeGlobals(out);
     for (qint64 k = 1; k <= 10; ++k) {
         const Company &c = *gCompanies[k];
         out.number("company", k);
@@ -360,7 +376,7 @@ void compareWithFirst(Describe describe)
     std::abort();
 }
 
-void checkStartingState()
+[[maybe_unused]] void checkStartingState()
 {
     compareWithFirst([](auto &out) { describeStartingState(out); });
 }
@@ -368,7 +384,7 @@ void checkStartingState()
 // The game's globals as a new lobby finds them: a game window a lobby opened (the host's
 // gate, a client's handshake) and its lines leave them changed, and only the next game
 // window would set them again.
-void resetLobbyGlobals()
+[[maybe_unused]] void resetLobbyGlobals()
 {
     using namespace Module1;
     UsedTiles.clear();
@@ -393,18 +409,9 @@ template <typename Sink>
 void describeLobbyState(Sink &out)
 {
     using namespace Module1;
-    out.number("columns", BoardColumnCount);
-    out.number("zoning", gZoningLimit);
-    out.number("players", NumberOfPlayers);
+    describeGlobals(out);
     out.number("gameType", GameType);
     out.number("host", isHost);
-    out.number("current", CurrentPlayer);
-    out.number("net", NetThreadIsUp);
-    out.number("stockBought", StockBought);
-    out.number("flags", GameOver | netFlag << 1 | StopPlay << 2 | ShowFinalScoreFlag << 3 | HumanHoldStock << 4 |
-                            gSavedIsSavedStartupGame << 5);
-    out.text("renewal", UrbanRenewal);
-    out.list("used", UsedTiles);
     for (qint64 k = 1; k <= 10; ++k) {
         out.number("active", gCompanies[k]->isActive);
         out.list("squares", gCompanies[k]->mySquares);

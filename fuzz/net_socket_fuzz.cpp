@@ -277,13 +277,8 @@ void setUpDoorLobby(uint8_t h0, uint8_t h1, uint8_t h2)
     resetLobbyGlobals();
     f.isJoin = false;
     f.NetworkGameHadConnection = false;
-    for (qint64 s = 1; s <= 4; ++s) {
-        auto p = framework::makeRef<OtherPlayers>();
-        p->Type = s == 4 ? 4 : 1;
-        p->UID = 100 + s;
-        p->Name = QStringLiteral("Seat %1").arg(s);
-        gOtherPlayers[s] = p;
-    }
+    // Computers until the input makes a seat a network one.
+    makeNetworkSeats(1);
     compareWithFirst([](auto &out) { describeLobbyState(out); });
     // As the host's Start leaves the set-up window: Start off, Cancel on.
     f.PushButton1->setEnabled(false);
@@ -506,7 +501,7 @@ int runClient(const uint8_t *data, size_t size)
                 peers.append(peer);
                 // The client speaks first.
                 settle([&] {
-                    return peer->bytesAvailable() > 0 && peer->peek(peer->bytesAvailable()).contains('\r') ||
+                    return (peer->bytesAvailable() > 0 && peer->peek(peer->bytesAvailable()).contains('\r')) ||
                            clientSocket()->state() != QAbstractSocket::ConnectedState;
                 });
                 peer->readAll();
@@ -623,13 +618,7 @@ void setUpJoin()
     f.NetworkGameHadConnection = false;
     // Where the last join got to; the next press of Join starts again at the first port.
     f.PortTry = 0;
-    for (qint64 s = 1; s <= 4; ++s) {
-        auto p = framework::makeRef<OtherPlayers>();
-        p->Type = s == 4 ? 4 : 2;
-        p->UID = 100 + s;
-        p->Name = QStringLiteral("Seat %1").arg(s);
-        gOtherPlayers[s] = p;
-    }
+    makeNetworkSeats();
     f.EditField1->setText(QStringLiteral("Zed"));
     f.EditField2->setText(QStringLiteral("127.0.0.1"));
     compareWithFirst([](auto &out) { describeLobbyState(out); });

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kSize = 192;
 constexpr int kFrames = 25;
-constexpr int kRestFrame = 20; // 2.0 s
 constexpr int kDelayCs = 10;
 
 // One face of the coin, drawn in a unit circle of radius 1 around (0, 0).

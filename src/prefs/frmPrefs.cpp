@@ -98,7 +98,7 @@ void frmPrefs::CreateControls()
         l->setPalette(p);
         return l;
     };
-    auto plainButton = [this](QWidget *parent, const QString &name, const QString &caption) {
+    auto plainButton = [](QWidget *parent, const QString &name, const QString &caption) {
         auto *b = new QPushButton(caption, parent);
         b->setObjectName(name);
         b->setAutoDefault(false); // no button takes Return: the keys are the window's

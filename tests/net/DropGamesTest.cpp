@@ -116,11 +116,6 @@ void PrintTo(const DropCase &c, std::ostream *os)
     *os << c.name;
 }
 
-QStringList words(const char *text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 // Each moment of a drop, both when the host's side closes and when the client's side breaks
 // (its driver's abort, and the kernel's reset).
 const DropCase dropCases[] = {

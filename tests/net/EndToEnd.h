@@ -48,6 +48,12 @@ inline std::unique_ptr<QProcess> machine(const QStringList &args)
     return p;
 }
 
+// A command line's words, as a test writes them in one string.
+inline QStringList words(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 inline QString linesStarting(const QByteArray &state, const QString &prefix)
 {
     QStringList out;

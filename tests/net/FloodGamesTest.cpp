@@ -18,11 +18,6 @@ using namespace testsupport::endtoend;
 
 namespace {
 
-QStringList words(const char *text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 // The stranger on one port, from the test's start until its end.
 class Flood {
 public:

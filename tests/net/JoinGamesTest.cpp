@@ -19,11 +19,6 @@ using namespace testsupport::endtoend;
 
 namespace {
 
-QStringList words(const char *text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
 // A host and any number of clients, started when the test says; what each prints is kept
 // with the moment each line was first seen.
 class Table {
