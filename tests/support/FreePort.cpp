@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
