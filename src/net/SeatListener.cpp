@@ -105,7 +105,6 @@ void SeatListener::incomingConnection(qintptr descriptor)
     const Read read = readFirstLine(descriptor, line);
     if (read == Read::Closed || read == Read::TooLong) {
         closeDescriptor(descriptor);
-        ++turnedAwayCount;
         logTurnedAway(read == Read::Closed ? "it closed" : "a first line too long");
         return;
     }
@@ -164,7 +163,6 @@ void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
 void SeatListener::turnAway(qsizetype at, const char *why)
 {
     const Seat::Arrival gone = arrivals.takeAt(at);
-    ++turnedAwayCount;
     logTurnedAway(why);
     if (!gone.socket) {
         closeDescriptor(gone.descriptor);

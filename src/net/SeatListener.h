@@ -48,8 +48,6 @@ public:
                  QObject *parent);
     ~SeatListener() override;
 
-    // Connections turned away since the listener was made, for any reason (a test's figure).
-    qint64 turnedAway() const { return turnedAwayCount; }
     // What a connection has sent so far: nothing whole yet, its first line, a closed (or
     // reset) connection, or more than a first line may hold without its end.
     enum class Read { Waiting, Line, Closed, TooLong };
@@ -90,7 +88,6 @@ private:
     QTimer *pass = nullptr;
     int acceptedThisPass = 0;
     QElapsedTimer clock;
-    qint64 turnedAwayCount = 0;
 };
 
 // A held descriptor closed at once, with a reset rather than an orderly close: nothing of it
