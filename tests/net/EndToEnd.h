@@ -40,12 +40,33 @@ inline bool privateNetwork()
 
 // net_machine is built beside the test executable (both in the build's bin/); found from there,
 // no absolute path is compiled into the tests, so a clone in another folder reuses them.
+// A host stays for its clients after its game (--stay-for-clients), as a real host listens
+// while its final score is open: once it has printed kStaying, its runner closes its standard
+// input when every client has exited (letHostGo), and only then does it settle and exit.
 inline std::unique_ptr<QProcess> machine(const QStringList &args)
 {
     auto p = std::make_unique<QProcess>();
     p->setProcessChannelMode(QProcess::SeparateChannels);
-    p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/net_machine"), args);
+    QStringList all = args;
+    if (!all.isEmpty() && all.first() == QLatin1String("host"))
+        all << QStringLiteral("--stay-for-clients");
+    p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/net_machine"), all);
     return p;
+}
+
+inline constexpr const char *kStaying = "staying until the clients have exited\n";
+
+// Tells a host that stays for its clients (what it printed so far is `out`) that they have
+// all exited, once it stays and they have; true once told.
+inline bool letHostGo(QProcess &host, const QByteArray &out, const std::vector<const QProcess *> &clients)
+{
+    if (host.state() == QProcess::NotRunning || !out.contains(kStaying))
+        return false;
+    for (const QProcess *c : clients)
+        if (c && c->state() != QProcess::NotRunning)
+            return false;
+    host.closeWriteChannel();
+    return true;
 }
 
 // A command line's words, as a test writes them in one string.
@@ -134,12 +155,14 @@ struct Machines {
     quint16 base = 0;
     // What each has printed so far.
     mutable Game seen;
+    mutable bool hostLetGo = false;
 
     void start()
     {
         base = freeBasePort();
         seen = Game{};
         seen.base = base;
+        hostLetGo = false;
         const QString b = QString::number(base);
         host = machine(QStringList{QStringLiteral("host"), b} + hostArgs);
         EXPECT_TRUE(host->waitForStarted());
@@ -154,7 +177,8 @@ struct Machines {
                                      QStringLiteral("Bo")} +
                          boArgs);
     }
-    // Takes what the machines have printed since.
+    // Takes what the machines have printed since; the host, staying, is let go once both
+    // clients have exited.
     void pull() const
     {
         if (host)
@@ -163,6 +187,8 @@ struct Machines {
             seen.first += first->readAllStandardOutput();
         if (second)
             seen.second += second->readAllStandardOutput();
+        if (host && !hostLetGo)
+            hostLetGo = letHostGo(*host, seen.host, {first.get(), second.get()});
     }
     // Whether the machine whose output `out` is (a member of seen) has printed `marker`.
     bool printed(const QByteArray &out, const char *marker) const
@@ -172,6 +198,7 @@ struct Machines {
     }
     bool finished() const
     {
+        pull();
         return host->state() == QProcess::NotRunning && first->state() == QProcess::NotRunning &&
                second->state() == QProcess::NotRunning;
     }

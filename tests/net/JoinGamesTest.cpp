@@ -138,6 +138,8 @@ private:
         machines.push_back(std::move(m));
         return int(machines.size()) - 1;
     }
+    // Takes what the machines have printed since; the host, staying, is let go once every
+    // client started has exited.
     void pull()
     {
         for (Machine &m : machines) {
@@ -153,9 +155,18 @@ private:
                 at = nl + 1;
             }
         }
+        if (host >= 0 && !hostLetGo) {
+            std::vector<const QProcess *> clients;
+            for (size_t k = 0; k < machines.size(); ++k)
+                if (int(k) != host)
+                    clients.push_back(machines[k].process.get());
+            Machine &h = machines[size_t(host)];
+            hostLetGo = letHostGo(*h.process, h.out, clients);
+        }
     }
     std::vector<Machine> machines;
     QElapsedTimer clock;
+    bool hostLetGo = false;
 };
 
 // Waits the given time: a moment the case itself sets (a second machine started later), not
@@ -234,8 +245,9 @@ TEST_P(JoinGames, EveryJoinerFindsASeatAndTheGameFinishesAlike)
         for (const Joiner &j : c.joiners) {
             if (j.startAfterMs > 0)
                 pause(j.startAfterMs);
-            if (*j.afterHostMark)
+            if (*j.afterHostMark) {
                 ASSERT_TRUE(t.waitFor(t.host, j.afterHostMark, 60000)) << t.out(t.host).toStdString();
+            }
             clients.push_back(t.startClient(QString::fromLatin1(j.name), j.args, j.firstPort));
         }
     }

@@ -19,6 +19,12 @@
 // dialog, End Turn. The host calls the game on its own turn once it has played <turns>
 // turns. When the game is over the machine prints its state (companies, then each seat by
 // identity) as the game was called (lines beginning "called "), then as it ended, and exits.
+// A host's --stay-for-clients keeps it, like a real host whose final score is open, listening
+// after that (a client may yet return for lines a reset cut before it read them) until its
+// standard input ends: it prints "staying until the clients have exited", and its runner
+// closes its standard input once every client has exited (a terminal's Ctrl-D does it by
+// hand). Only then does it wait for the seats' connections to close and their lines to be
+// handled, print its streams, and exit.
 // The host also prints every line it refused ("refused: ...") and, once the game is over,
 // the most game-log lines one seat sent it in one turn ("most log lines of a seat in a
 // turn N") and whether the tile pool ran dry ("pool empty 1"); a client prints the most
@@ -164,6 +170,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTime>
@@ -173,8 +180,11 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <cerrno>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -330,17 +340,23 @@ int clientReturns = 0;
 std::array<int, 4> seatReturns{};
 QtMessageHandler defaultHandler = nullptr;
 
+// NET_MACHINE_NETLOG=1 copies the network log to standard error, to read a game afterwards;
+// the driver's own notes ("driver: ...") go there too, so they fall in order among its lines.
+void copyToNetLog(const QString &text)
+{
+    static const bool copyLog = qEnvironmentVariableIntValue("NET_MACHINE_NETLOG") == 1;
+    if (!copyLog)
+        return;
+    std::fprintf(stderr, "%s net: %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
+                 qPrintable(text.left(300)));
+    std::fflush(stderr);
+}
+
 void networkLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     if (!context.category || !QByteArray(context.category).startsWith("tallorn.net."))
         return defaultHandler(type, context, text);
-    // NET_MACHINE_NETLOG=1 copies the network log to standard error, to read a game afterwards.
-    static const bool copyLog = qEnvironmentVariableIntValue("NET_MACHINE_NETLOG") == 1;
-    if (copyLog) {
-        std::fprintf(stderr, "%s net: %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz"))),
-                     qPrintable(text.left(300)));
-        std::fflush(stderr);
-    }
+    copyToNetLog(text);
     if (onNetLog)
         onNetLog(text);
     if (text.startsWith(QLatin1String("Back with the host:")))
@@ -566,6 +582,24 @@ int main(int argc, char **argv)
     const bool endTurnWhileHeld = !option(argc, argv, "--end-turn-while-held").isEmpty();
     const bool endInTradeRound = !option(argc, argv, "--end-game-in-trade-round").isEmpty();
     const bool holdStill = !option(argc, argv, "--hold-still").isEmpty();
+    // The runner's word that every client has exited: the end of the host's standard input,
+    // heard as the event loop wakes for it. What a runner may write before it means nothing.
+    const bool stayForClients = host && !option(argc, argv, "--stay-for-clients").isEmpty();
+    bool clientsExited = !stayForClients || ::fcntl(STDIN_FILENO, F_GETFD) == -1;
+    std::function<void()> onClientsExited;
+    if (!clientsExited) {
+        auto *input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, [input, &clientsExited, &onClientsExited] {
+            char chunk[512];
+            const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+            if (n > 0 || (n < 0 && (errno == EINTR || errno == EAGAIN)))
+                return;
+            input->setEnabled(false);
+            clientsExited = true;
+            if (onClientsExited)
+                onClientsExited();
+        });
+    }
     App::instance()->Event_Open();
     Module1::myINI->SetPreference(QStringLiteral("Game"), QStringLiteral("FirstRun"), QStringLiteral("Done"));
     framework::Random::seedAllGenerators(quint32(seed));
@@ -990,6 +1024,10 @@ int main(int argc, char **argv)
     bool lobbyEndChosen = false;
     // From the lobby's End Game until the next game window opens: no game of its own to report.
     bool lobbyEnded = false;
+    // The game window that End Game closed. It is deleted only once the tick that chose End
+    // Game has returned (its box was answered in a loop nested inside that tick), and until
+    // then it is still the current one: never a new game.
+    QPointer<Window1> leftWindow;
     if (endGameInLobby)
         QApplication::setQuitOnLastWindowClosed(false);
     auto afterLobbyEnd = [&] {
@@ -1017,7 +1055,8 @@ int main(int argc, char **argv)
         std::printf("joined again\n");
         std::fflush(stdout);
     };
-    // Each tick, before the game: the client's join and the host's Cancel.
+    // Each tick, before the game: the client's join and the host's Cancel. True when the
+    // client chose End Game: its game window has just been closed under the tick.
     auto lobbyTick = [&] {
         if (!host) {
             const net::Join &seat = f.netJoin();
@@ -1050,12 +1089,14 @@ int main(int argc, char **argv)
                 Window1::current() && !QApplication::activeModalWidget()) {
                 lobbyEndChosen = true;
                 lobbyEnded = true;
+                leftWindow = Window1::current();
                 std::printf("end game chosen in the lobby\n");
                 std::fflush(stdout);
-                Window1::current()->mnuEndGame()->trigger();
+                leftWindow->mnuEndGame()->trigger();
                 QTimer::singleShot(boxSettleMs, &f, afterLobbyEnd);
+                return true;
             }
-            return;
+            return false;
         }
         if (!gateOpen && QFile::exists(startAfterFile)) {
             gateOpen = true;
@@ -1100,6 +1141,7 @@ int main(int argc, char **argv)
                 QCoreApplication::exit(0);
             }
         }
+        return false;
     };
 
     // The host's End Game as a remote seat's tile on the given square arrives: from the
@@ -1174,9 +1216,12 @@ int main(int argc, char **argv)
     bool endGameChosen = false;
     QString atCall;
     QObject::connect(&autopilot, &QTimer::timeout, [&] {
-        Window1 *w = Window1::current();
         reportConnections();
-        lobbyTick();
+        // The lobby's End Game closes the game window under this tick: nothing more of the
+        // tick may act on that window. The game window is read only after it.
+        if (lobbyTick())
+            return;
+        Window1 *w = Window1::current();
         if (holdStill && w && !GameOver) {
             const bool waiting = host ? w->referee.awaitedSeat != 0 : w->callHeld();
             if (!waiting || QApplication::activeModalWidget()) {
@@ -1255,7 +1300,7 @@ int main(int argc, char **argv)
         if (gameBegun && frmHostDropped::current())
             sawHostLost = true;
         // Each game window of the program (one that joins again has a second).
-        if (w && w != hooked) {
+        if (w && w != hooked && w != leftWindow) {
             hooked = w;
             lobbyEnded = false;
             sinceGameWindow.start();
@@ -1267,6 +1312,7 @@ int main(int argc, char **argv)
                     w->GameLog.last().startsWith(QLatin1String("The game has been called."))) {
                     atCall = stateText(QStringLiteral("called "));
                     racksAtCall = rackText();
+                    copyToNetLog(QStringLiteral("driver: the game is called"));
                 }
                 // Inside the computer's turn, which runs whole in one go (on the host; a
                 // client sees it as a burst of the host's lines).
@@ -1360,9 +1406,8 @@ int main(int argc, char **argv)
             streamsAwaited = true;
             for (qint64 k = 1; k <= 3; ++k)
                 awayAtCall[size_t(k)] = f.netSeat(k).away();
-            state->since.start();
-            state->quiet.start();
-            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, state] {
+            QObject::connect(settle, &QTimer::timeout, [&f, &awayAtCall, &backAfterCall, host, settle, state,
+                                                        stayForClients] {
                 bool queued = false;
                 bool connected = false;
                 bool awaited = false;
@@ -1372,8 +1417,9 @@ int main(int argc, char **argv)
                         continue;
                     queued = queued || f.TCPSocket1(k).hasLine();
                     connected = connected || f.TCPSocket1(k).IsConnected();
-                    // A seat away at the call may still return for the final score.
-                    awaited = awaited || (awayAtCall[size_t(k)] && !backAfterCall[size_t(k)]);
+                    // A seat away at the call may still return for the final score, unless
+                    // the runner has said that every client has exited.
+                    awaited = awaited || (!stayForClients && awayAtCall[size_t(k)] && !backAfterCall[size_t(k)]);
                     if (QTcpSocket *sock = f.TCPSocket1(k).socket())
                         received += sock->bytesAvailable();
                     received += linesIn(f, k);
@@ -1392,7 +1438,20 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
-            settle->start(20);
+            // Its times count from its start: once the runner has said that every client
+            // has exited, when the host stays for them.
+            auto beginSettle = [settle, state] {
+                state->since.start();
+                state->quiet.start();
+                settle->start(20);
+            };
+            if (clientsExited) {
+                beginSettle();
+            } else {
+                onClientsExited = beginSettle;
+                std::printf("staying until the clients have exited\n");
+                std::fflush(stdout);
+            }
             return;
         }
         if (endAtFirstWait && !endGameChosen && w && !GameOver && w->referee.awaitedSeat != 0) {
