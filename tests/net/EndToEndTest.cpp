@@ -383,7 +383,7 @@ TEST(EndToEnd, AClientWithNoPlayableTileEndsItsTurnAndPlaysItsRefillNextTurn)
 // machine breaks its connection as the computer plays and the host chooses End Game in the
 // window that shows; Bo scores the called game, with no lost-host window and no attempt to connect again.
 // Ann, away, keeps looking for her host (her own window's End Game would end her game) and
-// is ended by the test.
+// is ended by the test once Bo has exited; the host, which stays for its clients, then ends.
 TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAndNoLoss)
 {
     Machines m;
@@ -396,11 +396,10 @@ TEST(EndToEnd, AClientWhoseHostEndsTheGameFromItsDropWindowShowsItsFinalScoreAnd
     bool played = false;
     for (int attempt = 0; attempt < 3 && !played; ++attempt) {
         m.start();
-        ASSERT_TRUE(waitUntil(
-            [&] { return m.host->state() == QProcess::NotRunning && m.second->state() == QProcess::NotRunning; },
-            kGamesDeadlineMs));
+        ASSERT_TRUE(waitUntil([&] { return m.second->state() == QProcess::NotRunning; }, kGamesDeadlineMs));
         m.first->kill();
         m.first->waitForFinished();
+        ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs));
         played = m.host->exitCode() != 3; // else a seat's port was taken meanwhile
     }
     ASSERT_TRUE(played) << "no free base port";
