@@ -248,7 +248,8 @@ TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
     });
     steps.start(1);
     client->send(kTile);
-    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
+    // As long as the peers' own reads wait (RawPeer::lines): a starved core.
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 30000));
     steps.stop();
 
     EXPECT_TRUE(held);

@@ -61,7 +61,9 @@ protected:
         w->Timer3->blockSignals(true);
         client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rSetSquare2Company@7@6@\rSetSquare2Company@7@7@\r"
                      "Ask4Merger@101@7@7@2\r");
-        ASSERT_TRUE(waitUntil([&] { return !w->Mergers.isEmpty(); }));
+        // As long as the peers' own reads wait (RawPeer::lines): on a starved core the lines
+        // take seconds to reach the host's queue.
+        ASSERT_TRUE(waitUntil([&] { return !w->Mergers.isEmpty(); }, 30000));
     }
 };
 
