@@ -96,6 +96,7 @@ void Seat::timedOut()
 
 void Seat::lose()
 {
+    newProgramNoted = false;
     setState(SeatState::Away, "lost");
     line->hold();
     owner->connectionLost();

@@ -180,6 +180,8 @@ private:
     QString seatSecret;
     QStringList earlierSecrets;
     bool isNamed = false;
+    // A new program's "Join" came while the seat was away in the game; told once an away spell.
+    bool newProgramNoted = false;
     SeatState current = SeatState::Empty;
 };
 
