@@ -554,7 +554,8 @@ int runClient(const uint8_t *data, size_t size)
 // runs the message pump until every queue is empty. The set-up window's timers (Timer2,
 // HandshakeTimer, the pump's Timer3) never fire by themselves here: they run as the join
 // starts and stops them, and the driver fires them at those fixed points, so an input runs the
-// same way each time. A join that ends (a box, a Cancel) ends the input.
+// same way each time. A join that ends (a box, a Cancel) ends the input. A game window open
+// while the join holds no secret is a finding.
 
 // The stand-in host's listeners on the three ports, for the whole run; one is closed only
 // while an attempt on its port is to be refused.
@@ -739,6 +740,13 @@ int runJoin(const uint8_t *data, size_t size)
                 pumpAll();
             }
             playerMoves(a);
+            // A game window opens only for a join that holds its host's secret: a host that
+            // gave none leaves none behind.
+            if (Window1::current() && !Module1::GameOver && !f.netJoin().holdsSecret()) {
+                std::fprintf(stderr, "A game window is open for a join without its secret (join %s).\n",
+                             net::stateName(f.netJoin().state()));
+                std::abort();
+            }
         }
         checkInvariants();
         // The end of the input: the network is reset as a new start resets it, the host's

@@ -166,14 +166,23 @@ struct JoinLossFacts {
 };
 JoinLoss onJoinLoss(const JoinLossFacts &facts);
 
-// HandshakeTimer ran out: the host said nothing for 10 s after a "Join" (or after its
-// "Version", before its "Secret"), or gave no answer to a "Resume".
+// A setting of the host's handshake ("SliderValues", "SetUID", "NumberOfPlayers") is the
+// seat's only once this machine holds the host's "Secret", which an honest host writes right
+// after its "Version": one that comes before it is no seat's, and takes nothing.
+enum class HandshakeSetting {
+    Take,
+    Skip,          // no join's attempt runs: skipped
+    AttemptFailed, // the handshake broke on the way: the next port
+};
+HandshakeSetting onHandshakeSetting(JoinState state);
+
+// HandshakeTimer ran out: the host's "Secret" has not come 10 s after a "Join" (whatever it
+// said before it, whatever windows are open), or the host gave no answer to a "Resume".
 enum class JoinTimeout {
     Nothing,
     AttemptFailed, // the join's attempt failed: the next port
     ReturnAgain,   // the return failed: its connection aborts, its own port again 5 s later
 };
-// gameWindow: a game window is open (a join's time-out never ends a running game).
-JoinTimeout onJoinTimeout(JoinState state, bool gameWindow);
+JoinTimeout onJoinTimeout(JoinState state);
 
 } // namespace net

@@ -234,21 +234,24 @@ TEST(JoinRules, ALostConnectionMovesTheJoinByItsStateUnlessTheGameEndedThere)
     }
 }
 
-TEST(JoinRules, TheHostsSilenceEndsAJoinsAttemptOrAReturnButNeverARunningGame)
+TEST(JoinRules, TheHostsSilenceEndsAJoinsAttemptOrAReturnAndItsSettingsWaitForItsSecret)
 {
     struct Row {
         JoinState state;
-        JoinTimeout noWindow, window;
+        JoinTimeout timeout;
+        HandshakeSetting setting;
     };
     const Row rows[] = {
-        {JoinState::Empty, JoinTimeout::Nothing, JoinTimeout::Nothing},
-        {JoinState::Greeting, JoinTimeout::AttemptFailed, JoinTimeout::Nothing},
-        {JoinState::Seated, JoinTimeout::Nothing, JoinTimeout::Nothing},
-        {JoinState::Away, JoinTimeout::Nothing, JoinTimeout::Nothing},
-        {JoinState::Returning, JoinTimeout::ReturnAgain, JoinTimeout::ReturnAgain},
+        {JoinState::Empty, JoinTimeout::Nothing, HandshakeSetting::Skip},
+        // Guards the fault where a host's settings before its "Secret" opened a game window,
+        // which then kept the attempt alive for ever.
+        {JoinState::Greeting, JoinTimeout::AttemptFailed, HandshakeSetting::AttemptFailed},
+        {JoinState::Seated, JoinTimeout::Nothing, HandshakeSetting::Take},
+        {JoinState::Away, JoinTimeout::Nothing, HandshakeSetting::Take},
+        {JoinState::Returning, JoinTimeout::ReturnAgain, HandshakeSetting::Take},
     };
     for (const Row &r : rows) {
-        EXPECT_EQ(onJoinTimeout(r.state, false), r.noWindow) << stateName(r.state);
-        EXPECT_EQ(onJoinTimeout(r.state, true), r.window) << stateName(r.state);
+        EXPECT_EQ(onJoinTimeout(r.state), r.timeout) << stateName(r.state);
+        EXPECT_EQ(onHandshakeSetting(r.state), r.setting) << stateName(r.state);
     }
 }
