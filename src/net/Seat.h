@@ -96,8 +96,8 @@ public:
     SeatState state() const { return current; }
     // The secret drawn for the seat's machine at its handshake. Never logged.
     const QString &secret() const { return seatSecret; }
-    // The secrets of earlier machines whose seat a new machine took before the game began;
-    // their return is told so.
+    // The secrets of earlier machines whose seat a new machine took before the game began, or
+    // that named no player in time, the newest kMaxGivenAway; their return is told so.
     const QStringList &givenAway() const { return earlierSecrets; }
     // The seat's player has given its name ("Name") in this game.
     bool named() const { return isNamed; }
