@@ -149,6 +149,7 @@ void Seat::giveAwaySecret()
 
 void Seat::lose()
 {
+    newProgramNoted = false;
     setState(SeatState::Away, "lost");
     line->hold();
     owner->connectionLost();

@@ -2,7 +2,7 @@
 // (the LineSocket that stays the same object across the seat's connections, so its streams,
 // log and queued lines outlive any one of them), its listener on BasePort + k and the door
 // that reads every new connection's first line there (net/Seat_door.cpp), its handshake and
-// the handshake's deadline, its returns (net/Seat_return.cpp), its secret and whether its
+// the handshake's deadline, the time its machine has to name its player, its returns (net/Seat_return.cpp), its secret and whether its
 // player has named itself, and one state. The state is private and changes in one place,
 // which writes each change to the network log; what each event does in each state is decided
 // by net/ConnectionRules.h. frmMain owns the three seats, hands them the events of its design
@@ -212,11 +212,14 @@ private:
     // The connections the door has answered, each followed until it has finished, whichever
     // way it ends (closed by either side, cut off, turned away, dropped with the seat).
     QList<QPointer<QTcpSocket>> answers;
-    // The handshake's time (greetingDeadlineMs), or a cancelled seat's time to listen on.
+    // The handshake's time (greetingDeadlineMs), a seated machine's time to name its player
+    // (nameDeadlineMs), or a cancelled seat's time to listen on.
     QTimer *deadline = nullptr;
     QString seatSecret;
     QStringList earlierSecrets;
     bool isNamed = false;
+    // A new program's "Join" came while the seat was away in the game; told once an away spell.
+    bool newProgramNoted = false;
     // The time to name the player: whether the seat's timer counts it now, and what is left
     // of it while it does not.
     bool nameClockOn = false;

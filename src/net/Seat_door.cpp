@@ -166,7 +166,14 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
         return answerArrival(socket, QStringLiteral("SeatBusy@"), false);
     case JoinAnswer::Taken:
         logAtTheDoor(k, QStringLiteral("a join on a seat that is playing; answered taken"));
-        return answerArrival(socket, QStringLiteral("SeatTaken@"), false);
+        answerArrival(socket, QStringLiteral("SeatTaken@"), false);
+        // The seat's own player may be the one knocking, from a program started again: the
+        // host, waiting behind its drop window, should know that this wait may be for nothing.
+        if (current == SeatState::Away && !newProgramNoted) {
+            newProgramNoted = true;
+            owner->newProgramAtSeat(k);
+        }
+        return;
     case JoinAnswer::TurnAway:
         return turnAway(socket, networkSeat ? "the game was cancelled" : "not a network seat");
     }

@@ -318,6 +318,10 @@ public:
     void seatBack(bool wasAway);
     // Host: a seat's return could not be served: its drop window says why.
     void returnRefused(const QString &reason);
+    // Host: a new program asked to join on seat k's port while the seat is away in the game
+    // (a player's program closed and started again, which cannot take the seat back): the
+    // drop window and the host's own game log say so, once for each away spell.
+    void newProgramAtSeat(qint64 index);
     // Client: the return could not be served; the reason is shown and the game ends.
     void endGameRefused(const QString &reason);
 
