@@ -2,12 +2,12 @@
 // (the LineSocket that stays the same object across the seat's connections, so its streams,
 // log and queued lines outlive any one of them), its listener on BasePort + k and the door
 // that reads every new connection's first line there (net/Seat_door.cpp), its handshake and
-// the handshake's deadline, the time its machine has to name its player, its returns (net/Seat_return.cpp), its secret and whether its
-// player has named itself, and one state. The state is private and changes in one place,
-// which writes each change to the network log; what each event does in each state is decided
-// by net/ConnectionRules.h. frmMain owns the three seats, hands them the events of its design
-// entry points, and keeps the windows, the boxes, the start gate and the message pump; the
-// seat calls back into it only for those.
+// the handshake's deadline, the time its machine has to name its player, its returns
+// (net/Seat_return.cpp), its secret and whether its player has named itself, and one state.
+// The state is private and changes in one place, which writes each change to the network log;
+// what each event does in each state is decided by net/ConnectionRules.h. frmMain owns the
+// three seats, hands them the events of its design entry points, and keeps the windows, the
+// boxes, the start gate and the message pump; the seat calls back into it only for those.
 #pragma once
 
 #include "net/ConnectionRules.h"
