@@ -128,6 +128,7 @@ protected:
         frmMain::greetingDeadlineMs = net::Seat::kGreetingMs;
         frmMain::nameDeadlineMs = net::Seat::kNameMs;
         frmMain::cancelledListenMs = 60000;
+        frmMain::refusalClock = nullptr;
         frmMain::listenPauseMs = 1000;
         frmMain::get().ReEnableForm();
         closeFinalScores();

@@ -592,7 +592,6 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 2; }));
     EXPECT_EQ(boxes.texts()[1], box.arg(port).arg(QStringLiteral(", and %1 more since").arg(refusals - 2)));
     EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Empty);
-    frmMain::refusalClock = nullptr;
 }
 
 // Guards the fault where a machine that acknowledged its secret and never named its player
