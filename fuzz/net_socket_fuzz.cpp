@@ -10,7 +10,8 @@
 //                        waits for its seats, each seat in any state a lobby seat can be in;
 //                        a handshake answered and named may open the game. Between
 //                        connections the host may press its Cancel, or a seat's timer may
-//                        run out (the handshake's 10 s, a cancelled seat's time to listen on).
+//                        run out (the handshake's 10 s, a seated machine's time to name its
+//                        player, a cancelled seat's time to listen on).
 //   TALLORN_FUZZ_DOOR=0  net_return_client: a client whose connection was lost, in the game
 //                        or in the lobby. Each attempt connects to the harness's own port and
 //                        writes "Resume"; the input is the host's answer and the lines after

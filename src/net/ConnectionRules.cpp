@@ -115,13 +115,20 @@ SeatState afterSecretAck(SeatState state)
     }
 }
 
-SeatTimeout onSeatTimeout(SeatState state)
+bool nameClockRuns(SeatState state, bool named, Stage stage)
+{
+    return state == SeatState::Seated && !named && stage == Stage::Lobby;
+}
+
+SeatTimeout onSeatTimeout(SeatState state, bool named, Stage stage)
 {
     switch (state) {
     case SeatState::Greeting:
         return SeatTimeout::HoldForReturn;
     case SeatState::Cancelled:
         return SeatTimeout::Forget;
+    case SeatState::Seated:
+        return nameClockRuns(state, named, stage) ? SeatTimeout::GiveAway : SeatTimeout::Nothing;
     default:
         return SeatTimeout::Nothing;
     }

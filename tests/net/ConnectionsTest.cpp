@@ -278,11 +278,15 @@ TEST_F(HostConnections, AReturnTheSeatsLogCannotServeIsRefusedWithItsReason)
 
 // A copy of another version answers the handshake with something else than this version's
 // "SecretAck": it is told why and closed, the host says who was refused, and the seat's
-// port takes the next machine.
+// port takes the next machine. (The two copies come a minute apart: the host shows at most
+// one such box a minute.)
 TEST_F(HostConnections, ACopyOfAnotherVersionIsRefusedAtTheHandshake)
 {
     frmMain::get().Timer3->start();
+    qint64 minutes = 0;
+    frmMain::refusalClock = [&] { return minutes * 60 * 1000; };
     for (const char *first : {"Name@Old@\r", "SecretAck@6@\r"}) {
+        ++minutes;
         MessageBoxRecorder boxes;
         auto old = join(2);
         ASSERT_EQ(old->lines(kHandshakeLines).size(), kHandshakeLines);
