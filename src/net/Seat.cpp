@@ -122,6 +122,11 @@ void Seat::timedOut()
         line->Close();
         return;
     case SeatTimeout::GiveAway:
+        // A name that came in time waits in the pump's queue behind a stalled host: the
+        // machine named its player, and the pump will mark it so.
+        for (const QString &queued : line->queuedLines())
+            if (queued.section(u'@', 0, 0).compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+                return;
         giveAway();
         return;
     case SeatTimeout::Nothing:

@@ -676,6 +676,27 @@ TEST_F(HostConnections, BeforeTheGameAMachineThatNamesNoPlayerInItsTimeLosesItsS
     EXPECT_EQ(squatterBack.lines(1), QStringList{"ResumeRefused@another machine took this seat before the game began@"});
 }
 
+// A name that came in time but waits in the pump's queue, behind a host stalled past the
+// seat's time, is its machine's name all the same.
+TEST_F(HostConnections, ANameWaitingInThePumpWhenTheTimeRunsOutKeepsTheSeat)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    RawPeer machine;
+    ASSERT_TRUE(machine.joinSeat(quint16(frmMain::BasePort + 1)));
+    ASSERT_EQ(machine.handshake(1).size(), kHandshakeLines);
+    f.Timer3->stop();
+    f.pumpOn = false;
+    machine.send("Name@Ann@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).hasLine(); }));
+    QMetaObject::invokeMethod(f.netSeat(1).timer(), "timeout");
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Seated);
+    f.startPump();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).named(); }));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
+    EXPECT_EQ(machine.sock->state(), QAbstractSocket::ConnectedState);
+}
+
 // Guards the fault where a stranger that joined a seat and closed on the first answer, over
 // and over, wrote three log lines a handshake (1.17 MB in two minutes) and grew the seat's
 // list of given-away secrets without end. A seat logs its first three handshakes of a lobby
