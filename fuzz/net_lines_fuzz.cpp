@@ -11,7 +11,8 @@
 // its input runs alone.
 //
 // Input: on the host the first byte picks the member the bytes come from (1 to 3); the rest
-// is the stream. On the host, seat 3 awaits the answer to its handshake.
+// is the stream. On the host, seat 3 awaits the answer to its handshake; a client's join holds
+// its secret.
 #include "NetFuzzGame.h"
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -29,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Seat 3's machine has its handshake and its answer is awaited: every line from member 3
     // meets the check of a seat's first line ("SecretAck" of this version, or refused).
     giveSeat(3, net::SeatState::Greeting, 8, 0);
+#else
+    // A client in its game holds its seat's secret, so the handshake's settings reach what
+    // they do in a game.
+    frmMain::get().netJoin().placeForTest(net::JoinState::Seated, fuzzSecret(1), frmMain::BasePort + 1);
 #endif
     checkStartingState();
     const qint64 member = TALLORN_FUZZ_HOST ? 1 + data[0] % 3 : 1;

@@ -10,7 +10,8 @@
 //                        waits for its seats, each seat in any state a lobby seat can be in;
 //                        a handshake answered and named may open the game. Between
 //                        connections the host may press its Cancel, or a seat's timer may
-//                        run out (the handshake's 10 s, a cancelled seat's time to listen on).
+//                        run out (the handshake's 10 s, a seated machine's time to name its
+//                        player, a cancelled seat's time to listen on).
 //   TALLORN_FUZZ_DOOR=0  net_return_client: a client whose connection was lost, in the game
 //                        or in the lobby. Each attempt connects to the harness's own port and
 //                        writes "Resume"; the input is the host's answer and the lines after
@@ -554,7 +555,8 @@ int runClient(const uint8_t *data, size_t size)
 // runs the message pump until every queue is empty. The set-up window's timers (Timer2,
 // HandshakeTimer, the pump's Timer3) never fire by themselves here: they run as the join
 // starts and stops them, and the driver fires them at those fixed points, so an input runs the
-// same way each time. A join that ends (a box, a Cancel) ends the input.
+// same way each time. A join that ends (a box, a Cancel) ends the input. A game window open
+// while the join holds no secret is a finding.
 
 // The stand-in host's listeners on the three ports, for the whole run; one is closed only
 // while an attempt on its port is to be refused.
@@ -739,6 +741,13 @@ int runJoin(const uint8_t *data, size_t size)
                 pumpAll();
             }
             playerMoves(a);
+            // A game window opens only for a join that holds its host's secret: a host that
+            // gave none leaves none behind.
+            if (Window1::current() && !Module1::GameOver && !f.netJoin().holdsSecret()) {
+                std::fprintf(stderr, "A game window is open for a join without its secret (join %s).\n",
+                             net::stateName(f.netJoin().state()));
+                std::abort();
+            }
         }
         checkInvariants();
         // The end of the input: the network is reset as a new start resets it, the host's

@@ -115,13 +115,20 @@ SeatState afterSecretAck(SeatState state)
     }
 }
 
-SeatTimeout onSeatTimeout(SeatState state)
+bool nameClockRuns(SeatState state, bool named, Stage stage)
+{
+    return state == SeatState::Seated && !named && stage == Stage::Lobby;
+}
+
+SeatTimeout onSeatTimeout(SeatState state, bool named, Stage stage)
 {
     switch (state) {
     case SeatState::Greeting:
         return SeatTimeout::HoldForReturn;
     case SeatState::Cancelled:
         return SeatTimeout::Forget;
+    case SeatState::Seated:
+        return nameClockRuns(state, named, stage) ? SeatTimeout::GiveAway : SeatTimeout::Nothing;
     default:
         return SeatTimeout::Nothing;
     }
@@ -215,11 +222,28 @@ JoinLoss onJoinLoss(const JoinLossFacts &f)
     return JoinLoss::Nothing;
 }
 
-JoinTimeout onJoinTimeout(JoinState state, bool gameWindow)
+HandshakeSetting onHandshakeSetting(JoinState state)
 {
     switch (state) {
     case JoinState::Greeting:
-        return gameWindow ? JoinTimeout::Nothing : JoinTimeout::AttemptFailed;
+        return HandshakeSetting::AttemptFailed;
+    case JoinState::Seated:
+    case JoinState::Away:
+    case JoinState::Returning:
+        return HandshakeSetting::Take;
+    case JoinState::Empty:
+        break;
+    }
+    return HandshakeSetting::Skip;
+}
+
+JoinTimeout onJoinTimeout(JoinState state)
+{
+    switch (state) {
+    case JoinState::Greeting:
+        // No game window is this join's before its secret: whatever window is open (a
+        // finished game's) keeps no attempt alive.
+        return JoinTimeout::AttemptFailed;
     case JoinState::Returning:
         return JoinTimeout::ReturnAgain;
     case JoinState::Empty:

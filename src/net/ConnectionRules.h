@@ -85,13 +85,24 @@ SeatState afterReturn(SeatState state, bool served);
 // since lost, the seat is away and its return is served.
 SeatState afterSecretAck(SeatState state);
 
-// A seat's timer ran out: a handshake's 10 s, or a cancelled seat's time to listen on.
+// Before the game a machine that acknowledged its secret has 10 s of its connection's time to
+// name its player ("Name"): an honest one writes it in the same pass as its "SecretAck", or
+// sends it again when it returns. The seat's timer counts them only while this holds; a loss
+// stops it (the seat is held, as ever), a served return starts it again with what was left.
+bool nameClockRuns(SeatState state, bool named, Stage stage);
+
+// A seat's timer ran out: a handshake's 10 s, a seated machine's time to name its player, or a
+// cancelled seat's time to listen on.
 enum class SeatTimeout {
     Nothing,
     HoldForReturn, // the handshake's connection closes; GreetingLost
     Forget,        // the cancelled seat's port closes; Empty
+    // The seated machine named no player in time: its connection closes and its secret is
+    // given away, so its return is told; Empty, free for the next "Join". (Not GreetingLost,
+    // which would serve that machine's own return: it would be back at once.)
+    GiveAway,
 };
-SeatTimeout onSeatTimeout(SeatState state);
+SeatTimeout onSeatTimeout(SeatState state, bool named, Stage stage);
 
 // The seat's connection broke (a socket error of the game's code, 102 for a lost peer).
 enum class SeatLoss {
@@ -166,14 +177,23 @@ struct JoinLossFacts {
 };
 JoinLoss onJoinLoss(const JoinLossFacts &facts);
 
-// HandshakeTimer ran out: the host said nothing for 10 s after a "Join" (or after its
-// "Version", before its "Secret"), or gave no answer to a "Resume".
+// A setting of the host's handshake ("SliderValues", "SetUID", "NumberOfPlayers") is the
+// seat's only once this machine holds the host's "Secret", which an honest host writes right
+// after its "Version": one that comes before it is no seat's, and takes nothing.
+enum class HandshakeSetting {
+    Take,
+    Skip,          // no join's attempt runs: skipped
+    AttemptFailed, // the handshake broke on the way: the next port
+};
+HandshakeSetting onHandshakeSetting(JoinState state);
+
+// HandshakeTimer ran out: the host's "Secret" has not come 10 s after a "Join" (whatever it
+// said before it, whatever windows are open), or the host gave no answer to a "Resume".
 enum class JoinTimeout {
     Nothing,
     AttemptFailed, // the join's attempt failed: the next port
     ReturnAgain,   // the return failed: its connection aborts, its own port again 5 s later
 };
-// gameWindow: a game window is open (a join's time-out never ends a running game).
-JoinTimeout onJoinTimeout(JoinState state, bool gameWindow);
+JoinTimeout onJoinTimeout(JoinState state);
 
 } // namespace net

@@ -139,12 +139,28 @@ void Join::takeSecret(const QString &secret)
     setState(JoinState::Seated, "Secret");
 }
 
+bool Join::takesSetting()
+{
+    switch (onHandshakeSetting(current)) {
+    case HandshakeSetting::Take:
+        return true;
+    case HandshakeSetting::Skip:
+        return false;
+    case HandshakeSetting::AttemptFailed:
+        qCInfo(lcNetMessages).noquote()
+            << QStringLiteral("Port %1 sent a setting of its handshake before its Secret: the attempt failed").arg(owner->PortTry);
+        attemptEnded(Attempt::Failed);
+        return false;
+    }
+    return false;
+}
+
 void Join::handshakeTimedOut()
 {
     // Started by a "Join" (stopped by the host's "Secret" or the attempt's end) or by a
-    // "Resume" (stopped by its answer or the connection's end). A join's game window means the
-    // game runs: a join's time-out never ends it.
-    switch (onJoinTimeout(current, Window1::current() != nullptr)) {
+    // "Resume" (stopped by its answer or the connection's end). No game window opens before
+    // the secret is held, so a join without it has no game to keep.
+    switch (onJoinTimeout(current)) {
     case JoinTimeout::Nothing:
         return;
     case JoinTimeout::AttemptFailed:

@@ -13,8 +13,10 @@
 //   "SeatTaken@"  the seat plays already: the next port
 //   "SeatBusy@"   another machine's handshake runs there: a failed attempt, the next port
 // A refused connection, or one lost, closed or silent for 10 s (HandshakeTimer) before this
-// machine has handled the host's "Secret", is a failed attempt too: what it left queued is
-// dropped, so no line of it is handled later as if it came on the next connection. Once the
+// machine has handled the host's "Secret", is a failed attempt too, and so is one whose host
+// sends a setting of its handshake before that "Secret": what it left queued is dropped, so
+// no line of it is handled later as if it came on the next connection, and none of its
+// settings is taken (no game window opens before the secret is held). Once the
 // last three attempts, one on each port, were all taken or refused, at least one taken, the
 // host plays a game without this machine (a program restarted while its game runs on): the
 // join ends with a box. A refusal counts there only once the host has answered this join: a
@@ -76,8 +78,12 @@ public:
     void answered(const QString &answer);
     // The host's "Secret" (checked by its receiver): the seat is this machine's.
     void takeSecret(const QString &secret);
+    // A setting of the host's handshake ("SliderValues", "SetUID", "NumberOfPlayers") has
+    // come: whether this machine takes it. Before the host's "Secret" it takes none, and the
+    // line ends the attempt as one broken on the way.
+    bool takesSetting();
     // HandshakeTimer: the host has not answered in 10 s: a "Join" (its "Secret" not yet
-    // handled) or a "Resume".
+    // handled, whatever windows are open) or a "Resume".
     void handshakeTimedOut();
     // The connection broke (the game's code: 102 lost, 103 no such host, 0 ignored).
     // callMade: the game was called before the close; cancelQueued: the host's "Cancelled"

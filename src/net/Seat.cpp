@@ -14,6 +14,7 @@
 
 #include <QTcpServer>
 #include <QTimer>
+#include <algorithm>
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
@@ -27,15 +28,32 @@ void Seat::attach(frmMain &window, qint64 index, framework::LineSocket *member, 
     deadline = timer;
 }
 
-void Seat::setState(SeatState to, const char *why)
+void Seat::setState(SeatState to, const char *why, bool ofHandshake)
 {
     if (to == current)
         return;
-    qCInfo(lcNetMessages).noquote() << QStringLiteral("seat %1: %2 -> %3 (%4)")
-                                           .arg(k)
-                                           .arg(QLatin1String(stateName(current)), QLatin1String(stateName(to)),
-                                                QLatin1String(why));
+    if (!ofHandshake || !quietHandshake)
+        qCInfo(lcNetMessages).noquote() << QStringLiteral("seat %1: %2 -> %3 (%4)")
+                                               .arg(k)
+                                               .arg(QLatin1String(stateName(current)), QLatin1String(stateName(to)),
+                                                    QLatin1String(why));
     current = to;
+    followNameClock();
+}
+
+void Seat::followNameClock()
+{
+    const bool runs = deadline && owner && nameClockRuns(current, isNamed, owner->netStage());
+    if (runs == nameClockOn)
+        return;
+    nameClockOn = runs;
+    if (runs) {
+        deadline->start(int(std::clamp<qint64>(nameMsLeft, 0, frmMain::nameDeadlineMs)));
+        return;
+    }
+    // Stopped by a loss: the rest counts once the machine is back.
+    nameMsLeft = std::max(deadline->remainingTime(), 0);
+    deadline->stop();
 }
 
 void Seat::placeForTest(SeatState state, const QString &secret, bool named, const QStringList &givenAway)
@@ -43,29 +61,42 @@ void Seat::placeForTest(SeatState state, const QString &secret, bool named, cons
     seatSecret = secret;
     isNamed = named;
     earlierSecrets = givenAway;
+    nameMsLeft = frmMain::nameDeadlineMs;
     setState(state, "placed by a test");
+    followNameClock();
 }
 
 void Seat::beginHandshake()
 {
     // A new machine on the seat: a secret of its own, and it names its player afresh before
-    // the gate opens.
+    // the gate opens, in its own time.
     seatSecret = frmMain::newSeatSecret();
     isNamed = false;
-    setState(SeatState::Greeting, "Join");
+    nameMsLeft = frmMain::nameDeadlineMs;
+    setState(SeatState::Greeting, "Join", true);
+}
+
+void Seat::markNamed()
+{
+    isNamed = true;
+    followNameClock();
 }
 
 void Seat::acknowledged()
 {
-    // Acknowledged on a connection since lost: the seat is away, its return served.
-    setState(afterSecretAck(current), "SecretAck");
+    // The handshake's time ends; seated, the time to name the player begins. Acknowledged on a
+    // connection since lost: the seat is away, its return served.
     deadline->stop();
+    setState(afterSecretAck(current), "SecretAck");
 }
 
 void Seat::refuse(const QString &firstLine)
 {
-    qCWarning(lcNetMessages).noquote() << "Seat" << k << "refused: its first line was" << firstLine.left(60)
-                                       << "where this version expects SecretAck";
+    // A stranger may answer wrongly as often as it likes.
+    static LogRate rate;
+    if (const qint64 heldBack = rate.take(); heldBack >= 0)
+        qCWarning(lcNetMessages).noquote() << "Seat" << k << "refused: its first line was" << firstLine.left(60)
+                                           << "where this version expects SecretAck" << moreSince(heldBack);
     line->Write(QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
                                "same version@")
                     .arg(owner->NetworkVersion) +
@@ -73,29 +104,57 @@ void Seat::refuse(const QString &firstLine)
     line->Close();
     forgetMachine();
     deadline->stop();
-    setState(SeatState::Empty, "refused");
+    setState(SeatState::Empty, "refused", true);
 }
 
 void Seat::timedOut()
 {
-    switch (onSeatTimeout(current)) {
+    switch (onSeatTimeout(current, isNamed, owner->netStage())) {
     case SeatTimeout::Forget:
         reset();
         return;
     case SeatTimeout::HoldForReturn:
-        qCInfo(lcNetMessages).noquote() << "Seat" << k << ": no answer to the handshake in time; the connection closes";
+        if (!quietHandshake)
+            qCInfo(lcNetMessages).noquote() << "Seat" << k << ": no answer to the handshake in time; the connection closes";
         // Held for its machine's return (it may have its secret already), free for a new one.
-        setState(SeatState::GreetingLost, "no SecretAck in time");
+        setState(SeatState::GreetingLost, "no SecretAck in time", true);
         line->hold();
         line->Close();
+        return;
+    case SeatTimeout::GiveAway:
+        // A name that came in time waits in the pump's queue behind a stalled host: the
+        // machine named its player, and the pump will mark it so.
+        for (const QString &queued : line->queuedLines())
+            if (queued.section(u'@', 0, 0).compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+                return;
+        giveAway();
         return;
     case SeatTimeout::Nothing:
         return;
     }
 }
 
+void Seat::giveAway()
+{
+    qCInfo(lcNetMessages).noquote() << "Seat" << k << ": its machine named no player in time; the connection closes";
+    line->Close();
+    giveAwaySecret();
+    forgetMachine();
+    setState(SeatState::Empty, "no Name in time");
+}
+
+void Seat::giveAwaySecret()
+{
+    if (seatSecret.isEmpty())
+        return;
+    earlierSecrets.append(seatSecret);
+    if (earlierSecrets.size() > kMaxGivenAway)
+        earlierSecrets.remove(0, earlierSecrets.size() - kMaxGivenAway);
+}
+
 void Seat::lose()
 {
+    newProgramNoted = false;
     setState(SeatState::Away, "lost");
     line->hold();
     owner->connectionLost();
@@ -115,7 +174,7 @@ void Seat::lost(int code, bool pauseListening, bool callMade)
     case SeatLoss::HoldHandshake:
         // The handshake broke before its answer was handled: the seat is held for its
         // machine's return, and free for a new machine's "Join".
-        setState(SeatState::GreetingLost, "lost");
+        setState(SeatState::GreetingLost, "lost", true);
         line->hold();
         deadline->stop();
         break;
@@ -183,6 +242,9 @@ void Seat::reset()
     seatSecret.clear();
     earlierSecrets.clear();
     isNamed = false;
+    // A new lobby: its first handshakes are logged whole again.
+    handshakes = 0;
+    quietHandshake = false;
     setState(SeatState::Empty, "reset");
 }
 

@@ -2,16 +2,17 @@
 // (the LineSocket that stays the same object across the seat's connections, so its streams,
 // log and queued lines outlive any one of them), its listener on BasePort + k and the door
 // that reads every new connection's first line there (net/Seat_door.cpp), its handshake and
-// the handshake's deadline, its returns (net/Seat_return.cpp), its secret and whether its
-// player has named itself, and one state. The state is private and changes in one place,
-// which writes each change to the network log; what each event does in each state is decided
-// by net/ConnectionRules.h. frmMain owns the three seats, hands them the events of its design
-// entry points, and keeps the windows, the boxes, the start gate and the message pump; the
-// seat calls back into it only for those.
+// the handshake's deadline, the time its machine has to name its player, its returns
+// (net/Seat_return.cpp), its secret and whether its player has named itself, and one state.
+// The state is private and changes in one place, which writes each change to the network log;
+// what each event does in each state is decided by net/ConnectionRules.h. frmMain owns the
+// three seats, hands them the events of its design entry points, and keeps the windows, the
+// boxes, the start gate and the message pump; the seat calls back into it only for those.
 #pragma once
 
 #include "net/ConnectionRules.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,21 @@ namespace net {
 
 class SeatListener;
 
+// A line that a stranger can make the host write as often as it likes goes at most once a
+// second; the next one written says how many were held back meanwhile.
+class LogRate {
+public:
+    // -1: this line is held back (and counted); otherwise it is written, and this many were
+    // held back since the last one. A line written always still restarts the second.
+    qint64 take(bool always = false);
+
+private:
+    QElapsedTimer lastWritten;
+    qint64 heldBack = 0;
+};
+// "(and N more since)" for N lines held back, else nothing.
+QString moreSince(qint64 heldBack);
+
 // Where a new connection came from, as the door counts connections: an IPv6 address by its
 // /64, an IPv4 one (IPv4-mapped or not) by the whole address.
 struct PeerKey {
@@ -43,6 +59,15 @@ public:
     // The host gives a seat's handshake this long to be acknowledged (a client's own wait
     // for its host's first line is as long).
     static constexpr int kGreetingMs = 10000;
+    // Before the game a seated machine names its player within this much of its connected
+    // time after its "SecretAck", or loses the seat.
+    static constexpr int kNameMs = 10000;
+    // The secrets of the machines a new one replaced that are kept, newest last: a handshake
+    // loop cannot grow the list, and an older machine's return is told "not playing" instead.
+    static constexpr qsizetype kMaxGivenAway = 8;
+    // Each seat writes the whole of its first handshakes of a lobby to the network log, then at
+    // most one handshake's lines a second.
+    static constexpr qint64 kHandshakesLoggedInFull = 3;
     // The new connections read at once on one port, lingering answered ones included. The
     // oldest of the address that holds the most gives way to a newer one, so strangers cannot
     // keep a seat's own machine out, and what they can make the host hold stays bounded.
@@ -71,12 +96,13 @@ public:
     SeatState state() const { return current; }
     // The secret drawn for the seat's machine at its handshake. Never logged.
     const QString &secret() const { return seatSecret; }
-    // The secrets of earlier machines whose seat a new machine took before the game began;
-    // their return is told so.
+    // The secrets of earlier machines whose seat a new machine took before the game began, or
+    // that named no player in time, the newest kMaxGivenAway; their return is told so.
     const QStringList &givenAway() const { return earlierSecrets; }
     // The seat's player has given its name ("Name") in this game.
     bool named() const { return isNamed; }
-    void markNamed() { isNamed = true; }
+    // Its name has come: the seat's time to name it stops.
+    void markNamed();
     // The listener on BasePort + index, made at the seat's first listen.
     SeatListener *listener() const { return server; }
     // The seat's new connections, oldest first.
@@ -113,7 +139,8 @@ public:
     // The handshake was answered with anything else: the machine runs another version. It is
     // told so ("Refused@…") and closed, and the seat is free again.
     void refuse(const QString &firstLine);
-    // The seat's timer ran out (SeatTimer<k>).
+    // The seat's timer ran out (SeatTimer<k>): the handshake's, the time to name the player
+    // (net::nameClockRuns), or a cancelled seat's.
     void timedOut();
     // The seat's connection broke. pauseListening: it was dropped for passing its member's
     // caps, so its port listens again only after frmMain::listenPauseMs. callMade: the game
@@ -137,8 +164,18 @@ public:
                       const QStringList &givenAway = {});
 
 private:
-    // The one place the state changes; each change is logged with its cause.
-    void setState(SeatState to, const char *why);
+    // The one place the state changes; each change is logged with its cause, except a
+    // handshake's own (ofHandshake) while that handshake is not logged (quietHandshake). The
+    // time to name the player follows every change.
+    void setState(SeatState to, const char *why, bool ofHandshake = false);
+    // Starts the time to name the player, with what is left of it, where it runs now; stops it,
+    // keeping what is left, where it no longer does.
+    void followNameClock();
+    // The seated machine named no player in time: the seat goes to the next "Join".
+    void giveAway();
+    // The machine's secret, if any, joins the given-away ones (the oldest dropped past
+    // kMaxGivenAway).
+    void giveAwaySecret();
     // The seat is away (lost once it held its secret): its return is awaited.
     void lose();
     // The machine's secret, named mark and streams go (the lines still queued with them).
@@ -175,11 +212,23 @@ private:
     // The connections the door has answered, each followed until it has finished, whichever
     // way it ends (closed by either side, cut off, turned away, dropped with the seat).
     QList<QPointer<QTcpSocket>> answers;
-    // The handshake's time (greetingDeadlineMs), or a cancelled seat's time to listen on.
+    // The handshake's time (greetingDeadlineMs), a seated machine's time to name its player
+    // (nameDeadlineMs), or a cancelled seat's time to listen on.
     QTimer *deadline = nullptr;
     QString seatSecret;
     QStringList earlierSecrets;
     bool isNamed = false;
+    // A new program's "Join" came while the seat was away in the game; told once an away spell.
+    bool newProgramNoted = false;
+    // The time to name the player: whether the seat's timer counts it now, and what is left
+    // of it while it does not.
+    bool nameClockOn = false;
+    qint64 nameMsLeft = 0;
+    // The handshakes of this lobby, the rate at which later ones are logged, and whether the
+    // one under way is left out of the log.
+    qint64 handshakes = 0;
+    LogRate handshakeLog;
+    bool quietHandshake = false;
     SeatState current = SeatState::Empty;
 };
 

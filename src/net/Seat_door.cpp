@@ -36,18 +36,27 @@ Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
 namespace net {
 
+qint64 LogRate::take(bool always)
+{
+    if (!always && lastWritten.isValid() && lastWritten.elapsed() < 1000) {
+        ++heldBack;
+        return -1;
+    }
+    lastWritten.start();
+    return std::exchange(heldBack, 0);
+}
+
+QString moreSince(qint64 heldBack)
+{
+    return heldBack > 0 ? QStringLiteral("(and %1 more since)").arg(heldBack) : QString();
+}
+
 void Seat::logAtTheDoor(qint64 index, const QString &what)
 {
-    static QElapsedTimer lastLogged;
-    static qint64 unlogged = 0;
-    if (lastLogged.isValid() && lastLogged.elapsed() < 1000) {
-        ++unlogged;
-        return;
-    }
-    qCInfo(lcNetMessages).noquote() << QStringLiteral("A connection on seat %1's port: %2").arg(index).arg(what)
-                                    << (unlogged > 0 ? QStringLiteral("(and %1 more since)").arg(unlogged) : QString());
-    lastLogged.start();
-    unlogged = 0;
+    static LogRate rate;
+    if (const qint64 heldBack = rate.take(); heldBack >= 0)
+        qCInfo(lcNetMessages).noquote() << QStringLiteral("A connection on seat %1's port: %2").arg(index).arg(what)
+                                        << moreSince(heldBack);
 }
 
 bool Seat::listen()
@@ -157,7 +166,14 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
         return answerArrival(socket, QStringLiteral("SeatBusy@"), false);
     case JoinAnswer::Taken:
         logAtTheDoor(k, QStringLiteral("a join on a seat that is playing; answered taken"));
-        return answerArrival(socket, QStringLiteral("SeatTaken@"), false);
+        answerArrival(socket, QStringLiteral("SeatTaken@"), false);
+        // The seat's own player may be the one knocking, from a program started again: the
+        // host, waiting behind its drop window, should know that this wait may be for nothing.
+        if (current == SeatState::Away && !newProgramNoted) {
+            newProgramNoted = true;
+            owner->newProgramAtSeat(k);
+        }
+        return;
     case JoinAnswer::TurnAway:
         return turnAway(socket, networkSeat ? "the game was cancelled" : "not a network seat");
     }
@@ -168,12 +184,17 @@ void Seat::greet(QTcpSocket *socket)
     takeArrival(socket);
     socket->disconnect(owner);
     // A machine that held the seat before is told, if it comes back, that it lost it.
-    if (!seatSecret.isEmpty())
-        earlierSecrets.append(seatSecret);
-    qCInfo(lcNetMessages).noquote() << "Seat" << k << ": a new machine joined"
-                                    << (current == SeatState::Empty
-                                            ? QString()
-                                            : QStringLiteral("in place of one %1").arg(QLatin1String(stateName(current))));
+    giveAwaySecret();
+    // A stranger may join and leave as often as it likes: past the lobby's first few, the
+    // seat's handshakes are logged once a second, each with a count of those left out.
+    const qint64 heldBack = handshakeLog.take(++handshakes <= kHandshakesLoggedInFull);
+    quietHandshake = heldBack < 0;
+    if (!quietHandshake)
+        qCInfo(lcNetMessages).noquote() << "Seat" << k << ": a new machine joined"
+                                        << (current == SeatState::Empty
+                                                ? QString()
+                                                : QStringLiteral("in place of one %1").arg(QLatin1String(stateName(current))))
+                                        << moreSince(heldBack);
     // The seat's streams begin with this connection; what an earlier one left queued goes.
     line->adopt(socket);
     line->clearPending();

@@ -110,6 +110,30 @@ void frmClientDropped::PushButton1_Action()
     endGame(this, true);
 }
 
+void frmClientDropped::addNote(const QString &text)
+{
+    if (!noteLabel) {
+        noteLabel = new QLabel(this);
+        noteLabel->setObjectName(QStringLiteral("Note"));
+        noteLabel->setFont(systemFont12());
+        noteLabel->setWordWrap(true);
+        noteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        noteLabel->show();
+    }
+    // One paragraph a seat: each away seat's note stays until the window goes.
+    const QString before = noteLabel->text();
+    noteLabel->setText(before.isEmpty() ? text : before + QStringLiteral("\n\n") + text);
+    // Just below the label and as wide; the buttons move down by the note's height and a gap.
+    const QRect label = StaticText1->geometry();
+    const int top = label.bottom() + 7;
+    const int height = noteLabel->heightForWidth(label.width());
+    noteLabel->setGeometry(label.left(), top, label.width(), height);
+    const int grown = height + 7;
+    PushButton1->move(349, 53 + grown);
+    PushButton2->move(20, 53 + grown);
+    setFixedSize(449, 95 + grown);
+}
+
 frmHostDropped::frmHostDropped() : DroppedWindow(QStringLiteral("frmHostDropped"), QSize(457, 88))
 {
     StaticText1 = new QLabel(QStringLiteral("Lost connection to host. Attempting to reconnect..."), this);

@@ -36,9 +36,14 @@ public:
     static frmClientDropped *current();
     QPushButton *PushButton2 = nullptr;
     void PushButton1_Action();
+    // A note under the label (made by the first one): the window grows by the note's height
+    // and the buttons move down with it, so the label and the buttons stay as they are.
+    void addNote(const QString &text);
+    QLabel *note() const { return noteLabel; }
 
 private:
     frmClientDropped();
+    QLabel *noteLabel = nullptr;
 };
 
 class frmHostDropped : public DroppedWindow {

@@ -1,35 +1,65 @@
-// The lobby's ends, before a network game begins: on the host, a handshake refused (its one box
-// at a time) and the host's Cancel; on a client, its game ended before it began (no final
-// score: the set-up window comes back with one box) and a join given up.
+// The lobby's ends, before a network game begins: on the host, a handshake refused (its box, one
+// at a time and at most one a minute) and the host's Cancel; on a client, its game ended before
+// it began (no final score: the set-up window comes back with one box) and a join given up.
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "net/frmDropped.h"
 #include "setup/frmMain.h"
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
+
+namespace {
+
+// A minute between two boxes about refused handshakes, from the close of the first.
+constexpr qint64 kRefusalBoxGapMs = 60000;
+
+qint64 refusalNow()
+{
+    static const QElapsedTimer steady = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return frmMain::refusalClock ? frmMain::refusalClock() : steady.elapsed();
+}
+
+} // namespace
 
 void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
 {
     netSeat(index).refuse(firstLine);
-    // One box at a time, and never inside the message pump: the other seats' lines go on
-    // while it is open, and a machine that knocks again and again is only logged.
-    if (handshakeBoxOpen)
+    // One box at a time, never inside the message pump (the other seats' lines go on while it
+    // is open), and a minute at least between the close of one and the next: a machine that
+    // answers wrongly again and again must leave the host's player the window, its Cancel
+    // included. The rest are counted, and the next box says how many.
+    if (handshakeBoxOpen || (handshakeBoxClosedAt >= 0 && refusalNow() - handshakeBoxClosedAt < kRefusalBoxGapMs)) {
+        ++refusedSinceBox;
         return;
+    }
     handshakeBoxOpen = true;
     const qint64 port = BasePort + index;
-    QTimer::singleShot(0, this, [this, port] {
+    const qint64 more = std::exchange(refusedSinceBox, 0);
+    QTimer::singleShot(0, this, [this, port, more] {
         struct Closed {
-            bool &open;
-            ~Closed() { open = false; }
-        } closed{handshakeBoxOpen};
+            frmMain &f;
+            ~Closed()
+            {
+                f.handshakeBoxOpen = false;
+                f.handshakeBoxClosedAt = refusalNow();
+            }
+        } closed{*this};
         framework::guarded([&] {
-            Module1::ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused: it runs another "
+            const QString since = more > 0 ? QStringLiteral(", and %1 more since").arg(more) : QString();
+            Module1::ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused%2: it runs another "
                                                    "version of Tallorn. Every machine in a game needs the same version.")
-                                        .arg(port),
+                                        .arg(port)
+                                        .arg(since),
                                     1);
         });
     });

@@ -225,6 +225,17 @@ public:
     // The fields "company, square" of a move, in range, in turn and about a laid square.
     bool companyOnLaidSquare(qint64 &kc, qint64 &square);
 
+    // A setting of the host's handshake is this machine's only once its join holds the host's
+    // secret: a host that sends one before it gave no seat, and the join's attempt ends there
+    // (net::Join::takesSetting), so no game window of that host's is left behind.
+    bool forThisSeat() const
+    {
+        if (f.netJoin().takesSetting())
+            return true;
+        skip("before the host's Secret");
+        return false;
+    }
+
     void relay() const
     {
         if (Module1::isHost)
@@ -420,6 +431,8 @@ void Receiver::StartingPlayer()
 
 void Receiver::SetUID()
 {
+    if (!forThisSeat())
+        return;
     const double v = in.number();
     if (!within(v, 1, kMaxUID))
         return skip("not an identity");
@@ -432,6 +445,8 @@ void Receiver::SetUID()
 void Receiver::NumberOfPlayers()
 {
     using namespace Module1;
+    if (!forThisSeat())
+        return;
     if (Window1 *running = Window1::current(); running && !running->finished())
         return skip("a game is running");
     const double n = in.next();
@@ -754,6 +769,8 @@ void Receiver::StartPlay()
 void Receiver::SliderValues()
 {
     using namespace Module1;
+    if (!forThisSeat())
+        return;
     if (Window1 *running = Window1::current(); running && !running->finished())
         return skip("a game is running");
     const qint64 zoning = std::clamp<qint64>(in.integer(), 4, 10);

@@ -122,6 +122,21 @@ void frmMain::returnRefused(const QString &reason)
     }
 }
 
+void frmMain::newProgramAtSeat(qint64 index)
+{
+    Window1 *w = Window1::current();
+    if (!w || Module1::GameOver)
+        return;
+    const QString name = Module1::gOtherPlayers[index]->Name;
+    const QString note = QStringLiteral("A new program asked to join on %1's port. A program that was closed and "
+                                        "started again cannot take its seat back; if %1 is not coming back, End Game "
+                                        "ends the game.")
+                             .arg(name);
+    frmClientDropped::get()->addNote(note);
+    // The host's own log only: a Join carries no name, so nothing of it is the other seats'.
+    w->appendLogLine(note);
+}
+
 void frmMain::endGameRefused(const QString &reason)
 {
     const QString text = QStringLiteral("The game cannot resume: ") + reason + QStringLiteral(".");

@@ -247,8 +247,11 @@ public:
     // A seat is away (host: 1-3; client: 1, the host).
     bool anySeatAway() const;
     // Host: the first line of seat k's connection has come and is not "SecretAck": the
-    // machine runs another version; it is told so and closed. One box at a time says so.
+    // machine runs another version; it is told so and closed. A box says so, at most one a
+    // minute (counted from the last one's close); the next counts the refusals between.
     void refuseHandshake(qint64 index, const QString &firstLine);
+    // The clock (ms) that spaces those boxes: a steady clock when unset. Tests move it on.
+    static inline std::function<qint64()> refusalClock;
     // Moved on by each stopNetwork(), so a wait can tell that the game's network is gone.
     qint64 netEpoch = 0;
     // Host: a seat dropped for sending or leaving unread more than its member may hold is
@@ -276,6 +279,9 @@ public:
     static constexpr qsizetype kMaxCandidateBytes = 256;
     // A seat's handshake waits this long for its "SecretAck" (tests shorten it).
     static inline int greetingDeadlineMs = net::Seat::kGreetingMs;
+    // Before the game a seated machine names its player within this much connected time
+    // after its "SecretAck" (tests change it).
+    static inline int nameDeadlineMs = net::Seat::kNameMs;
     // A connection answered "Version" is closed once its machine has closed it, or after this.
     static inline int versionLingerMs = 10000;
     // Host: the Cancel of a game that has not begun. Each seat with a connection is told
@@ -312,6 +318,10 @@ public:
     void seatBack(bool wasAway);
     // Host: a seat's return could not be served: its drop window says why.
     void returnRefused(const QString &reason);
+    // Host: a new program asked to join on seat k's port while the seat is away in the game
+    // (a player's program closed and started again, which cannot take the seat back): the
+    // drop window and the host's own game log say so, once for each away spell.
+    void newProgramAtSeat(qint64 index);
     // Client: the return could not be served; the reason is shown and the game ends.
     void endGameRefused(const QString &reason);
 
@@ -330,8 +340,11 @@ private:
     void WireSocket(qint64 index);
 
     // ---- net/frmMain_lobby.cpp ----
-    // Host: a box about a refused handshake is open (one at a time; the rest are logged).
+    // Host: a box about a refused handshake is open; when the last one closed (on
+    // refusalClock, -1 before any); the refusals since the last box opened.
     bool handshakeBoxOpen = false;
+    qint64 handshakeBoxClosedAt = -1;
+    qint64 refusedSinceBox = 0;
 
     // Host: seats 1-3 (index 0 unused); client: its join on member 1.
     std::array<net::Seat, 4> seats{};

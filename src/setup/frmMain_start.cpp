@@ -28,6 +28,13 @@ QString strippedName(const QString &typed)
     return name;
 }
 
+// The name a computer seat plays under: the player's choice for that opponent, as the
+// set-up window names the seats when it opens.
+QString computerName(qint64 seat)
+{
+    return Module1::myINI ? Module1::OpponentName(seat) : QStringLiteral("Computer #%1").arg(seat);
+}
+
 bool refusedBlank(const QString &text, const QString &message, qint64 icon)
 {
     if (!text.trimmed().isEmpty())
@@ -70,6 +77,12 @@ try {
         Module1::gOtherPlayers[1]->Type = PopupMenu2->currentIndex() + 1;
         Module1::gOtherPlayers[2]->Type = PopupMenu3->currentIndex() + 1;
         Module1::gOtherPlayers[3]->Type = PopupMenu4->currentIndex() + 1;
+        // A computer on seat 1 or 2 takes its name from the preferences, as a single-player
+        // start names it: the name the seat kept is the last joiner's, and a computer must not
+        // play under the name of a player who left (or who joins this game on another seat).
+        for (qint64 seat = 1; seat <= 2; ++seat)
+            if (Module1::gOtherPlayers[seat]->Type == 1)
+                Module1::gOtherPlayers[seat]->Name = computerName(seat);
         if (Module1::gOtherPlayers[3]->Type == 3) {
             Module1::NumberOfPlayers = 3;
             Module1::gOtherPlayers[3]->Name = QStringLiteral("Not Playing");

@@ -107,13 +107,15 @@ protected:
         // as the host accepts); a test of the seat's own time fires the seat's timer.
         frmMain::candidateDeadlineMs = kOutOfReachMs;
         frmMain::greetingDeadlineMs = kOutOfReachMs;
+        frmMain::nameDeadlineMs = kOutOfReachMs;
         frmMain::cancelledListenMs = kOutOfReachMs;
     }
     // Longer than any test may run.
     static constexpr int kOutOfReachMs = 10 * 60 * 1000;
     // A first-line deadline that a connection saying nothing reaches soon.
     static constexpr int kSilenceMs = 500;
-    // The seat's timer (its handshake's time, a cancelled seat's time to listen) runs out now.
+    // The seat's timer (its handshake's time, a seated machine's time to name its player, a
+    // cancelled seat's time to listen) runs out now.
     static void seatTimeRunsOut(qint64 k)
     {
         QTimer *timer = frmMain::get().netSeat(k).timer();
@@ -124,7 +126,9 @@ protected:
     {
         frmMain::candidateDeadlineMs = 3000;
         frmMain::greetingDeadlineMs = net::Seat::kGreetingMs;
+        frmMain::nameDeadlineMs = net::Seat::kNameMs;
         frmMain::cancelledListenMs = 60000;
+        frmMain::refusalClock = nullptr;
         frmMain::listenPauseMs = 1000;
         frmMain::get().ReEnableForm();
         closeFinalScores();

@@ -3,6 +3,7 @@
 #include "net/ConnectionRules.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace net;
 
@@ -89,7 +90,37 @@ TEST(SeatRules, TheHandshakesAnswerAReturnAndTheTimerMoveTheSeat)
         EXPECT_EQ(afterReturn(r.state, true), r.served) << stateName(r.state);
         EXPECT_EQ(afterReturn(r.state, false), r.refused) << stateName(r.state);
         EXPECT_EQ(afterSecretAck(r.state), r.acked) << stateName(r.state);
-        EXPECT_EQ(onSeatTimeout(r.state), r.timeout) << stateName(r.state);
+        EXPECT_EQ(onSeatTimeout(r.state, true, Stage::Lobby), r.timeout) << stateName(r.state);
+    }
+}
+
+TEST(SeatRules, BeforeTheGameASeatedMachineThatNamesNoPlayerInItsConnectedTimeLosesTheSeat)
+{
+    struct Row {
+        SeatState state;
+        bool named;
+        Stage stage;
+        bool clockRuns;
+        SeatTimeout timeout;
+    };
+    const Row rows[] = {
+        {SeatState::Seated, false, Stage::Lobby, true, SeatTimeout::GiveAway},
+        {SeatState::Seated, true, Stage::Lobby, false, SeatTimeout::Nothing},
+        // In the game every seat has named its player (a test's plain seat need not).
+        {SeatState::Seated, false, Stage::Game, false, SeatTimeout::Nothing},
+        // A loss stops the time: the seat is held for its machine's return.
+        {SeatState::Away, false, Stage::Lobby, false, SeatTimeout::Nothing},
+        // The handshake's own time and a cancelled seat's are as they were.
+        {SeatState::Greeting, false, Stage::Lobby, false, SeatTimeout::HoldForReturn},
+        {SeatState::GreetingLost, false, Stage::Lobby, false, SeatTimeout::Nothing},
+        {SeatState::Cancelled, false, Stage::Lobby, false, SeatTimeout::Forget},
+        {SeatState::Empty, false, Stage::Lobby, false, SeatTimeout::Nothing},
+    };
+    for (const Row &r : rows) {
+        const std::string row = std::string(stateName(r.state)) + (r.named ? " named" : " unnamed") +
+                                (r.stage == Stage::Lobby ? " lobby" : " game");
+        EXPECT_EQ(nameClockRuns(r.state, r.named, r.stage), r.clockRuns) << row;
+        EXPECT_EQ(onSeatTimeout(r.state, r.named, r.stage), r.timeout) << row;
     }
 }
 
@@ -234,21 +265,24 @@ TEST(JoinRules, ALostConnectionMovesTheJoinByItsStateUnlessTheGameEndedThere)
     }
 }
 
-TEST(JoinRules, TheHostsSilenceEndsAJoinsAttemptOrAReturnButNeverARunningGame)
+TEST(JoinRules, TheHostsSilenceEndsAJoinsAttemptOrAReturnAndItsSettingsWaitForItsSecret)
 {
     struct Row {
         JoinState state;
-        JoinTimeout noWindow, window;
+        JoinTimeout timeout;
+        HandshakeSetting setting;
     };
     const Row rows[] = {
-        {JoinState::Empty, JoinTimeout::Nothing, JoinTimeout::Nothing},
-        {JoinState::Greeting, JoinTimeout::AttemptFailed, JoinTimeout::Nothing},
-        {JoinState::Seated, JoinTimeout::Nothing, JoinTimeout::Nothing},
-        {JoinState::Away, JoinTimeout::Nothing, JoinTimeout::Nothing},
-        {JoinState::Returning, JoinTimeout::ReturnAgain, JoinTimeout::ReturnAgain},
+        {JoinState::Empty, JoinTimeout::Nothing, HandshakeSetting::Skip},
+        // Guards the fault where a host's settings before its "Secret" opened a game window,
+        // which then kept the attempt alive for ever.
+        {JoinState::Greeting, JoinTimeout::AttemptFailed, HandshakeSetting::AttemptFailed},
+        {JoinState::Seated, JoinTimeout::Nothing, HandshakeSetting::Take},
+        {JoinState::Away, JoinTimeout::Nothing, HandshakeSetting::Take},
+        {JoinState::Returning, JoinTimeout::ReturnAgain, HandshakeSetting::Take},
     };
     for (const Row &r : rows) {
-        EXPECT_EQ(onJoinTimeout(r.state, false), r.noWindow) << stateName(r.state);
-        EXPECT_EQ(onJoinTimeout(r.state, true), r.window) << stateName(r.state);
+        EXPECT_EQ(onJoinTimeout(r.state), r.timeout) << stateName(r.state);
+        EXPECT_EQ(onHandshakeSetting(r.state), r.setting) << stateName(r.state);
     }
 }

@@ -204,6 +204,57 @@ TEST_F(HostConnections, ARestartedProgramIsToldTheSeatIsTakenAndTheSeatCanStillR
     EXPECT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
 }
 
+// A restarted program cannot take its seat back, and the host waiting behind its drop window
+// would otherwise wait for nothing without knowing it: the first "Join" of the away spell
+// puts a note under the label and a line in the host's own log. Nothing goes on the wire.
+TEST_F(HostConnections, NewProgramsOnAnAwaySeatsPortAreNotedOnceOnTheHostOnly)
+{
+    seat(1).Name = QStringLiteral("Bart");
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    Window1 *w = game.w;
+    game.first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    frmClientDropped *d = frmClientDropped::current();
+    const QSize before = d->size();
+    const qint64 sent1 = f.linesSent(1), sent3 = f.linesSent(3);
+
+    for (int i = 0; i < 3; ++i) {
+        RawPeer restarted;
+        ASSERT_TRUE(restarted.joinSeat(quint16(frmMain::BasePort + 1)));
+        EXPECT_TRUE(waitUntil([&] { return restarted.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
+        EXPECT_EQ(restarted.lines(1), QStringList{"SeatTaken@"});
+    }
+    const QString note = QStringLiteral(
+        "A new program asked to join on Bart's port. A program that was closed and started again cannot take its "
+        "seat back; if Bart is not coming back, End Game ends the game.");
+    ASSERT_TRUE(d->note());
+    EXPECT_EQ(d->note()->text(), note);
+    EXPECT_EQ(w->GameLog.filter(note).size(), 1);
+    EXPECT_EQ(d->StaticText1->text(), QStringLiteral("Lost connection to client. Attempting to reconnect...."));
+    EXPECT_EQ(d->PushButton1->text(), QStringLiteral("End Game"));
+    EXPECT_EQ(d->PushButton2->text(), QStringLiteral("Convert Player To Computer Controlled"));
+    EXPECT_EQ(d->width(), before.width());
+    EXPECT_EQ(d->height() - before.height(), d->PushButton1->y() - 53) << "grown by the note only";
+    EXPECT_GT(d->PushButton1->y(), d->note()->geometry().bottom());
+    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty())
+        d->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmClientDropped_note.png"));
+    EXPECT_EQ(f.linesSent(1), sent1);
+    EXPECT_EQ(f.linesSent(3), sent3);
+
+    // The seat comes back; the next line either seat gets is the game's own.
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(game.first->secret, kHandshakeLines));
+    EXPECT_EQ(back.lines(1), QStringList{"Resumed@1@"});
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+    const qint64 heard3 = game.third->settled().size();
+    w->Add2List(QStringLiteral("after the return"), -1);
+    EXPECT_EQ(back.lines(2).value(1), QStringLiteral("TextOut@after the return@"));
+    EXPECT_EQ(game.third->lines(int(heard3) + 1).value(int(heard3)), QStringLiteral("TextOut@after the return@"));
+}
+
 // A return the logs cannot serve is answered with the reason, which the host's
 // lost-connection window shows; the seat stays away. (BoundsTest has the host's own log
 // overrun: a seat that stopped reading.)
@@ -227,11 +278,15 @@ TEST_F(HostConnections, AReturnTheSeatsLogCannotServeIsRefusedWithItsReason)
 
 // A copy of another version answers the handshake with something else than this version's
 // "SecretAck": it is told why and closed, the host says who was refused, and the seat's
-// port takes the next machine.
+// port takes the next machine. (The two copies come a minute apart: the host shows at most
+// one such box a minute.)
 TEST_F(HostConnections, ACopyOfAnotherVersionIsRefusedAtTheHandshake)
 {
     frmMain::get().Timer3->start();
+    qint64 minutes = 0;
+    frmMain::refusalClock = [&] { return minutes * 60 * 1000; };
     for (const char *first : {"Name@Old@\r", "SecretAck@6@\r"}) {
+        ++minutes;
         MessageBoxRecorder boxes;
         auto old = join(2);
         ASSERT_EQ(old->lines(kHandshakeLines).size(), kHandshakeLines);

@@ -4,6 +4,8 @@
 // game has not begun ends it with one box and no final score.
 #include "net/ConnectionFixtures.h"
 
+#include <QElapsedTimer>
+
 using namespace testsupport;
 using namespace testsupport::connections;
 
@@ -298,3 +300,66 @@ TEST_F(ClientConnections, AGameThatHasNotBegunEndsWithOneBoxAndNoFinalScore)
         EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1 || server.hasPendingConnections(); }, 300));
     }
 }
+
+// Guards the fault where a host that wrote its settings before its "Secret" left a game window
+// of its own behind: the next port's host then had its handshake skipped ("a game is
+// running") and its secret taken, and the player sat in that host's four-player game behind a
+// three-player window built from the first host's settings. With the first host's connection
+// kept open the join had no deadline at all. Such a setting ends the attempt, whether that
+// host then closes or says no more, and the next port is tried 5 s later.
+class ASettingBeforeTheSecret : public ClientConnections, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ASettingBeforeTheSecret, OpensNoWindowAndTheNextPortsHostSetsTheGameUp)
+{
+    const bool keepsOpen = GetParam();
+    frmMain &f = frmMain::get();
+    f.show();
+    const qint64 b = frmMain::BasePort;
+    QTcpServer broken;
+    QTcpServer real;
+    ASSERT_TRUE(broken.listen(QHostAddress::LocalHost, quint16(b + 1)));
+    ASSERT_TRUE(real.listen(QHostAddress::LocalHost, quint16(b + 2)));
+    auto first = hostAccepts(broken);
+    ASSERT_TRUE(first);
+    QElapsedTimer since;
+    since.start();
+    // Three players, sliders and identities of its own, and no secret.
+    first->send("Version@8@\rSliderValues@9@20@8000@\rSetUID@602@\rSetUID@603@\rSetUID@604@\rSetUID@601@\r"
+                "NumberOfPlayers@3@603@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.netJoin().state() == net::JoinState::Empty || f.linesHandled(1) == 7; }));
+    if (!keepsOpen)
+        first->sock->disconnectFromHost();
+
+    // The next attempt comes by itself.
+    ASSERT_TRUE(waitUntil([&] { return real.hasPendingConnections(); }, 20000));
+    EXPECT_LE(since.elapsed(), 15000);
+    EXPECT_EQ(Window1::current(), nullptr);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(first->settled().isEmpty()) << "nothing but its join";
+    RawPeer host(real.nextPendingConnection());
+    ASSERT_EQ(host.lines(1).value(0), QStringLiteral("Join@%1@").arg(f.NetworkVersion));
+    host.skipLines(1);
+    host.send(handshakeFromHost());
+    EXPECT_EQ(host.lines(2), (QStringList{"SecretAck@8@", QString::fromLatin1("Name@Zed\xA9Home@")}));
+    ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+    Window1 *w = Window1::current();
+
+    // The real host's game: its four players, its identities and its settings.
+    EXPECT_EQ(f.netJoin().state(), net::JoinState::Seated);
+    EXPECT_EQ(f.netJoin().ownPort(), b + 2);
+    EXPECT_EQ(Module1::NumberOfPlayers, 4);
+    EXPECT_EQ((QList<qint64>{seat(1).UID, seat(2).UID, seat(3).UID, seat(4).UID}), (QList<qint64>{501, 504, 503, 502}));
+    for (qint64 s = 1; s <= 3; ++s) {
+        EXPECT_EQ(seat(s).Type, 2) << s;
+        EXPECT_FALSE(w->StaticText1[s]->isHidden()) << s;
+    }
+    EXPECT_EQ(Module1::gZoningLimit, 7);
+    EXPECT_EQ(Module1::BoardColumnCount, 12);
+    EXPECT_EQ(f.Slider6->value(), 6000);
+    EXPECT_TRUE(f.isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientConnections, ASettingBeforeTheSecret, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return info.param ? "TheHostKeepsItsConnection" : "TheHostCloses";
+                         });

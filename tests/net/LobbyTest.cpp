@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QSet>
+#include <map>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -88,6 +89,35 @@ std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
     EXPECT_TRUE(waitUntil([&] { return frmMain::get().netSeat(k).named(); }));
     return peer;
 }
+
+// The network log's lines while it lives.
+class NetLog {
+public:
+    NetLog()
+    {
+        current = this;
+        previous = qInstallMessageHandler(record);
+    }
+    ~NetLog()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    NetLog(const NetLog &) = delete;
+    NetLog &operator=(const NetLog &) = delete;
+    QStringList with(const QString &part) const { return lines.filter(part); }
+    QStringList lines;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (current)
+            current->lines.append(text);
+        previous(type, context, text);
+    }
+    static inline NetLog *current = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+};
 
 // The lobby of a host with the given network seats listening, the start gate waiting.
 void lobbyWith(std::initializer_list<qint64> networkSeats)
@@ -512,4 +542,207 @@ TEST_F(HostConnections, ASeatsReturnGetsThroughAFloodOfStrangersOnItsPort)
         EXPECT_TRUE(waitUntil([&] { return !f.netSeat(1).away(); }));
         EXPECT_LE(f.netSeat(1).arrivals().size(), net::Seat::kMaxArrivals);
     }
+}
+
+// Guards the fault where a stranger that answered the handshake wrongly again and again
+// (2,221 refusals in 60 s) put up a box about 30 ms after each OK, so the host's player never
+// reached Cancel, and wrote a warning for each. At most one box a minute, counted from the
+// close of the last; the next says how many more were refused meanwhile. The warnings go at
+// the door's rate, with a count.
+TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCountsTheRest)
+{
+    lobbyWith({1});
+    frmMain &f = frmMain::get();
+    QElapsedTimer steady;
+    steady.start();
+    qint64 movedOn = 0;
+    frmMain::refusalClock = [&] { return steady.elapsed() + movedOn; };
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    const QByteArray twoJoins = QStringLiteral("Join@%1@\rJoin@%1@\r").arg(f.NetworkVersion).toLatin1();
+    // A stranger's connection: the second "Join" answers its handshake.
+    const auto refused = [&] {
+        RawPeer stranger;
+        if (!stranger.connectTo(port))
+            return false;
+        stranger.send(twoJoins);
+        return closedBy(stranger) && stranger.lines(kHandshakeLines + 1).value(kHandshakeLines).startsWith(u"Refused@");
+    };
+    const QString box = QStringLiteral("The machine that joined on port %1 was refused%2: it runs another version of "
+                                       "Tallorn. Every machine in a game needs the same version.");
+    MessageBoxRecorder boxes;
+    NetLog log;
+    qint64 refusals = 0;
+    QElapsedTimer loop;
+    loop.start();
+    while (loop.elapsed() < 3000) {
+        ASSERT_TRUE(refused());
+        ++refusals;
+    }
+    const qint64 loopMs = loop.elapsed();
+    EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1; }, 300));
+    ASSERT_EQ(boxes.texts().size(), 1) << refusals << " refusals";
+    EXPECT_EQ(boxes.texts()[0], box.arg(port).arg(QString()));
+    const QStringList warnings = log.with(QStringLiteral("where this version expects SecretAck"));
+    EXPECT_LE(warnings.size(), loopMs / 1000 + 1) << warnings.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.filter(QStringLiteral("more since)")).size() >= 1) << warnings.join(u'\n').toStdString();
+
+    movedOn = 60 * 1000;
+    ASSERT_TRUE(refused());
+    ++refusals;
+    ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 2; }));
+    EXPECT_EQ(boxes.texts()[1], box.arg(port).arg(QStringLiteral(", and %1 more since").arg(refusals - 2)));
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Empty);
+}
+
+// Guards the fault where a machine that acknowledged its secret and never named its player
+// held its seat for ever, and the lobby never started. Before the game a seated machine has
+// its time (10 s of its connected time after its "SecretAck") to send its "Name": a loss
+// stops that time and a served return goes on with what was left. One that names nobody
+// loses the seat: its connection closes, the next joiner takes the seat, and its return is
+// told the seat was given away. Each row is a seat of one lobby; the seats' times are run out
+// by the test.
+TEST_F(HostConnections, BeforeTheGameAMachineThatNamesNoPlayerInItsTimeLosesItsSeat)
+{
+    lobbyWith({1, 2, 3});
+    frmMain &f = frmMain::get();
+    struct Row {
+        qint64 seat;
+        const char *what;
+        bool lostFirst; // its connection is lost before its time is out, and it comes back
+        const char *name; // the "Name" it sends, if any
+    };
+    const Row rows[] = {
+        {1, "silent after its SecretAck", false, nullptr},
+        {2, "its Name before its time is out", false, "Bo"},
+        {3, "lost, then back with its Name", true, "Cy"},
+    };
+    std::map<qint64, std::unique_ptr<RawPeer>> machines;
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        const quint16 port = quint16(frmMain::BasePort + r.seat);
+        auto machine = std::make_unique<RawPeer>();
+        ASSERT_TRUE(machine->joinSeat(port));
+        ASSERT_EQ(machine->handshake(r.seat).size(), kHandshakeLines);
+        net::Seat &seat = f.netSeat(r.seat);
+        ASSERT_EQ(seat.state(), net::SeatState::Seated);
+        QTimer *time = seat.timer();
+        ASSERT_TRUE(time->isActive()) << "its time runs from its SecretAck";
+        if (r.lostFirst) {
+            ASSERT_TRUE(waitUntil([&] { return time->remainingTime() < frmMain::nameDeadlineMs - 200; }));
+            machine->sock->abort();
+            ASSERT_TRUE(waitUntil([&] { return seat.away(); }));
+            EXPECT_FALSE(time->isActive()) << "stopped while away";
+            const qint64 leftAtTheLoss = frmMain::nameDeadlineMs - 200;
+            auto back = std::make_unique<RawPeer>();
+            ASSERT_TRUE(back->connectTo(port));
+            back->send(resumeLine(machine->secret, kHandshakeLines));
+            EXPECT_EQ(back->lines(1), QStringList{"Resumed@1@"});
+            ASSERT_TRUE(waitUntil([&] { return seat.state() == net::SeatState::Seated; }));
+            EXPECT_TRUE(time->isActive());
+            EXPECT_LT(time->remainingTime(), leftAtTheLoss) << "it goes on with what was left, not afresh";
+            back->secret = machine->secret;
+            machine = std::move(back);
+        }
+        if (r.name) {
+            machine->send(QStringLiteral("Name@%1@\r").arg(QLatin1String(r.name)).toLatin1());
+            ASSERT_TRUE(waitUntil([&] { return seat.named(); }));
+            EXPECT_FALSE(time->isActive()) << "named: its time stops";
+        }
+        machines[r.seat] = std::move(machine);
+    }
+
+    // Every seat's time runs out (the named seats' would not have run on).
+    for (const Row &r : rows) {
+        QTimer *time = f.netSeat(r.seat).timer();
+        EXPECT_EQ(time->isActive(), r.name == nullptr) << r.what;
+        QMetaObject::invokeMethod(time, "timeout");
+    }
+    EXPECT_TRUE(closedBy(*machines[1]));
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Empty);
+    for (qint64 k : {2, 3}) {
+        EXPECT_EQ(f.netSeat(k).state(), net::SeatState::Seated) << k;
+        EXPECT_TRUE(f.netSeat(k).named()) << k;
+        EXPECT_TRUE(machines[k]->sock->state() == QAbstractSocket::ConnectedState) << k;
+    }
+    // A real joiner takes the seat the silent machine lost, and the game begins.
+    CoinFlipClicker clicker;
+    auto dee = seated(1, "Dee");
+    ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Dee"));
+    RawPeer squatterBack;
+    ASSERT_TRUE(squatterBack.connectTo(quint16(frmMain::BasePort + 1)));
+    squatterBack.send(resumeLine(machines[1]->secret, kHandshakeLines));
+    EXPECT_TRUE(closedBy(squatterBack));
+    EXPECT_EQ(squatterBack.lines(1), QStringList{"ResumeRefused@another machine took this seat before the game began@"});
+}
+
+// A name that came in time but waits in the pump's queue, behind a host stalled past the
+// seat's time, is its machine's name all the same.
+TEST_F(HostConnections, ANameWaitingInThePumpWhenTheTimeRunsOutKeepsTheSeat)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    RawPeer machine;
+    ASSERT_TRUE(machine.joinSeat(quint16(frmMain::BasePort + 1)));
+    ASSERT_EQ(machine.handshake(1).size(), kHandshakeLines);
+    f.Timer3->stop();
+    f.pumpOn = false;
+    machine.send("Name@Ann@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).hasLine(); }));
+    QMetaObject::invokeMethod(f.netSeat(1).timer(), "timeout");
+    EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Seated);
+    f.startPump();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).named(); }));
+    EXPECT_EQ(seat(1).Name, QStringLiteral("Ann"));
+    EXPECT_EQ(machine.sock->state(), QAbstractSocket::ConnectedState);
+}
+
+// Guards the fault where a stranger that joined a seat and closed on the first answer, over
+// and over, wrote three log lines a handshake (1.17 MB in two minutes) and grew the seat's
+// list of given-away secrets without end. A seat logs its first three handshakes of a lobby
+// whole, then at most one a second, with a count of the others; the list keeps the newest
+// few, so the machine replaced last is still told its seat was given away, and an older one
+// that the host is not playing.
+TEST_F(HostConnections, AJoinAndLeaveLoopKeepsTheSeatsLogAndGivenAwaySecretsBounded)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    NetLog log;
+    QElapsedTimer took;
+    took.start();
+    QStringList secrets;
+    constexpr int kReplaced = 1000;
+    for (int i = 0; i <= kReplaced; ++i) {
+        RawPeer stranger;
+        ASSERT_TRUE(stranger.joinSeat(port));
+        secrets.append(secretIn(stranger.lines(kHandshakeLines)));
+        stranger.sock->abort();
+        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state() == net::SeatState::GreetingLost; })) << i;
+    }
+    const qint64 seconds = took.elapsed() / 1000 + 1;
+    EXPECT_LE(f.netSeat(1).givenAway().size(), net::Seat::kMaxGivenAway);
+    EXPECT_FALSE(f.netSeat(1).givenAway().isEmpty());
+
+    const QStringList joined = log.with(QStringLiteral("Seat 1 : a new machine joined"));
+    ASSERT_GE(joined.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(joined[i].contains(QLatin1String("more since"))) << joined[i].toStdString();
+    EXPECT_LE(joined.size(), 3 + seconds) << seconds << " s";
+    EXPECT_FALSE(joined.filter(QStringLiteral("more since)")).isEmpty());
+    // The handshakes' other lines (their state changes) go with them.
+    const QStringList seatOne = log.lines.filter(QRegularExpression(QStringLiteral("^(Seat 1 |seat 1:)")));
+    EXPECT_LE(seatOne.size(), 3 * (3 + seconds)) << seatOne.mid(0, 20).join(u'\n').toStdString();
+
+    const auto answerTo = [&](const QString &secret) {
+        RawPeer back;
+        if (!back.connectTo(port))
+            return QStringList{};
+        back.send(resumeLine(secret, kHandshakeLines));
+        closedBy(back);
+        return back.lines(1);
+    };
+    EXPECT_EQ(answerTo(secrets[kReplaced - 1]),
+              QStringList{"ResumeRefused@another machine took this seat before the game began@"});
+    EXPECT_EQ(answerTo(secrets[0]), QStringList{"ResumeRefused@the host is not playing this game any more@"});
 }

@@ -313,6 +313,9 @@ TEST_F(ClientNet, SliderValuesAreClampedToTheSlidersRanges)
 {
     Module1::GameOver = true;
     frmMain &f = frmMain::get();
+    // The handshake's settings are taken once the host's secret is held.
+    f.netJoin().placeForTest(net::JoinState::Seated, QStringLiteral("0123456789abcdef0123456789abcdef"),
+                             frmMain::BasePort + 1);
     extract("SliderValues@99@3@100000@");
     EXPECT_EQ(f.Slider4->value(), 10);
     EXPECT_EQ(Module1::gZoningLimit, 10);

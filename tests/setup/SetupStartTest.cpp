@@ -435,3 +435,70 @@ TEST_F(SetupWindow, AHostWaitingForItsSeatsRunsNoTimerAndStartsOnceTheLastSeatHa
     game->close();
     delete game;
 }
+
+// Fault mended: a hosted start kept a computer seat's name from the last game, where a player
+// who has since left had named it, so a computer played under his name beside him.
+struct ComputerSeatRow {
+    qint64 seat;
+    const char *preference; // Opponents/Name<seat>, or nullptr when unset
+    const char *expected;
+};
+
+class HostedComputerSeat : public SetupWindow, public ::testing::WithParamInterface<ComputerSeatRow> {};
+
+TEST_P(HostedComputerSeat, IsNamedAsThePreferencesNameItNotAsTheLastGamesPlayer)
+{
+    const ComputerSeatRow row = GetParam();
+    const qint64 other = row.seat == 1 ? 2 : 1;
+    if (row.preference)
+        store("Opponents", qPrintable(QStringLiteral("Name%1").arg(row.seat)), QLatin1String(row.preference));
+    const quint16 base = testsupport::freeBasePort();
+    ASSERT_NE(base, 0);
+    frmMain::BasePort = base;
+    frmMain &w = window();
+    w.show();
+    pressModeButton(w, "Host Network");
+    w.EditField3->setText("Ann");
+    // The last game had a network player on this seat.
+    Module1::gOtherPlayers[row.seat]->Name = "Bart";
+    (row.seat == 1 ? w.PopupMenu2 : w.PopupMenu3)->setCurrentIndex(0);
+    (other == 1 ? w.PopupMenu2 : w.PopupMenu3)->setCurrentIndex(1);
+    w.PopupMenu4->setCurrentIndex(2);
+    QTest::mouseClick(w.PushButton1, Qt::LeftButton);
+    EXPECT_EQ(Module1::gOtherPlayers[row.seat]->Type, 1);
+    EXPECT_EQ(Module1::gOtherPlayers[row.seat]->Name.toStdString(), row.expected);
+
+    // Bart joins on the network seat: the gate names the computer to him by that name.
+    QTimer answers;
+    QObject::connect(&answers, &QTimer::timeout, [] { testsupport::answerGameModal([](int) { return 0; }); });
+    answers.start(5);
+    QTcpSocket bart;
+    bart.connectToHost(QHostAddress::LocalHost, quint16(base + other));
+    bart.write("Join@" + QByteArray::number(w.NetworkVersion) + "@\r");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return w.TCPSocket1(other).IsConnected(); }));
+    bart.write("SecretAck@" + QByteArray::number(w.NetworkVersion) + "@\rName@Bart@\r");
+    ASSERT_TRUE(testsupport::waitUntil([] { return Window1::current() != nullptr; }));
+    Window1 *game = quietGame();
+    const QByteArray named = "Name@" + QByteArray::number(Module1::gOtherPlayers[row.seat]->UID) + "@";
+    QByteArray toBart;
+    testsupport::waitUntil([&] {
+        toBart += bart.readAll();
+        return toBart.contains(named) && toBart.indexOf('\r', toBart.indexOf(named)) > 0;
+    });
+    const qsizetype at = toBart.indexOf(named);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(toBart.mid(at, toBart.indexOf('\r', at) - at).toStdString(), (named + row.expected + "@").toStdString());
+    EXPECT_EQ(Module1::gOtherPlayers[other]->Name, "Bart");
+    game->close();
+    delete game;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostedComputerSeat,
+                         ::testing::Values(ComputerSeatRow{1, nullptr, "Computer #1"},
+                                           ComputerSeatRow{1, "Zed", "Zed"},
+                                           ComputerSeatRow{2, nullptr, "Computer #2"},
+                                           ComputerSeatRow{2, "Zed", "Zed"}),
+                         [](const ::testing::TestParamInfo<ComputerSeatRow> &info) {
+                             return "Seat" + std::to_string(info.param.seat) +
+                                    (info.param.preference ? "Named" : "Unnamed");
+                         });
