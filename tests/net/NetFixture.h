@@ -53,16 +53,19 @@ inline void networkStarted()
 
 // The host of a running network game (seat s's UID 101 × s) listening for the given remote
 // seats, each named, on a free base port: raw peers then connect to BasePort + seat.
-// The host's door deadlines are out of reach: the raw peers share this process and its event
-// loop with the host, so a stall of the whole process (a loaded machine) can pass the time
-// between the host's accept and its read of a first line the peer sent at once, and the peer
-// would be answered as a silent stranger. No test of these fixtures is about those deadlines.
+// The host's door deadlines (a first line, a handshake, a seated machine's time to name its
+// player, a cancelled seat's time to listen) are out of reach: the raw peers share this
+// process and its event loop with the host, so a stall of the whole process (a loaded
+// machine) can pass the time between the host's accept and its read of a first line the peer
+// sent at once, and the peer would be answered as a silent stranger. No test of these
+// fixtures is about those deadlines.
 inline constexpr int kDoorOutOfReachMs = 10 * 60 * 1000;
 inline bool hostListensFor(std::initializer_list<std::pair<qint64, const char *>> remote)
 {
     frmMain &f = frmMain::get();
     frmMain::candidateDeadlineMs = kDoorOutOfReachMs;
     frmMain::greetingDeadlineMs = kDoorOutOfReachMs;
+    frmMain::nameDeadlineMs = kDoorOutOfReachMs;
     frmMain::cancelledListenMs = kDoorOutOfReachMs;
     Module1::isHost = true;
     Module1::GameType = 2;
