@@ -1,6 +1,7 @@
 #include "net/SeatListener.h"
 
 #include "framework/Guard.h"
+#include "net/Seat.h"
 
 #include <QSocketNotifier>
 #include <QTcpSocket>
@@ -60,9 +61,8 @@ void closeDescriptor(qintptr descriptor)
     ::close(int(descriptor));
 }
 
-SeatListener::SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes,
-                           const int &firstLineDeadlineMs, QObject *parent)
-    : QTcpServer(parent), index(index), arrivals(arrivals), maxLineBytes(maxLineBytes),
+SeatListener::SeatListener(qint64 index, qsizetype maxLineBytes, const int &firstLineDeadlineMs, QObject *parent)
+    : QTcpServer(parent), index(index), maxLineBytes(maxLineBytes),
       firstLineDeadlineMs(firstLineDeadlineMs)
 {
     setListenBacklogSize(kBacklog);
@@ -108,13 +108,13 @@ void SeatListener::incomingConnection(qintptr descriptor)
         logTurnedAway(read == Read::Closed ? "it closed" : "a first line too long");
         return;
     }
-    Seat::Arrival a;
+    Arrival a;
     a.descriptor = descriptor;
     a.from = peerOf(descriptor);
     a.since = clock.elapsed();
-    arrivals.append(a);
+    list.append(a);
     if (read == Read::Line) {
-        handOver(arrivals.size() - 1, line, false);
+        handOver(list.size() - 1, line, false);
     } else {
         epoll_event watch{};
         watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
@@ -147,23 +147,42 @@ SeatListener::Read SeatListener::readFirstLine(qintptr descriptor, QByteArray &l
 
 void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
 {
-    const qintptr descriptor = arrivals[at].descriptor;
+    const qintptr descriptor = list[at].descriptor;
     ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
-        turnAway(at, "its connection could not be taken");
+        drop(at, "its connection could not be taken");
         return;
     }
-    arrivals[at].socket = socket;
-    arrivals[at].descriptor = -1;
+    list[at].socket = socket;
+    list[at].descriptor = -1;
     emit arrived(socket, line, timedOut);
 }
 
-void SeatListener::turnAway(qsizetype at, const char *why)
+Arrival *SeatListener::arrivalOf(const QTcpSocket *socket)
 {
-    const Seat::Arrival gone = arrivals.takeAt(at);
-    logTurnedAway(why);
+    for (Arrival &a : list)
+        if (a.socket == socket)
+            return &a;
+    return nullptr;
+}
+
+bool SeatListener::take(const QTcpSocket *socket)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].socket == socket) {
+            list.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+void SeatListener::drop(qsizetype at, const char *why)
+{
+    const Arrival gone = list.takeAt(at);
+    if (why)
+        logTurnedAway(why);
     if (!gone.socket) {
         closeDescriptor(gone.descriptor);
         return;
@@ -173,21 +192,34 @@ void SeatListener::turnAway(qsizetype at, const char *why)
     gone.socket->deleteLater();
 }
 
+void SeatListener::drop(const QTcpSocket *socket, const char *why)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].socket == socket)
+            return drop(i, why);
+}
+
+void SeatListener::dropAll()
+{
+    while (!list.isEmpty())
+        drop(list.size() - 1, nullptr);
+}
+
 void SeatListener::makeRoom()
 {
-    while (arrivals.size() > Seat::kMaxArrivals) {
+    while (list.size() > kMaxArrivals) {
         const qsizetype at = victim();
-        if (arrivals[at].socket) {
-            turnAway(at, "the port was full");
+        if (list[at].socket) {
+            drop(at, "the port was full");
             continue;
         }
         // What it has sent so far is read first: a whole line is answered, never turned away.
         QByteArray line;
-        const Read read = readFirstLine(arrivals[at].descriptor, line);
+        const Read read = readFirstLine(list[at].descriptor, line);
         if (read == Read::Line)
             handOver(at, line, false);
         else
-            turnAway(at, read == Read::Waiting ? "the port was full" : whyGone(read));
+            drop(at, read == Read::Waiting ? "the port was full" : whyGone(read));
     }
 }
 
@@ -197,11 +229,11 @@ qsizetype SeatListener::victim() const
     // many, the one whose oldest is older.
     qsizetype best = 0;
     qsizetype bestCount = 0;
-    for (qsizetype i = 0; i < arrivals.size(); ++i) {
+    for (qsizetype i = 0; i < list.size(); ++i) {
         qsizetype count = 0;
         bool older = false;
-        for (qsizetype j = 0; j < arrivals.size(); ++j)
-            if (arrivals[j].from == arrivals[i].from) {
+        for (qsizetype j = 0; j < list.size(); ++j)
+            if (list[j].from == list[i].from) {
                 older = older || j < i;
                 ++count;
             }
@@ -215,8 +247,8 @@ qsizetype SeatListener::victim() const
 
 qsizetype SeatListener::indexOf(qintptr descriptor) const
 {
-    for (qsizetype i = 0; i < arrivals.size(); ++i)
-        if (!arrivals[i].socket && arrivals[i].descriptor == descriptor)
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!list[i].socket && list[i].descriptor == descriptor)
             return i;
     return -1;
 }
@@ -231,14 +263,14 @@ void SeatListener::descriptorsReady()
             if (at < 0)
                 continue;
             QByteArray line;
-            Read read = readFirstLine(arrivals[at].descriptor, line);
+            Read read = readFirstLine(list[at].descriptor, line);
             // A connection closed (or half closed) before its line was whole never completes it.
             if (read == Read::Waiting && (events[k].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
                 read = Read::Closed;
             if (read == Read::Line)
                 handOver(at, line, false);
             else if (read != Read::Waiting)
-                turnAway(at, whyGone(read));
+                drop(at, whyGone(read));
         }
         if (n < int(std::size(events)))
             return;
@@ -248,8 +280,8 @@ void SeatListener::descriptorsReady()
 void SeatListener::deadlinesDue()
 {
     const qint64 now = clock.elapsed();
-    for (qsizetype i = 0; i < arrivals.size();) {
-        const Seat::Arrival &a = arrivals[i];
+    for (qsizetype i = 0; i < list.size();) {
+        const Arrival &a = list[i];
         if (a.socket || now - a.since < firstLineDeadlineMs) {
             ++i;
             continue;
@@ -258,13 +290,13 @@ void SeatListener::deadlinesDue()
         QByteArray line;
         const Read read = readFirstLine(a.descriptor, line);
         if (read == Read::Closed || read == Read::TooLong) {
-            turnAway(i, whyGone(read));
+            drop(i, whyGone(read));
             continue;
         }
-        const qsizetype before = arrivals.size();
+        const qsizetype before = list.size();
         handOver(i, line, read == Read::Waiting);
         // The door may have taken it off the list, or left it there answered.
-        if (arrivals.size() == before)
+        if (list.size() == before)
             ++i;
     }
     armDeadline();
@@ -274,7 +306,7 @@ void SeatListener::armDeadline()
 {
     // The list is in the order the connections came: the first bare one is due first (the
     // time is read as it stands, so a shorter one set since may bring the timer forward).
-    for (const Seat::Arrival &a : arrivals)
+    for (const Arrival &a : list)
         if (!a.socket) {
             const int in = int(std::max<qint64>(0, a.since + firstLineDeadlineMs - clock.elapsed()));
             if (!deadline->isActive() || deadline->remainingTime() > in)
