@@ -129,7 +129,8 @@ private:
     // The seat's handshake on a new machine's connection.
     void greet(QTcpSocket *socket);
     // Writes one unnumbered line to a new connection and closes it with a flush; with
-    // linger, only once its machine has closed (or versionLingerMs), so the line arrives.
+    // linger, only once its machine has closed (or versionLingerMs), so the line arrives. It
+    // stays on the listener's list until then.
     void answerArrival(QTcpSocket *socket, const QString &line, bool linger);
 
     // ---- net/Seat_return.cpp ----
@@ -142,9 +143,6 @@ private:
     qint64 k = 0;
     framework::LineSocket *line = nullptr;
     SeatListener *server = nullptr;
-    // The connections the door has answered, each followed until it has finished, whichever
-    // way it ends (closed by either side, cut off, turned away, dropped with the seat).
-    QList<QPointer<QTcpSocket>> answers;
     // The handshake's time (greetingDeadlineMs), or a cancelled seat's time to listen on.
     QTimer *deadline = nullptr;
     QString seatSecret;

@@ -53,7 +53,8 @@ void Seat::logAtTheDoor(qint64 index, const QString &what)
 bool Seat::listen()
 {
     if (!server) {
-        server = new SeatListener(k, frmMain::kMaxCandidateBytes, frmMain::candidateDeadlineMs, owner);
+        server = new SeatListener(k, frmMain::kMaxCandidateBytes, frmMain::candidateDeadlineMs,
+                                  frmMain::versionLingerMs, owner);
         server->setObjectName(QStringLiteral("Listener%1").arg(k));
         QObject::connect(server, &SeatListener::arrived, owner, [this](QTcpSocket *socket, const QByteArray &line, bool timedOut) {
             framework::guarded([&] { arrived(socket, line, timedOut); });
@@ -165,37 +166,17 @@ void Seat::greet(QTcpSocket *socket)
 void Seat::answerArrival(QTcpSocket *socket, const QString &text, bool linger)
 {
     socket->write(framework::encodeLine(text + QChar(13)));
-    answers.removeIf([](const QPointer<QTcpSocket> &s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
-    answers.append(socket);
-    if (linger) {
-        // Closed at once, the close could overtake the line: the other side's program would
-        // then tell its player the wrong thing. It stays on the list (and counts against it)
-        // until its machine closes it.
-        if (Arrival *a = server->arrivalOf(socket))
-            a->answered = true;
-        QTimer::singleShot(frmMain::versionLingerMs, socket, [this, socket] {
-            framework::guarded([&] {
-                if (server->take(socket)) {
-                    socket->disconnect(owner);
-                    socket->abort();
-                    socket->deleteLater();
-                }
-            });
-        });
-        return;
-    }
-    server->take(socket);
-    socket->disconnect(owner);
-    // A flush: the line goes before the close. A peer that reads nothing is cut off later.
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(frmMain::versionLingerMs, socket, [socket] { socket->abort(); });
-    socket->disconnectFromHost();
+    // Closed at once, the close could overtake the line: the other side's program would then
+    // tell its player the wrong thing. So a lingering answer waits for its machine's close;
+    // the others close with a flush (the line goes before the close). Either way the
+    // connection stays on the listener's list, and counts against the port's bound, until its
+    // descriptor is closed (at most versionLingerMs).
+    server->answered(socket, !linger);
 }
 
 qint64 Seat::answersInFlight() const
 {
-    return std::count_if(answers.cbegin(), answers.cend(),
-                         [](const QPointer<QTcpSocket> &s) { return s && s->state() != QAbstractSocket::UnconnectedState; });
+    return server ? server->answersOpen() : 0;
 }
 
 } // namespace net
