@@ -389,7 +389,7 @@ quint32 SeatListener::turnedAwayLately(const PeerKey &from) const
         // The ring holds the seconds up to its last; those still within the window count.
         const qint64 lastSecond = t.last / 1000;
         quint32 sum = 0;
-        for (qint64 s = std::max(lastSecond - seconds + 1, second - seconds + 1); s <= lastSecond; ++s)
+        for (qint64 s = std::max({qint64(0), lastSecond - seconds + 1, second - seconds + 1}); s <= lastSecond; ++s)
             sum += t.perSecond[size_t(s % seconds)];
         return sum;
     }
