@@ -14,7 +14,6 @@
 #include "net/SeatListener.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
