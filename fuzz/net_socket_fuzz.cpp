@@ -173,7 +173,7 @@ QTcpSocket *hostSide(const QTcpSocket *client)
 qintptr heldBare(const QTcpSocket *client)
 {
     for (qint64 k = 1; k <= 3; ++k)
-        for (const net::Seat::Arrival &a : frmMain::get().netSeat(k).arrivals()) {
+        for (const net::Arrival &a : frmMain::get().netSeat(k).arrivals()) {
             sockaddr_storage peer{};
             socklen_t length = sizeof peer;
             if (a.socket || ::getpeername(int(a.descriptor), reinterpret_cast<sockaddr *>(&peer), &length) != 0)

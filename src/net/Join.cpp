@@ -7,6 +7,7 @@
 #include "setup/frmMain.h"
 
 #include <QLoggingCategory>
+#include <QTcpSocket>
 #include <QTimer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
@@ -77,6 +78,10 @@ void Join::connected()
     line->endStreams();
     line->awaitAnswer();
     line->writeUnnumbered(QStringLiteral("Join@%1@\r").arg(owner->NetworkVersion));
+    // Written now, not at the loop's next turn: a host under a flood of connections may cut
+    // one whose line is late.
+    if (QTcpSocket *socket = line->socket())
+        socket->flush();
     handshake->start();
 }
 
@@ -227,6 +232,9 @@ void Join::writeResume()
     setState(JoinState::Returning, "connected");
     line->writeUnnumbered(
         QStringLiteral("Resume@%1@%2@%3@\r").arg(seatSecret).arg(line->linesReceived()).arg(line->oldestLogged()));
+    // Written now, as a join's line is.
+    if (QTcpSocket *socket = line->socket())
+        socket->flush();
     // The host's answer has as long as a join's.
     handshake->start();
 }

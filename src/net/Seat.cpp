@@ -205,7 +205,7 @@ void Seat::cancel()
     if (line->IsConnected())
         line->writeUnnumbered(QStringLiteral("Cancelled@\r"));
     bool reading = false;
-    for (const Arrival &a : newcomers)
+    for (const Arrival &a : arrivals())
         reading = reading || !a.answered;
     if (!cancelKeepsPort(current, reading, !seatSecret.isEmpty())) {
         reset();

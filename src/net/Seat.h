@@ -11,10 +11,10 @@
 #pragma once
 
 #include "net/ConnectionRules.h"
+#include "net/SeatListener.h"
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -28,8 +28,6 @@ class LineSocket;
 }
 
 namespace net {
-
-class SeatListener;
 
 // A line that a stranger can make the host write as often as it likes goes at most once a
 // second; the next one written says how many were held back meanwhile.
@@ -46,14 +44,6 @@ private:
 // "(and N more since)" for N lines held back, else nothing.
 QString moreSince(qint64 heldBack);
 
-// Where a new connection came from, as the door counts connections: an IPv6 address by its
-// /64, an IPv4 one (IPv4-mapped or not) by the whole address.
-struct PeerKey {
-    quint64 high = 0;
-    quint64 low = 0;
-    friend bool operator==(const PeerKey &, const PeerKey &) = default;
-};
-
 class Seat {
 public:
     // The host gives a seat's handshake this long to be acknowledged (a client's own wait
@@ -68,24 +58,8 @@ public:
     // Each seat writes the whole of its first handshakes of a lobby to the network log, then at
     // most one handshake's lines a second.
     static constexpr qint64 kHandshakesLoggedInFull = 3;
-    // The new connections read at once on one port, lingering answered ones included. The
-    // oldest of the address that holds the most gives way to a newer one, so strangers cannot
-    // keep a seat's own machine out, and what they can make the host hold stays bounded.
-    static constexpr int kMaxArrivals = 16;
-
-    // Host: a new connection on the seat's port, read for its first line before anything is
-    // written to it; or one answered "Version" that is left open until its machine closes it.
-    struct Arrival {
-        // Null while the first line is awaited: the connection is then a bare descriptor that
-        // the seat's listener watches (net/SeatListener.h); it becomes a socket once the line
-        // has come or its time has run out.
-        QTcpSocket *socket = nullptr;
-        bool answered = false;
-        qintptr descriptor = -1;
-        PeerKey from;
-        // When it was taken, in ms on the listener's clock.
-        qint64 since = 0;
-    };
+    // The new connections read at once on one port (the listener's bound).
+    static constexpr int kMaxArrivals = SeatListener::kMaxArrivals;
 
     // Made once, by the set-up window as it makes its controls: the seat's member and its
     // timer (SeatTimer<k>) are the window's, as are the connections the door takes.
@@ -105,8 +79,8 @@ public:
     void markNamed();
     // The listener on BasePort + index, made at the seat's first listen.
     SeatListener *listener() const { return server; }
-    // The seat's new connections, oldest first.
-    const QList<Arrival> &arrivals() const { return newcomers; }
+    // The seat's new connections, oldest first (its listener's; none before its first listen).
+    const QList<Arrival> &arrivals() const;
     QTimer *timer() const { return deadline; }
 
     // The machine holds the secret: a lost connection is a return to come, not a new machine.
@@ -182,9 +156,6 @@ private:
     void forgetMachine();
 
     // ---- net/Seat_door.cpp ----
-    Arrival *arrivalOf(QTcpSocket *socket);
-    // Takes a new connection off the list (the caller now owns it); false when not there.
-    bool takeArrival(QTcpSocket *socket);
     // Closes the new connections still being read or left open.
     void dropArrivals();
     // What a connection left open after its answer still sends is read and dropped.
@@ -194,9 +165,9 @@ private:
     // The seat's handshake on a new machine's connection.
     void greet(QTcpSocket *socket);
     // Writes one unnumbered line to a new connection and closes it with a flush; with
-    // linger, only once its machine has closed (or versionLingerMs), so the line arrives.
+    // linger, only once its machine has closed (or versionLingerMs), so the line arrives. It
+    // stays on the listener's list until then.
     void answerArrival(QTcpSocket *socket, const QString &line, bool linger);
-    void turnAway(QTcpSocket *socket, const char *why);
 
     // ---- net/Seat_return.cpp ----
     // A "Resume" on the seat's port (its secret, counts); served, or refused with the reason.
@@ -208,10 +179,6 @@ private:
     qint64 k = 0;
     framework::LineSocket *line = nullptr;
     SeatListener *server = nullptr;
-    QList<Arrival> newcomers;
-    // The connections the door has answered, each followed until it has finished, whichever
-    // way it ends (closed by either side, cut off, turned away, dropped with the seat).
-    QList<QPointer<QTcpSocket>> answers;
     // The handshake's time (greetingDeadlineMs), a seated machine's time to name its player
     // (nameDeadlineMs), or a cancelled seat's time to listen on.
     QTimer *deadline = nullptr;

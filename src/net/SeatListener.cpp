@@ -1,10 +1,12 @@
 #include "net/SeatListener.h"
 
 #include "framework/Guard.h"
+#include "net/Seat.h"
 
 #include <QSocketNotifier>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -60,14 +62,12 @@ void closeDescriptor(qintptr descriptor)
     ::close(int(descriptor));
 }
 
-SeatListener::SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes,
-                           const int &firstLineDeadlineMs, QObject *parent)
-    : QTcpServer(parent), index(index), arrivals(arrivals), maxLineBytes(maxLineBytes),
-      firstLineDeadlineMs(firstLineDeadlineMs)
+SeatListener::SeatListener(qint64 index, qsizetype maxLineBytes, const int &firstLineDeadlineMs,
+                           const int &answerLingerMs, QObject *parent)
+    : QTcpServer(parent), index(index), maxLineBytes(maxLineBytes), firstLineDeadlineMs(firstLineDeadlineMs),
+      answerLingerMs(answerLingerMs)
 {
     setListenBacklogSize(kBacklog);
-    // Nothing waits on Qt's own list: each connection is taken by incomingConnection().
-    setMaxPendingConnections(kAcceptsPerPass);
     clock.start();
     epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll >= 0) {
@@ -81,22 +81,86 @@ SeatListener::SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizety
     pass->setSingleShot(true);
     pass->setInterval(0);
     connect(pass, &QTimer::timeout, this, [this] { framework::guarded([&] { passEnded(); }); });
+    acceptPause = new QTimer(this);
+    acceptPause->setSingleShot(true);
+    acceptPause->setInterval(kAcceptPauseMs);
+    connect(acceptPause, &QTimer::timeout, this, [this] {
+        framework::guarded([&] {
+            if (acceptable && acceptedThisPass < kAcceptsPerPass)
+                acceptable->setEnabled(true);
+        });
+    });
 }
 
 SeatListener::~SeatListener()
 {
+    // The sockets on the list are the door's owner's children, gone with it.
+    for (const Arrival &a : list)
+        if (!a.socket)
+            closeDescriptor(a.descriptor);
     if (epoll >= 0)
         ::close(epoll);
 }
 
+bool SeatListener::listen(const QHostAddress &address, quint16 port)
+{
+    close();
+    if (!QTcpServer::listen(address, port))
+        return false;
+    // Qt's own accepting stays paused: acceptReady() takes each connection.
+    pauseAccepting();
+    acceptable = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    connect(acceptable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { acceptReady(); }); });
+    acceptable->setEnabled(!acceptPause->isActive() && acceptedThisPass < kAcceptsPerPass);
+    return true;
+}
+
+void SeatListener::close()
+{
+    // It may be closed from inside acceptReady() (a door's answer that resets the seat).
+    if (acceptable) {
+        acceptable->setEnabled(false);
+        acceptable->deleteLater();
+        acceptable = nullptr;
+    }
+    QTcpServer::close();
+}
+
+void SeatListener::acceptReady()
+{
+    while (acceptable) {
+        // No more in this pass: the next pass, after the loop's other events, goes on.
+        if (acceptedThisPass >= kAcceptsPerPass) {
+            acceptable->setEnabled(false);
+            return;
+        }
+        const int descriptor = ::accept4(int(socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            incomingConnection(descriptor);
+            continue;
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK)
+            return;
+        // That connection went before it was taken: the next may be there.
+        if (error == EINTR || error == ECONNABORTED || error == EPROTO || error == EPERM)
+            continue;
+        // Out of descriptors or memory (EMFILE, ENFILE, ENOBUFS, ENOMEM): the connections
+        // wait in the kernel's queue, and the socket stays readable, so a try at once would
+        // spin.
+        acceptable->setEnabled(false);
+        acceptPause->start();
+        Seat::logAtTheDoor(index, QStringLiteral("could not be taken (%1); the port takes connections again in %2 ms")
+                                      .arg(QString::fromLocal8Bit(std::strerror(error)))
+                                      .arg(kAcceptPauseMs));
+        return;
+    }
+}
+
 void SeatListener::incomingConnection(qintptr descriptor)
 {
-    // Qt takes no more connections in this pass once the bound is reached (it stops at the
-    // pending-connection bound); the next pass, after the loop's other events, goes on.
     if (acceptedThisPass++ == 0)
         pass->start();
-    if (acceptedThisPass >= kAcceptsPerPass)
-        setMaxPendingConnections(0);
     if (epoll < 0) {
         closeDescriptor(descriptor);
         return;
@@ -104,17 +168,18 @@ void SeatListener::incomingConnection(qintptr descriptor)
     QByteArray line;
     const Read read = readFirstLine(descriptor, line);
     if (read == Read::Closed || read == Read::TooLong) {
+        noteTurnedAway(peerOf(descriptor));
         closeDescriptor(descriptor);
         logTurnedAway(read == Read::Closed ? "it closed" : "a first line too long");
         return;
     }
-    Seat::Arrival a;
+    Arrival a;
     a.descriptor = descriptor;
     a.from = peerOf(descriptor);
     a.since = clock.elapsed();
-    arrivals.append(a);
+    list.append(a);
     if (read == Read::Line) {
-        handOver(arrivals.size() - 1, line, false);
+        handOver(list.size() - 1, line, false);
     } else {
         epoll_event watch{};
         watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
@@ -147,23 +212,67 @@ SeatListener::Read SeatListener::readFirstLine(qintptr descriptor, QByteArray &l
 
 void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
 {
-    const qintptr descriptor = arrivals[at].descriptor;
+    const qintptr descriptor = list[at].descriptor;
     ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
-        turnAway(at, "its connection could not be taken");
+        drop(at, "its connection could not be taken");
         return;
     }
-    arrivals[at].socket = socket;
-    arrivals[at].descriptor = -1;
+    list[at].socket = socket;
+    list[at].descriptor = -1;
     emit arrived(socket, line, timedOut);
 }
 
-void SeatListener::turnAway(qsizetype at, const char *why)
+Arrival *SeatListener::arrivalOf(const QTcpSocket *socket)
 {
-    const Seat::Arrival gone = arrivals.takeAt(at);
-    logTurnedAway(why);
+    for (Arrival &a : list)
+        if (a.socket == socket)
+            return &a;
+    return nullptr;
+}
+
+bool SeatListener::take(const QTcpSocket *socket)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].socket == socket) {
+            list.removeAt(i);
+            return true;
+        }
+    return false;
+}
+
+void SeatListener::answered(QTcpSocket *socket, bool closeNow)
+{
+    Arrival *a = arrivalOf(socket);
+    if (!a)
+        return;
+    a->answered = true;
+    a->answeredAt = clock.elapsed();
+    armDeadline();
+    // The answer leaves now, before any turn of the loop in which a flood could cut it off.
+    socket->flush();
+    // A close with nothing left to write is done at once: the seat's door takes the socket
+    // off the list as it reports it closed.
+    if (closeNow)
+        socket->disconnectFromHost();
+}
+
+qint64 SeatListener::answersOpen() const
+{
+    return std::count_if(list.cbegin(), list.cend(), [](const Arrival &a) {
+        return a.answered && a.socket->state() != QAbstractSocket::UnconnectedState;
+    });
+}
+
+void SeatListener::drop(qsizetype at, const char *why)
+{
+    const Arrival gone = list.takeAt(at);
+    if (why) {
+        noteTurnedAway(gone.from);
+        logTurnedAway(why);
+    }
     if (!gone.socket) {
         closeDescriptor(gone.descriptor);
         return;
@@ -173,50 +282,124 @@ void SeatListener::turnAway(qsizetype at, const char *why)
     gone.socket->deleteLater();
 }
 
+void SeatListener::drop(const QTcpSocket *socket, const char *why)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].socket == socket)
+            return drop(i, why);
+}
+
+void SeatListener::dropAll()
+{
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (!list[i].socket || list[i].socket->state() != QAbstractSocket::ClosingState)
+            drop(i, nullptr);
+    armDeadline();
+}
+
 void SeatListener::makeRoom()
 {
-    while (arrivals.size() > Seat::kMaxArrivals) {
+    while (list.size() > kMaxArrivals) {
         const qsizetype at = victim();
-        if (arrivals[at].socket) {
-            turnAway(at, "the port was full");
+        // An answered one goes as it is: its answer has been written.
+        if (list[at].socket) {
+            drop(at, "the port was full");
             continue;
         }
         // What it has sent so far is read first: a whole line is answered, never turned away.
         QByteArray line;
-        const Read read = readFirstLine(arrivals[at].descriptor, line);
+        const Read read = readFirstLine(list[at].descriptor, line);
         if (read == Read::Line)
             handOver(at, line, false);
         else
-            turnAway(at, read == Read::Waiting ? "the port was full" : whyGone(read));
+            drop(at, read == Read::Waiting ? "the port was full" : whyGone(read));
     }
 }
 
 qsizetype SeatListener::victim() const
 {
-    // The oldest connection of the address with the most; between addresses that hold as
-    // many, the one whose oldest is older.
-    qsizetype best = 0;
+    // An answered connection first, the one answered longest ago.
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].answered && (best < 0 || list[i].answeredAt < list[best].answeredAt))
+            best = i;
+    if (best >= 0)
+        return best;
+    // Else the oldest connection of the address with the most; between addresses that hold
+    // as many, the one with more turned away of late, then the one whose oldest is older.
+    best = 0;
     qsizetype bestCount = 0;
-    for (qsizetype i = 0; i < arrivals.size(); ++i) {
+    quint32 bestTurned = 0;
+    for (qsizetype i = 0; i < list.size(); ++i) {
         qsizetype count = 0;
         bool older = false;
-        for (qsizetype j = 0; j < arrivals.size(); ++j)
-            if (arrivals[j].from == arrivals[i].from) {
+        for (qsizetype j = 0; j < list.size(); ++j)
+            if (list[j].from == list[i].from) {
                 older = older || j < i;
                 ++count;
             }
-        if (!older && count > bestCount) {
+        if (older || count < bestCount)
+            continue;
+        const quint32 turned = turnedAwayLately(list[i].from);
+        if (count > bestCount || turned > bestTurned) {
             best = i;
             bestCount = count;
+            bestTurned = turned;
         }
     }
     return best;
 }
 
+void SeatListener::noteTurnedAway(const PeerKey &from)
+{
+    constexpr qint64 seconds = kHistoryMs / 1000;
+    const qint64 now = clock.elapsed();
+    const qint64 second = now / 1000;
+    Turned *slot = nullptr;
+    for (Turned &t : history)
+        if (t.last >= 0 && t.from == from) {
+            slot = &t;
+            break;
+        }
+    if (!slot) {
+        // A new address takes the place of the least recently turned away (or a free one).
+        slot = &history[0];
+        for (Turned &t : history)
+            if (t.last < slot->last)
+                slot = &t;
+        *slot = Turned{};
+        slot->from = from;
+    } else {
+        // The seconds since its last are emptied; so is the whole ring after a long quiet.
+        const qint64 lastSecond = slot->last / 1000;
+        for (qint64 s = lastSecond + 1; s <= second && s <= lastSecond + seconds; ++s)
+            slot->perSecond[size_t(s % seconds)] = 0;
+    }
+    ++slot->perSecond[size_t(second % seconds)];
+    slot->last = now;
+}
+
+quint32 SeatListener::turnedAwayLately(const PeerKey &from) const
+{
+    const qint64 second = clock.elapsed() / 1000;
+    constexpr qint64 seconds = kHistoryMs / 1000;
+    for (const Turned &t : history) {
+        if (t.last < 0 || !(t.from == from))
+            continue;
+        // The ring holds the seconds up to its last; those still within the window count.
+        const qint64 lastSecond = t.last / 1000;
+        quint32 sum = 0;
+        for (qint64 s = std::max({qint64(0), lastSecond - seconds + 1, second - seconds + 1}); s <= lastSecond; ++s)
+            sum += t.perSecond[size_t(s % seconds)];
+        return sum;
+    }
+    return 0;
+}
+
 qsizetype SeatListener::indexOf(qintptr descriptor) const
 {
-    for (qsizetype i = 0; i < arrivals.size(); ++i)
-        if (!arrivals[i].socket && arrivals[i].descriptor == descriptor)
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!list[i].socket && list[i].descriptor == descriptor)
             return i;
     return -1;
 }
@@ -231,14 +414,14 @@ void SeatListener::descriptorsReady()
             if (at < 0)
                 continue;
             QByteArray line;
-            Read read = readFirstLine(arrivals[at].descriptor, line);
+            Read read = readFirstLine(list[at].descriptor, line);
             // A connection closed (or half closed) before its line was whole never completes it.
             if (read == Read::Waiting && (events[k].events & (EPOLLRDHUP | EPOLLHUP | EPOLLERR)))
                 read = Read::Closed;
             if (read == Read::Line)
                 handOver(at, line, false);
             else if (read != Read::Waiting)
-                turnAway(at, whyGone(read));
+                drop(at, whyGone(read));
         }
         if (n < int(std::size(events)))
             return;
@@ -248,8 +431,16 @@ void SeatListener::descriptorsReady()
 void SeatListener::deadlinesDue()
 {
     const qint64 now = clock.elapsed();
-    for (qsizetype i = 0; i < arrivals.size();) {
-        const Seat::Arrival &a = arrivals[i];
+    for (qsizetype i = 0; i < list.size();) {
+        const Arrival &a = list[i];
+        if (a.answered) {
+            // Its machine has not closed in time, or its answer could not be written.
+            if (now - a.answeredAt >= answerLingerMs)
+                drop(i, nullptr);
+            else
+                ++i;
+            continue;
+        }
         if (a.socket || now - a.since < firstLineDeadlineMs) {
             ++i;
             continue;
@@ -258,13 +449,13 @@ void SeatListener::deadlinesDue()
         QByteArray line;
         const Read read = readFirstLine(a.descriptor, line);
         if (read == Read::Closed || read == Read::TooLong) {
-            turnAway(i, whyGone(read));
+            drop(i, whyGone(read));
             continue;
         }
-        const qsizetype before = arrivals.size();
+        const qsizetype before = list.size();
         handOver(i, line, read == Read::Waiting);
         // The door may have taken it off the list, or left it there answered.
-        if (arrivals.size() == before)
+        if (list.size() == before)
             ++i;
     }
     armDeadline();
@@ -272,26 +463,28 @@ void SeatListener::deadlinesDue()
 
 void SeatListener::armDeadline()
 {
-    // The list is in the order the connections came: the first bare one is due first (the
-    // time is read as it stands, so a shorter one set since may bring the timer forward).
-    for (const Seat::Arrival &a : arrivals)
-        if (!a.socket) {
-            const int in = int(std::max<qint64>(0, a.since + firstLineDeadlineMs - clock.elapsed()));
-            if (!deadline->isActive() || deadline->remainingTime() > in)
-                deadline->start(in);
-            return;
-        }
-    deadline->stop();
+    // The earliest time due on the port (each read as it stands, so a shorter one set since
+    // may bring the timer forward).
+    qint64 due = -1;
+    for (const Arrival &a : list) {
+        const qint64 at = a.answered ? a.answeredAt + answerLingerMs : a.socket ? -1 : a.since + firstLineDeadlineMs;
+        if (at >= 0 && (due < 0 || at < due))
+            due = at;
+    }
+    if (due < 0) {
+        deadline->stop();
+        return;
+    }
+    const int in = int(std::max<qint64>(0, due - clock.elapsed()));
+    if (!deadline->isActive() || deadline->remainingTime() > in)
+        deadline->start(in);
 }
 
 void SeatListener::passEnded()
 {
     acceptedThisPass = 0;
-    if (maxPendingConnections() == 0) {
-        setMaxPendingConnections(kAcceptsPerPass);
-        if (isListening())
-            resumeAccepting();
-    }
+    if (acceptable && !acceptPause->isActive())
+        acceptable->setEnabled(true);
 }
 
 void SeatListener::logTurnedAway(const char *why) const

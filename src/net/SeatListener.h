@@ -1,33 +1,70 @@
 // Host: the listener on a seat's port, and the new connections on it until their first line
-// has come. Every connection the kernel has queued is taken (at most kAcceptsPerPass in one
-// pass of the event loop, the rest in the next), and held as a bare descriptor, with no
-// QObject, timer or log line of its own: one epoll set for the port says when any of them has
-// sent something, and one timer ends the oldest one's time (firstLineDeadlineMs). Only a
-// connection whose whole first line has come, or whose time has run out, becomes a
-// QTcpSocket, with that line read (arrived()); the seat's door answers it
-// (net/Seat_door.cpp).
+// has come and until their answer has gone. Every connection the kernel has queued is taken
+// (at most kAcceptsPerPass in one pass of the event loop, the rest in the next), and held as a
+// bare descriptor, with no QObject, timer or log line of its own: one epoll set for the port
+// says when any of them has sent something, and one timer ends the earliest time due on the
+// port (a first line's firstLineDeadlineMs, an answer's answerLingerMs). Only a connection
+// whose whole first line has come, or whose time has run out, becomes a QTcpSocket, with that
+// line read (arrived()); the seat's door answers it (net/Seat_door.cpp). An answered
+// connection stays on the list until its descriptor is closed.
 //
-// The port holds at most Seat::kMaxArrivals of these connections, answered ones left open
-// included (they are on the same list, the seat's arrivals()). When a new one would pass that bound,
-// the one to go is the oldest of the address that holds the most: a machine that floods the
-// port from one address takes the room only from itself, and a seat's machine, on an address
-// of its own, keeps its place until its line has come. An IPv6 address counts by its /64,
-// an IPv4-mapped one as IPv4; there is no smaller bound per address, so from one address the
-// oldest connection gives way, as before. No connection goes for room before what it has
-// already sent has been read: one whose whole first line is there is answered instead.
+// The port holds at most kMaxArrivals of these connections, answered ones included (they are
+// on the same list, which this listener owns and the seat reads). When a new one would pass
+// that bound, an answered one goes first (the one answered longest ago); else the one to go is
+// the oldest of the address that holds the most: a machine that floods the port from one
+// address takes the room only from itself, and a seat's machine, on an address of its own,
+// keeps its place until its line has come. Between addresses that hold as many, the one that
+// has had more connections turned away on this port in the last kHistoryMs goes first (a
+// table of kHistorySize addresses, the least recently turned away giving its place), then the
+// one whose oldest is older: a stranger that spreads a flood over many addresses, each
+// holding one or two, is the one whose connections keep giving way, not a seat's machine
+// whose line is late. An IPv6 address counts by its /64, an IPv4-mapped one as IPv4; there is
+// no smaller bound per address, so from one address the oldest connection gives way, as
+// before. No connection goes for room before what it has already sent has been read: one
+// whose whole first line is there is answered instead.
+//
+// The listener takes its connections itself (Qt's own accepting stays paused): an accept that
+// fails for want of descriptors or memory leaves the queue as it is for kAcceptPauseMs (the
+// listening socket stays readable meanwhile, so trying again at once would spin), logged at
+// the door's rate. The seat opens and closes the port through listen() and close() here.
 #pragma once
-
-#include "net/Seat.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QList>
 #include <QTcpServer>
+
+#include <array>
 
 class QSocketNotifier;
 class QTcpSocket;
 class QTimer;
 
 namespace net {
+
+// Where a new connection came from, as the door counts connections: an IPv6 address by its
+// /64, an IPv4 one (IPv4-mapped or not) by the whole address.
+struct PeerKey {
+    quint64 high = 0;
+    quint64 low = 0;
+    friend bool operator==(const PeerKey &, const PeerKey &) = default;
+};
+
+// Host: a new connection on a seat's port, read for its first line before anything is
+// written to it; or one the door has answered, until its descriptor is closed.
+struct Arrival {
+    // Null while the first line is awaited: the connection is then a bare descriptor that
+    // the seat's listener watches; it becomes a socket once the line has come or its time
+    // has run out.
+    QTcpSocket *socket = nullptr;
+    bool answered = false;
+    qintptr descriptor = -1;
+    PeerKey from;
+    // When it was taken, in ms on the listener's clock.
+    qint64 since = 0;
+    // When it was answered, on the same clock.
+    qint64 answeredAt = 0;
+};
 
 class SeatListener : public QTcpServer {
     Q_OBJECT
@@ -40,13 +77,48 @@ public:
     // Connections taken in one pass of the event loop: the game's own events run between
     // passes, however fast a stranger connects again.
     static constexpr int kAcceptsPerPass = 64;
+    // The new connections read at once on one port, answered ones not yet closed included.
+    // They give way to newer ones (above), so strangers cannot keep a seat's own machine out,
+    // and what they can make the host hold stays bounded.
+    static constexpr int kMaxArrivals = 16;
+    // The addresses whose connections turned away are remembered, and for how long.
+    static constexpr int kHistorySize = 64;
+    static constexpr int kHistoryMs = 5000;
+    // After an accept failed for want of resources.
+    static constexpr int kAcceptPauseMs = 100;
 
-    // The connections of `arrivals` (the seat's list, which this listener adds to and takes
-    // from) are read up to maxLineBytes for their first line, each for firstLineDeadlineMs as
-    // it stands (the door's own setting, which tests change).
-    SeatListener(qint64 index, QList<Seat::Arrival> &arrivals, qsizetype maxLineBytes, const int &firstLineDeadlineMs,
+    // The port's connections are read up to maxLineBytes for their first line, each for
+    // firstLineDeadlineMs as it stands; an answered one is closed answerLingerMs after its
+    // answer at the latest (the door's own settings, which tests change).
+    SeatListener(qint64 index, qsizetype maxLineBytes, const int &firstLineDeadlineMs, const int &answerLingerMs,
                  QObject *parent);
     ~SeatListener() override;
+
+    // QTcpServer's, with the listener's own accepting: the seat calls these (through this
+    // class), never QTcpServer's own.
+    bool listen(const QHostAddress &address, quint16 port);
+    void close();
+
+    // The port's new connections, oldest first.
+    const QList<Arrival> &arrivals() const { return list; }
+    // The arrival whose socket this is, or nullptr.
+    Arrival *arrivalOf(const QTcpSocket *socket);
+    // Takes a socket off the list, the caller now owning it; false when it was not there.
+    bool take(const QTcpSocket *socket);
+    // The door has written its answer to the socket: it is sent now, as far as the system
+    // takes it. With closeNow its close is begun (the socket leaves the list once closed);
+    // else its machine's close is awaited. Either way it is cut off answerLingerMs later, or
+    // sooner when room is needed.
+    void answered(QTcpSocket *socket, bool closeNow);
+    // Answered connections not yet closed.
+    qint64 answersOpen() const;
+    // The one way an arrival is dropped: off the list and closed at once, its descriptor
+    // reset or its socket aborted (and deleted later, nothing of it heard again). With a
+    // reason it is logged at the door's rate as turned away, and counted against its address.
+    void drop(qsizetype at, const char *why);
+    void drop(const QTcpSocket *socket, const char *why);
+    // Every arrival dropped, unlogged, but for answers whose close has begun: they finish.
+    void dropAll();
 
     // What a connection has sent so far: nothing whole yet, its first line, a closed (or
     // reset) connection, or more than a first line may hold without its end.
@@ -54,23 +126,34 @@ public:
 
 signals:
     // A connection's first line has come (without its carriage return), or its time ran out
-    // (timedOut, the line empty). Its socket, unparented, now stands on the seat's list in
-    // the place of its descriptor, not yet answered.
+    // (timedOut, the line empty). Its socket, unparented, now stands on the list in the place
+    // of its descriptor, not yet answered.
     void arrived(QTcpSocket *socket, const QByteArray &line, bool timedOut);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
+    // Connections turned away from one address, counted by the second (a ring of the last
+    // kHistoryMs), and when the last was.
+    struct Turned {
+        PeerKey from;
+        qint64 last = -1;
+        std::array<quint32, kHistoryMs / 1000> perSecond{};
+    };
+
+    // Takes what the kernel has queued, up to the pass's bound.
+    void acceptReady();
     // Reads what the connection has sent so far; its first line is taken off the kernel's
     // buffer (line), what follows stays there.
     Read readFirstLine(qintptr descriptor, QByteArray &line) const;
     // The connection at `at` has its line (or its time ran out): it becomes a socket.
     void handOver(qsizetype at, const QByteArray &line, bool timedOut);
-    void turnAway(qsizetype at, const char *why);
     // Turns away until the port holds no more than its bound.
     void makeRoom();
     qsizetype victim() const;
+    void noteTurnedAway(const PeerKey &from);
+    quint32 turnedAwayLately(const PeerKey &from) const;
     void descriptorsReady();
     void deadlinesDue();
     void armDeadline();
@@ -79,13 +162,18 @@ private:
     void logTurnedAway(const char *why) const;
 
     qint64 index;
-    QList<Seat::Arrival> &arrivals;
+    QList<Arrival> list;
+    std::array<Turned, kHistorySize> history{};
     const qsizetype maxLineBytes;
     const int &firstLineDeadlineMs;
+    const int &answerLingerMs;
     int epoll = -1;
     QSocketNotifier *readable = nullptr;
+    // The listening socket has connections queued; null while the port is closed.
+    QSocketNotifier *acceptable = nullptr;
     QTimer *deadline = nullptr;
     QTimer *pass = nullptr;
+    QTimer *acceptPause = nullptr;
     int acceptedThisPass = 0;
     QElapsedTimer clock;
 };

@@ -62,7 +62,8 @@ void Seat::logAtTheDoor(qint64 index, const QString &what)
 bool Seat::listen()
 {
     if (!server) {
-        server = new SeatListener(k, newcomers, frmMain::kMaxCandidateBytes, frmMain::candidateDeadlineMs, owner);
+        server = new SeatListener(k, frmMain::kMaxCandidateBytes, frmMain::candidateDeadlineMs,
+                                  frmMain::versionLingerMs, owner);
         server->setObjectName(QStringLiteral("Listener%1").arg(k));
         QObject::connect(server, &SeatListener::arrived, owner, [this](QTcpSocket *socket, const QByteArray &line, bool timedOut) {
             framework::guarded([&] { arrived(socket, line, timedOut); });
@@ -72,36 +73,16 @@ bool Seat::listen()
     return server->listen(QHostAddress::Any, quint16(frmMain::BasePort + k));
 }
 
-Seat::Arrival *Seat::arrivalOf(QTcpSocket *socket)
+const QList<Arrival> &Seat::arrivals() const
 {
-    for (Arrival &a : newcomers)
-        if (a.socket == socket)
-            return &a;
-    return nullptr;
-}
-
-bool Seat::takeArrival(QTcpSocket *socket)
-{
-    for (qsizetype i = 0; i < newcomers.size(); ++i)
-        if (newcomers[i].socket == socket) {
-            newcomers.removeAt(i);
-            return true;
-        }
-    return false;
+    static const QList<Arrival> none;
+    return server ? server->arrivals() : none;
 }
 
 void Seat::dropArrivals()
 {
-    const QList<Arrival> gone = std::exchange(newcomers, {});
-    for (const Arrival &a : gone) {
-        if (!a.socket) {
-            closeDescriptor(a.descriptor);
-            continue;
-        }
-        a.socket->disconnect();
-        a.socket->abort();
-        a.socket->deleteLater();
-    }
+    if (server)
+        server->dropAll();
 }
 
 void Seat::arrived(QTcpSocket *next, const QByteArray &line, bool timedOut)
@@ -111,9 +92,9 @@ void Seat::arrived(QTcpSocket *next, const QByteArray &line, bool timedOut)
     QObject::connect(next, &QTcpSocket::readyRead, owner, [this, next] { framework::guarded([&] { readArrival(next); }); });
     QObject::connect(next, &QTcpSocket::disconnected, owner, [this, next] {
         framework::guarded([&] {
-            if (const Arrival *a = arrivalOf(next); a && !a->answered)
-                turnAway(next, "it closed");
-            else if (a && takeArrival(next))
+            if (const Arrival *a = server->arrivalOf(next); a && !a->answered)
+                server->drop(next, "it closed");
+            else if (a && server->take(next))
                 next->deleteLater();
         });
     });
@@ -123,7 +104,7 @@ void Seat::arrived(QTcpSocket *next, const QByteArray &line, bool timedOut)
 void Seat::readArrival(QTcpSocket *socket)
 {
     // Every socket on the list has had its answer: what it still sends is not read.
-    if (arrivalOf(socket))
+    if (server->arrivalOf(socket))
         socket->readAll();
 }
 
@@ -175,13 +156,13 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
         }
         return;
     case JoinAnswer::TurnAway:
-        return turnAway(socket, networkSeat ? "the game was cancelled" : "not a network seat");
+        return server->drop(socket, networkSeat ? "the game was cancelled" : "not a network seat");
     }
 }
 
 void Seat::greet(QTcpSocket *socket)
 {
-    takeArrival(socket);
+    server->take(socket);
     socket->disconnect(owner);
     // A machine that held the seat before is told, if it comes back, that it lost it.
     giveAwaySecret();
@@ -206,46 +187,17 @@ void Seat::greet(QTcpSocket *socket)
 void Seat::answerArrival(QTcpSocket *socket, const QString &text, bool linger)
 {
     socket->write(framework::encodeLine(text + QChar(13)));
-    answers.removeIf([](const QPointer<QTcpSocket> &s) { return !s || s->state() == QAbstractSocket::UnconnectedState; });
-    answers.append(socket);
-    if (linger) {
-        // Closed at once, the close could overtake the line: the other side's program would
-        // then tell its player the wrong thing. It stays on the list (and counts against it)
-        // until its machine closes it.
-        if (Arrival *a = arrivalOf(socket))
-            a->answered = true;
-        QTimer::singleShot(frmMain::versionLingerMs, socket, [this, socket] {
-            framework::guarded([&] {
-                if (takeArrival(socket)) {
-                    socket->disconnect(owner);
-                    socket->abort();
-                    socket->deleteLater();
-                }
-            });
-        });
-        return;
-    }
-    takeArrival(socket);
-    socket->disconnect(owner);
-    // A flush: the line goes before the close. A peer that reads nothing is cut off later.
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    QTimer::singleShot(frmMain::versionLingerMs, socket, [socket] { socket->abort(); });
-    socket->disconnectFromHost();
+    // Closed at once, the close could overtake the line: the other side's program would then
+    // tell its player the wrong thing. So a lingering answer waits for its machine's close;
+    // the others close with a flush (the line goes before the close). Either way the
+    // connection stays on the listener's list, and counts against the port's bound, until its
+    // descriptor is closed (at most versionLingerMs).
+    server->answered(socket, !linger);
 }
 
 qint64 Seat::answersInFlight() const
 {
-    return std::count_if(answers.cbegin(), answers.cend(),
-                         [](const QPointer<QTcpSocket> &s) { return s && s->state() != QAbstractSocket::UnconnectedState; });
-}
-
-void Seat::turnAway(QTcpSocket *socket, const char *why)
-{
-    logAtTheDoor(k, QStringLiteral("turned away: %1").arg(QLatin1String(why)));
-    takeArrival(socket);
-    socket->disconnect(owner);
-    socket->abort();
-    socket->deleteLater();
+    return server ? server->answersOpen() : 0;
 }
 
 } // namespace net

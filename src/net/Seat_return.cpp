@@ -58,7 +58,7 @@ void Seat::resumeArrived(QTcpSocket *socket, const QString &text)
     QString refusal;
     switch (answer) {
     case ReturnAnswer::Serve:
-        takeArrival(socket);
+        server->take(socket);
         socket->disconnect(owner);
         return serveReturn(socket, r.received, r.oldest);
     case ReturnAnswer::RefuseCancelled:

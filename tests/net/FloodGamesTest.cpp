@@ -6,8 +6,10 @@
 // end while the flood goes on. Where the machine allows it the test runs in a network
 // namespace of its own, so the flood touches no other program's connections.
 #include "net/EndToEnd.h"
+#include "net/Stranger.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -18,61 +20,19 @@ using namespace testsupport::endtoend;
 
 namespace {
 
-// The stranger on one port, from the test's start until its end.
-class Flood {
+// The stranger on one port: 256 connections from 127.0.0.2, or the flood given.
+class Flood : public Stranger {
 public:
-    explicit Flood(quint16 port)
+    explicit Flood(quint16 port, const QString &from = QStringLiteral("127.0.0.2"), int connections = kConnections)
+        : Stranger(port, from, connections)
     {
-        process.setProcessChannelMode(QProcess::SeparateChannels);
-        // Built beside the test executable, in the build's bin/.
-        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/stranger"),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--bind"), QStringLiteral("127.0.0.2"),
-                       QStringLiteral("--connections"), QString::number(kConnections), QStringLiteral("--quiet")});
-    }
-    ~Flood()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(10000);
-        }
     }
     static constexpr int kConnections = 256;
-    // As many connections have been made as it keeps.
-    bool begun()
-    {
-        return waitUntil(
-            [&] {
-                out += process.readAllStandardOutput();
-                return out.contains("flooding\n") || process.state() == QProcess::NotRunning;
-            },
-            30000) &&
-               out.contains("flooding\n");
-    }
-    bool running() const { return process.state() == QProcess::Running; }
-    // Ends it; the connections the host cut in all, -1 if it did not say.
-    qint64 end()
-    {
-        process.terminate();
-        process.waitForFinished(10000);
-        out += process.readAllStandardOutput();
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("ended open \\d+ made \\d+ cut (\\d+)"))
-                                              .match(QString::fromLatin1(out));
-        return m.hasMatch() ? m.captured(1).toLongLong() : -1;
-    }
-
-private:
-    QProcess process;
-    QByteArray out;
 };
 
-} // namespace
-
-// Guards the fault where a stranger that held connections on a seat's port (and made each
-// again at once) kept the seat's return out for a minute or more: the host turned away the
-// oldest new connection unread, and its listener's queue overflowed, so the return's
-// connection was cut or its request dropped. Ann's connection breaks once the flood is on;
-// she is back within 5 s of her first attempt, and the game plays on to its end and agrees.
-TEST(EndToEnd, ASeatReturnsThroughAFloodOnItsPortAndTheGamePlaysOn)
+// Seat 1's machine (Ann) returns through the flood: back within 5 s of her first attempt,
+// and the game plays on to its end and agrees.
+void returnThroughFlood(const QString &from, int connections)
 {
     privateNetwork();
     QTemporaryDir dir;
@@ -84,7 +44,7 @@ TEST(EndToEnd, ASeatReturnsThroughAFloodOnItsPortAndTheGamePlaysOn)
     m.annArgs = QStringList{QStringLiteral("--break-on-file"), go};
     m.start();
     ASSERT_TRUE(waitUntil([&] { return m.printed(m.seen.first, "game started"); }, 120000)) << m.output().first.toStdString();
-    Flood flood(quint16(m.base + 1));
+    Flood flood(quint16(m.base + 1), from, connections);
     ASSERT_TRUE(flood.begun());
     QFile(go).open(QIODevice::WriteOnly);
     ASSERT_TRUE(waitUntil([&] { return m.printed(m.seen.first, "returned in ") || m.finished(); }, 120000))
@@ -98,7 +58,7 @@ TEST(EndToEnd, ASeatReturnsThroughAFloodOnItsPortAndTheGamePlaysOn)
     ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs)) << m.output().host.toStdString();
     EXPECT_TRUE(flood.running()) << "the flood went on until the game's end";
     const qint64 cut = flood.end();
-    EXPECT_GE(cut, Flood::kConnections) << "the host took and cut the stranger's connections";
+    EXPECT_GE(cut, connections) << "the host took and cut the stranger's connections";
     std::printf("the host cut %lld of the stranger's connections\n", cut);
     EXPECT_EQ(m.host->exitCode(), 0);
     const Game game = m.output();
@@ -107,6 +67,27 @@ TEST(EndToEnd, ASeatReturnsThroughAFloodOnItsPortAndTheGamePlaysOn)
     EXPECT_TRUE(game.first.contains("\nback\n")) << game.first.toStdString();
     for (const QByteArray *out : {&game.host, &game.first, &game.second})
         EXPECT_TRUE(linesStarting(*out, QStringLiteral("refused: ")).isEmpty()) << out->toStdString();
+}
+
+} // namespace
+
+// Guards the fault where a stranger that held connections on a seat's port (and made each
+// again at once) kept the seat's return out for a minute or more: the host turned away the
+// oldest new connection unread, and its listener's queue overflowed, so the return's
+// connection was cut or its request dropped. Ann's connection breaks once the flood is on;
+// she is back within 5 s of her first attempt, and the game plays on to its end and agrees.
+TEST(EndToEnd, ASeatReturnsThroughAFloodOnItsPortAndTheGamePlaysOn)
+{
+    returnThroughFlood(QStringLiteral("127.0.0.2"), Flood::kConnections);
+}
+
+// Guards the fault where a small flood from many addresses, each holding one or two
+// connections, cut a return the host had taken before its line came: every address held as
+// many, and the oldest connection, the return's, gave way. Room is now taken between such
+// addresses from the one with more connections turned away of late.
+TEST(EndToEnd, ASeatReturnsThroughASmallFloodFromSixteenAddresses)
+{
+    returnThroughFlood(QStringLiteral("127.0.0.2-17"), 32);
 }
 
 // The same flood on the first port (2001, the Join page's), begun before two joiners come:
@@ -141,4 +122,45 @@ TEST(EndToEnd, TwoJoinersGetThroughAFloodOnTheFirstPortAndTheGamePlaysOn)
         EXPECT_FALSE(QString::fromLatin1(*joiner).contains(unanswered)) << joiner->toStdString();
         EXPECT_TRUE(joiner->contains("got seat ")) << joiner->toStdString();
     }
+}
+
+// Guards the fault where a small flood from many addresses on the first two ports (2001 and
+// 2002) held two joiners out for half a minute: their connections, taken before their "Join"
+// had come, were the oldest of addresses that all held one, and gave way. The game starts
+// with the flood on as soon as without it, give or take one of the joiners' 5 s attempts.
+TEST(EndToEnd, TwoJoinersGetThroughASmallFloodFromManyAddressesOnTwoPorts)
+{
+    privateNetwork();
+    // ms from the joiners' start to the host's "game started", or -1.
+    auto startTime = [](bool flooded) -> qint64 {
+        std::vector<Machines> games(1);
+        Machines &m = games[0];
+        m.base = freeBasePort();
+        m.seen = Game{};
+        m.seen.base = m.base;
+        const QString base = QString::number(m.base);
+        m.host = machine(QStringList{QStringLiteral("host"), base} + words("4242 6"));
+        if (!waitUntil([&] { return m.printed(m.seen.host, "listening\n"); }, 60000))
+            return -1;
+        std::unique_ptr<Stranger> floods[2];
+        if (flooded)
+            for (int p = 0; p < 2; ++p) {
+                floods[p] = std::make_unique<Stranger>(quint16(m.base + 1 + p), QStringLiteral("127.0.0.2-200"), 32);
+                if (!floods[p]->begun())
+                    return -1;
+            }
+        QElapsedTimer since;
+        since.start();
+        m.first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Ann")});
+        m.second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2001"), QStringLiteral("Bo")});
+        if (!waitUntil([&] { return m.printed(m.seen.host, "game started"); }, 120000))
+            return -1;
+        return since.elapsed();
+    };
+    const qint64 control = startTime(false);
+    ASSERT_GE(control, 0) << "the game started without a flood";
+    const qint64 flooded = startTime(true);
+    ASSERT_GE(flooded, 0) << "the game started under the flood";
+    std::printf("the game started %lld ms after the joiners (%lld ms without the flood)\n", flooded, control);
+    EXPECT_LE(flooded, control + 5000);
 }

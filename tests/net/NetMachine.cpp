@@ -121,6 +121,7 @@
 //          and every line written at the Cancel has left: the seats' "Cancelled" flushed, the
 //          door's answers finished (frmMain::answersInFlight) ("cancel settled").
 //   A host prints "seat <k> back" only after seat k, dropped, has been away.
+// A client joins 127.0.0.1, or the address in NET_MACHINE_HOST (scripts/seat-flood).
 // Flood runs (scripts/net-flood): --lag-probe <file> samples the event loop every 100 ms and
 // appends each sample's lateness in ms to the file; --end-game-after <s> has the host choose
 // End Game (the drop window's, when one is up) that many seconds after the game window opens.
@@ -187,6 +188,13 @@
 #include <unistd.h>
 
 namespace {
+
+// The address a client joins: 127.0.0.1, or NET_MACHINE_HOST's (scripts/seat-flood puts a
+// client on an IPv6 address of a private network namespace).
+QString hostAddress()
+{
+    return qEnvironmentVariable("NET_MACHINE_HOST", QStringLiteral("127.0.0.1"));
+}
 
 bool clickFirstEnabled(QWidget *dialog)
 {
@@ -674,7 +682,7 @@ int main(int argc, char **argv)
         GameType = 2;
         isHost = false;
         f.PortTry = base + (QByteArray(argv[4]).toInt() - 2000);
-        f.EditField2->setText(QStringLiteral("127.0.0.1"));
+        f.EditField2->setText(hostAddress());
         for (qint64 s = 1; s <= 3; ++s) {
             gOtherPlayers[s]->Type = 2;
             gOtherPlayers[s]->UID = 0;
@@ -1050,7 +1058,7 @@ int main(int argc, char **argv)
         f.BevelButtonValue = 2;
         f.ShowFinalSize();
         f.EditField1->setText(QString::fromLocal8Bit(argv[5]));
-        f.EditField2->setText(QStringLiteral("127.0.0.1"));
+        f.EditField2->setText(hostAddress());
         f.PushButton1->click();
         std::printf("joined again\n");
         std::fflush(stdout);
