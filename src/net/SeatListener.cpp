@@ -238,6 +238,8 @@ bool SeatListener::take(const QTcpSocket *socket)
     for (qsizetype i = 0; i < list.size(); ++i)
         if (list[i].socket == socket) {
             list.removeAt(i);
+            // Its time, if it was the next due, wakes nobody.
+            armDeadline();
             return true;
         }
     return false;
