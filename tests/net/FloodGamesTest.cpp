@@ -128,11 +128,16 @@ TEST(EndToEnd, TwoJoinersGetThroughAFloodOnTheFirstPortAndTheGamePlaysOn)
 // 2002) held two joiners out for half a minute: their connections, taken before their "Join"
 // had come, were the oldest of addresses that all held one, and gave way. The game starts
 // with the flood on as soon as without it, give or take one of the joiners' 5 s attempts.
+// It is timed from the moment both joiners' programs have begun to join (each starts on its
+// own machine, not on the core that the stranger and the host share here) to the moment the
+// host has both seats named, which opens its start gate: the host's "game started" waits
+// for the coin flip's 5 s whenever the flip opens before the driver's next tick.
 TEST(EndToEnd, TwoJoinersGetThroughASmallFloodFromManyAddressesOnTwoPorts)
 {
     privateNetwork();
-    // ms from the joiners' start to the host's "game started", or -1.
-    auto startTime = [](bool flooded) -> qint64 {
+    // ms from the joiners' first attempts to both seats named, or -1 when the game did not
+    // start; `attempts` gets how each joiner's attempts ended, to show why a start came late.
+    auto startTime = [](bool flooded, QString &attempts) -> qint64 {
         std::vector<Machines> games(1);
         Machines &m = games[0];
         m.base = freeBasePort();
@@ -149,18 +154,36 @@ TEST(EndToEnd, TwoJoinersGetThroughASmallFloodFromManyAddressesOnTwoPorts)
                 if (!floods[p]->begun())
                     return -1;
             }
-        QElapsedTimer since;
-        since.start();
         m.first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Ann")});
         m.second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2001"), QStringLiteral("Bo")});
-        if (!waitUntil([&] { return m.printed(m.seen.host, "game started"); }, 120000))
-            return -1;
-        return since.elapsed();
+        QElapsedTimer since;
+        const bool joining = waitUntil(
+            [&] {
+                if (!since.isValid() && m.printed(m.seen.first, "joining\n") && m.printed(m.seen.second, "joining\n"))
+                    since.start();
+                return since.isValid();
+            },
+            60000);
+        auto bothNamed = [&] {
+            return m.printed(m.seen.host, "seat 1 named\n") && m.printed(m.seen.host, "seat 2 named\n");
+        };
+        const bool named = joining && waitUntil(bothNamed, 120000);
+        const qint64 ms = named ? since.elapsed() : 0;
+        const bool started = named && waitUntil([&] { return m.printed(m.seen.host, "game started"); }, 60000);
+        const Game seen = m.output();
+        attempts = QStringLiteral("Ann:\n%1\nBo:\n%2")
+                       .arg(linesStarting(seen.first, QStringLiteral("attempt ")),
+                            linesStarting(seen.second, QStringLiteral("attempt ")));
+        return started ? ms : -1;
     };
-    const qint64 control = startTime(false);
+    QString calm, stormy;
+    const qint64 control = startTime(false, calm);
     ASSERT_GE(control, 0) << "the game started without a flood";
-    const qint64 flooded = startTime(true);
+    const qint64 flooded = startTime(true, stormy);
     ASSERT_GE(flooded, 0) << "the game started under the flood";
-    std::printf("the game started %lld ms after the joiners (%lld ms without the flood)\n", flooded, control);
-    EXPECT_LE(flooded, control + 5000);
+    std::printf("both seats were named %lld ms after the joiners began (%lld ms without the flood)\n", flooded,
+                control);
+    EXPECT_LE(flooded, control + 5000) << "without the flood\n"
+                                       << calm.toStdString() << "\nwith it\n"
+                                       << stormy.toStdString();
 }

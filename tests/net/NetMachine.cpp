@@ -10,7 +10,8 @@
 // when Timer2 next fires, the program's own cycling. Two clients started at once on 2001 find
 // their seats in an order timing decides; a test that names a seat (a host's --drop-seat 1
 // meant for Ann) starts Ann on 2001 and Bo on 2002, where each finds its seat at once. A
-// client prints how each attempt of its join ended ("attempt <k> answered <first line>",
+// client prints "joining" as its first attempt connects, and how each attempt of its join
+// ended ("attempt <k> answered <first line>",
 // "attempt <k> refused" when nothing listened, "attempt <k> closed" when closed before any
 // answer, "attempt <k> silent" when the host said nothing in time; k is the port less the
 // base) and, each time it holds a seat's secret, "got seat <k>". The machine's
@@ -925,6 +926,7 @@ int main(int argc, char **argv)
         bool silent = false;
     };
     JoinAttempt attempt;
+    bool joiningPrinted = false;
     QString seatSecretPrinted;
     const bool breakInHandshake = breakWhen == "handshake";
     bool handshakeBroken = false;
@@ -935,6 +937,11 @@ int main(int argc, char **argv)
         framework::LineSocket &member = f.TCPSocket1(1);
         QObject::connect(member.socket(), &QAbstractSocket::stateChanged, &f, [&](QAbstractSocket::SocketState st) {
             if (st == QAbstractSocket::ConnectingState && !f.netJoin().away()) {
+                if (!joiningPrinted) {
+                    joiningPrinted = true;
+                    std::printf("joining\n");
+                    std::fflush(stdout);
+                }
                 attempt = JoinAttempt{f.PortTry, true, false, false};
             } else if (st == QAbstractSocket::ConnectingState) {
                 if (broke && !sinceReturnAttempt.isValid())
