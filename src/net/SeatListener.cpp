@@ -227,22 +227,19 @@ void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
 
 Arrival *SeatListener::arrivalOf(const QTcpSocket *socket)
 {
-    for (Arrival &a : list)
-        if (a.socket == socket)
-            return &a;
-    return nullptr;
+    const qsizetype at = indexOf(socket);
+    return at < 0 ? nullptr : &list[at];
 }
 
 bool SeatListener::take(const QTcpSocket *socket)
 {
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].socket == socket) {
-            list.removeAt(i);
-            // Its time, if it was the next due, wakes nobody.
-            armDeadline();
-            return true;
-        }
-    return false;
+    const qsizetype at = indexOf(socket);
+    if (at < 0)
+        return false;
+    list.removeAt(at);
+    // Its time, if it was the next due, wakes nobody.
+    armDeadline();
+    return true;
 }
 
 void SeatListener::answered(QTcpSocket *socket, bool closeNow)
@@ -286,9 +283,8 @@ void SeatListener::drop(qsizetype at, const char *why)
 
 void SeatListener::drop(const QTcpSocket *socket, const char *why)
 {
-    for (qsizetype i = 0; i < list.size(); ++i)
-        if (list[i].socket == socket)
-            return drop(i, why);
+    if (const qsizetype at = indexOf(socket); at >= 0)
+        drop(at, why);
 }
 
 void SeatListener::dropAll()
@@ -396,6 +392,14 @@ quint32 SeatListener::turnedAwayLately(const PeerKey &from) const
         return sum;
     }
     return 0;
+}
+
+qsizetype SeatListener::indexOf(const QTcpSocket *socket) const
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].socket == socket)
+            return i;
+    return -1;
 }
 
 qsizetype SeatListener::indexOf(qintptr descriptor) const

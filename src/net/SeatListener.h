@@ -158,6 +158,8 @@ private:
     void deadlinesDue();
     void armDeadline();
     void passEnded();
+    // Where on the list a socket, or a bare descriptor, stands; -1 when not there.
+    qsizetype indexOf(const QTcpSocket *socket) const;
     qsizetype indexOf(qintptr descriptor) const;
     void logTurnedAway(const char *why) const;
 

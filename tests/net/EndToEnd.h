@@ -159,16 +159,27 @@ struct Machines {
 
     void start()
     {
+        startHost();
+        startClients();
+    }
+    // The host alone, on a free base port; true once it listens (a host that could not
+    // listen ends at once).
+    bool startHost()
+    {
         base = freeBasePort();
         seen = Game{};
         seen.base = base;
         hostLetGo = false;
-        const QString b = QString::number(base);
-        host = machine(QStringList{QStringLiteral("host"), b} + hostArgs);
+        host = machine(QStringList{QStringLiteral("host"), QString::number(base)} + hostArgs);
         EXPECT_TRUE(host->waitForStarted());
-        // The host listens before the clients try (a client whose attempt is refused moves
-        // on by itself, 5 s later); a host that could not listen ends at once.
         waitUntil([&] { return printed(seen.host, "listening\n") || host->state() == QProcess::NotRunning; }, 60000);
+        return printed(seen.host, "listening\n");
+    }
+    // Ann and Bo, once the host listens (a client whose attempt is refused moves on by
+    // itself, 5 s later).
+    void startClients()
+    {
+        const QString b = QString::number(base);
         first = machine(QStringList{QStringLiteral("client"), b, QStringLiteral("1"), QStringLiteral("2001"),
                                     QStringLiteral("Ann")} +
                         annArgs);

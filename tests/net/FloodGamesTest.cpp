@@ -97,18 +97,12 @@ TEST(EndToEnd, ASeatReturnsThroughASmallFloodFromSixteenAddresses)
 TEST(EndToEnd, TwoJoinersGetThroughAFloodOnTheFirstPortAndTheGamePlaysOn)
 {
     privateNetwork();
-    std::vector<Machines> games(1);
-    Machines &m = games[0];
-    m.base = freeBasePort();
-    m.seen = Game{};
-    m.seen.base = m.base;
-    const QString base = QString::number(m.base);
-    m.host = machine(QStringList{QStringLiteral("host"), base} + words("4242 6"));
-    ASSERT_TRUE(waitUntil([&] { return m.printed(m.seen.host, "listening\n"); }, 60000)) << "no free base port";
+    Machines m;
+    m.hostArgs = words("4242 6");
+    ASSERT_TRUE(m.startHost()) << "no free base port";
     Flood flood(quint16(m.base + 1));
     ASSERT_TRUE(flood.begun());
-    m.first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Ann")});
-    m.second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2001"), QStringLiteral("Bo")});
+    m.startClients();
     ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs)) << m.output().host.toStdString();
     EXPECT_TRUE(flood.running()) << "the flood went on until the game's end";
     EXPECT_GE(flood.end(), Flood::kConnections);
@@ -138,14 +132,9 @@ TEST(EndToEnd, TwoJoinersGetThroughASmallFloodFromManyAddressesOnTwoPorts)
     // ms from the joiners' first attempts to both seats named, or -1 when the game did not
     // start; `attempts` gets how each joiner's attempts ended, to show why a start came late.
     auto startTime = [](bool flooded, QString &attempts) -> qint64 {
-        std::vector<Machines> games(1);
-        Machines &m = games[0];
-        m.base = freeBasePort();
-        m.seen = Game{};
-        m.seen.base = m.base;
-        const QString base = QString::number(m.base);
-        m.host = machine(QStringList{QStringLiteral("host"), base} + words("4242 6"));
-        if (!waitUntil([&] { return m.printed(m.seen.host, "listening\n"); }, 60000))
+        Machines m;
+        m.hostArgs = words("4242 6");
+        if (!m.startHost())
             return -1;
         std::unique_ptr<Stranger> floods[2];
         if (flooded)
@@ -154,8 +143,7 @@ TEST(EndToEnd, TwoJoinersGetThroughASmallFloodFromManyAddressesOnTwoPorts)
                 if (!floods[p]->begun())
                     return -1;
             }
-        m.first = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Ann")});
-        m.second = machine(QStringList{QStringLiteral("client"), base, QStringLiteral("2"), QStringLiteral("2001"), QStringLiteral("Bo")});
+        m.startClients();
         QElapsedTimer since;
         const bool joining = waitUntil(
             [&] {
