@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+echo "== Checking the Debian packages the build needs (those missing are installed)"
 scripts/install-missing build-essential cmake ninja-build ccache pkg-config \
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxkbcommon-dev \
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-liberation2 \
@@ -19,7 +20,17 @@ scripts/install-missing build-essential cmake ninja-build ccache pkg-config \
 # leave out the build folder, which -g writes into the objects. The pictures' resource file
 # would otherwise stamp each picture with the moment it was drawn.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 QT_RCC_SOURCE_DATE_OVERRIDE=1
+first=
+[ -f build/.ninja_log ] || first=1
+echo "== Configuring the build in build/"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ -n "$first" ]; then
+  echo "== Building with ${TALLORN_JOBS:-6} jobs: the first build compiles everything and is the long one"
+  echo "   (from a few minutes to half an hour, by the machine and its load); later builds compile"
+  echo "   only what changed"
+else
+  echo "== Building what changed, with ${TALLORN_JOBS:-6} jobs"
+fi
 targets=()
 for t in "$@"; do
   targets+=(--target "$t")

@@ -154,7 +154,6 @@ void Seat::giveAwaySecret()
 
 void Seat::lose()
 {
-    newProgramNoted = false;
     setState(SeatState::Away, "lost");
     line->hold();
     owner->connectionLost();

@@ -185,8 +185,6 @@ private:
     QString seatSecret;
     QStringList earlierSecrets;
     bool isNamed = false;
-    // A new program's "Join" came while the seat was away in the game; told once an away spell.
-    bool newProgramNoted = false;
     // The time to name the player: whether the seat's timer counts it now, and what is left
     // of it while it does not.
     bool nameClockOn = false;

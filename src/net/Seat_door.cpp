@@ -148,12 +148,10 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
     case JoinAnswer::Taken:
         logAtTheDoor(k, QStringLiteral("a join on a seat that is playing; answered taken"));
         answerArrival(socket, QStringLiteral("SeatTaken@"), false);
-        // The seat's own player may be the one knocking, from a program started again: the
-        // host, waiting behind its drop window, should know that this wait may be for nothing.
-        if (current == SeatState::Away && !newProgramNoted) {
-            newProgramNoted = true;
-            owner->newProgramAtSeat(k);
-        }
+        // An away player may be the one knocking, from a program started again: the host,
+        // waiting behind its drop window, should know that this wait may be for nothing.
+        if (current == SeatState::Away)
+            owner->newProgramKnocked();
         return;
     case JoinAnswer::TurnAway:
         return server->drop(socket, networkSeat ? "the game was cancelled" : "not a network seat");

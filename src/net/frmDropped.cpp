@@ -5,6 +5,7 @@
 #include "setup/frmMain.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -110,21 +111,59 @@ void frmClientDropped::PushButton1_Action()
     endGame(this, true);
 }
 
-void frmClientDropped::addNote(const QString &text)
+namespace {
+
+// A name as one line of plain text: what would break the line (a line feed from the wire, a
+// tab) shows as a space, and a name wider than the note is elided, so that however the away
+// players named themselves the note stays a few lines high and End Game on the screen.
+QString oneLineName(QString name, const QFontMetrics &metrics, int width)
 {
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = u' ';
+    return metrics.elidedText(name, Qt::ElideRight, width);
+}
+
+// "Ann", "Ann and Bart", "Ann, Bart and Cleo".
+QString listOf(const QStringList &names)
+{
+    if (names.size() <= 1)
+        return names.value(0);
+    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+}
+
+} // namespace
+
+bool frmClientDropped::noteKnock(const QStringList &awayNames)
+{
+    if (noteLabel && awayNames == notedNames)
+        return false;
+    notedNames = awayNames;
     if (!noteLabel) {
         noteLabel = new QLabel(this);
         noteLabel->setObjectName(QStringLiteral("Note"));
         noteLabel->setFont(systemFont12());
+        noteLabel->setTextFormat(Qt::PlainText);
         noteLabel->setWordWrap(true);
         noteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         noteLabel->show();
     }
-    // One paragraph a seat: each away seat's note stays until the window goes.
-    const QString before = noteLabel->text();
-    noteLabel->setText(before.isEmpty() ? text : before + QStringLiteral("\n\n") + text);
-    // Just below the label and as wide; the buttons move down by the note's height and a gap.
+    // The host cannot know whose program knocked (a "Join" carries no name): the note names
+    // every player away at the knock, and says what the host can do about it.
     const QRect label = StaticText1->geometry();
+    const QFontMetrics metrics(noteLabel->font());
+    QStringList names;
+    for (const QString &name : awayNames)
+        names << oneLineName(name, metrics, label.width());
+    const QString text = QStringLiteral("A new program asked to join while %1 %2 away. A program that was closed "
+                                        "and started again cannot take its seat back; if a player who is away is "
+                                        "not coming back, End Game ends the game.")
+                             .arg(listOf(names), names.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    if (text == noteLabel->text())
+        return false;
+    noteLabel->setText(text);
+    // Just below the label and as wide; the buttons move down by the note's height and a gap.
     const int top = label.bottom() + 7;
     const int height = noteLabel->heightForWidth(label.width());
     noteLabel->setGeometry(label.left(), top, label.width(), height);
@@ -132,6 +171,7 @@ void frmClientDropped::addNote(const QString &text)
     PushButton1->move(349, 53 + grown);
     PushButton2->move(20, 53 + grown);
     setFixedSize(449, 95 + grown);
+    return true;
 }
 
 frmHostDropped::frmHostDropped() : DroppedWindow(QStringLiteral("frmHostDropped"), QSize(457, 88))

@@ -5,6 +5,7 @@
 // a close asked for by the window manager is refused.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -36,14 +37,17 @@ public:
     static frmClientDropped *current();
     QPushButton *PushButton2 = nullptr;
     void PushButton1_Action();
-    // A note under the label (made by the first one): the window grows by the note's height
-    // and the buttons move down with it, so the label and the buttons stay as they are.
-    void addNote(const QString &text);
+    // A new program asked to join on an away seat's port while the players named were away
+    // (in seat order). The window holds one note under the label, rewritten at each knock,
+    // never added to; it grows by the note's height only, the label and the buttons staying
+    // as they are. True when the note's text changed: nothing is laid out again otherwise.
+    bool noteKnock(const QStringList &awayNames);
     QLabel *note() const { return noteLabel; }
 
 private:
     frmClientDropped();
     QLabel *noteLabel = nullptr;
+    QStringList notedNames;
 };
 
 class frmHostDropped : public DroppedWindow {

@@ -45,7 +45,17 @@ void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
     handshakeBoxOpen = true;
     const qint64 port = BasePort + index;
     const qint64 more = std::exchange(refusedSinceBox, 0);
-    QTimer::singleShot(0, this, [this, port, more] {
+    // Only a "SecretAck" of another network version says the machine runs another version;
+    // any other answer came from something that does not join as a copy of this one does,
+    // and a player told "another version" would look for a mismatch that is not there.
+    bool numbered = false;
+    const bool acknowledgement = firstLine.section(u'@', 0, 0) == QLatin1String("SecretAck");
+    firstLine.section(u'@', 1, 1).toLongLong(&numbered);
+    const QString why = acknowledgement && numbered
+                            ? QStringLiteral("it runs another version of Tallorn. Every machine in a game needs the "
+                                             "same version.")
+                            : QStringLiteral("it did not answer the way this version of Tallorn joins.");
+    QTimer::singleShot(0, this, [this, port, more, why] {
         struct Closed {
             frmMain &f;
             ~Closed()
@@ -56,11 +66,8 @@ void frmMain::refuseHandshake(qint64 index, const QString &firstLine)
         } closed{*this};
         framework::guarded([&] {
             const QString since = more > 0 ? QStringLiteral(", and %1 more since").arg(more) : QString();
-            Module1::ShowMessageBox(QStringLiteral("The machine that joined on port %1 was refused%2: it runs another "
-                                                   "version of Tallorn. Every machine in a game needs the same version.")
-                                        .arg(port)
-                                        .arg(since),
-                                    1);
+            Module1::ShowMessageBox(
+                QStringLiteral("The machine that joined on port %1 was refused%2: %3").arg(port).arg(since, why), 1);
         });
     });
 }

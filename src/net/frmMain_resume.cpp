@@ -122,19 +122,20 @@ void frmMain::returnRefused(const QString &reason)
     }
 }
 
-void frmMain::newProgramAtSeat(qint64 index)
+void frmMain::newProgramKnocked()
 {
     Window1 *w = Window1::current();
     if (!w || Module1::GameOver)
         return;
-    const QString name = Module1::gOtherPlayers[index]->Name;
-    const QString note = QStringLiteral("A new program asked to join on %1's port. A program that was closed and "
-                                        "started again cannot take its seat back; if %1 is not coming back, End Game "
-                                        "ends the game.")
-                             .arg(name);
-    frmClientDropped::get()->addNote(note);
-    // The host's own log only: a Join carries no name, so nothing of it is the other seats'.
-    w->appendLogLine(note);
+    QStringList away;
+    for (qint64 k = 1; k <= 3; ++k)
+        if (netSeat(k).away())
+            away << Module1::gOtherPlayers[k]->Name;
+    frmClientDropped *d = frmClientDropped::get();
+    // The host's own log only, and only a new text: a program that knocks again and again
+    // (it tries every 5 s) costs neither a line nor a layout.
+    if (d->noteKnock(away))
+        w->appendLogLine(d->note()->text());
 }
 
 void frmMain::endGameRefused(const QString &reason)

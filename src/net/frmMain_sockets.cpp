@@ -291,6 +291,10 @@ try {
 
 void frmMain::awaitSeats()
 {
+    // Each lobby starts as the first did: an earlier lobby's refusals are not this one's to
+    // count, and its box leaves no minute to wait.
+    refusedSinceBox = 0;
+    handshakeBoxClosedAt = -1;
     seatsAwaited = true;
     Timer1->start();
 }

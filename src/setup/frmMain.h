@@ -318,10 +318,11 @@ public:
     void seatBack(bool wasAway);
     // Host: a seat's return could not be served: its drop window says why.
     void returnRefused(const QString &reason);
-    // Host: a new program asked to join on seat k's port while the seat is away in the game
-    // (a player's program closed and started again, which cannot take the seat back): the
-    // drop window and the host's own game log say so, once for each away spell.
-    void newProgramAtSeat(qint64 index);
+    // Host: a new program asked to join on an away seat's port during the game (a player's
+    // program closed and started again, which cannot take the seat back). A "Join" carries no
+    // name, so the drop window's note names every player away at that moment; the host's own
+    // game log gets the note's text whenever it changes.
+    void newProgramKnocked();
     // Client: the return could not be served; the reason is shown and the game ends.
     void endGameRefused(const QString &reason);
 

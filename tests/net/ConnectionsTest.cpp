@@ -204,9 +204,50 @@ TEST_F(HostConnections, ARestartedProgramIsToldTheSeatIsTakenAndTheSeatCanStillR
     EXPECT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
 }
 
+namespace {
+
+// The host's lost-connection note after a new program's "Join" while the players named were
+// away.
+QString knockNote(const QString &away)
+{
+    return QStringLiteral("A new program asked to join while %1 away. A program that was closed and started again "
+                          "cannot take its seat back; if a player who is away is not coming back, End Game ends the "
+                          "game.")
+        .arg(away);
+}
+
+// A program started again knocks on seat k's port: it is told the seat is taken.
+void knock(qint64 k)
+{
+    RawPeer restarted;
+    ASSERT_TRUE(restarted.joinSeat(quint16(frmMain::BasePort + k)));
+    EXPECT_TRUE(waitUntil([&] { return restarted.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    EXPECT_EQ(restarted.lines(1), QStringList{"SeatTaken@"});
+}
+
+// The seat's machine comes back on its port with its secret; the host takes it back.
+std::unique_ptr<RawPeer> returnTo(qint64 k, const QString &secret)
+{
+    auto back = std::make_unique<RawPeer>();
+    EXPECT_TRUE(back->connectTo(quint16(frmMain::BasePort + k)));
+    back->send(resumeLine(secret, kHandshakeLines));
+    EXPECT_TRUE(back->lines(1).value(0).startsWith(QLatin1String("Resumed@")));
+    EXPECT_TRUE(waitUntil([k] { return !frmMain::get().netSeat(k).away(); }));
+    return back;
+}
+
+void saveScreenshot(QWidget *window, const char *file)
+{
+    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty())
+        window->grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(file));
+}
+
+} // namespace
+
 // A restarted program cannot take its seat back, and the host waiting behind its drop window
-// would otherwise wait for nothing without knowing it: the first "Join" of the away spell
-// puts a note under the label and a line in the host's own log. Nothing goes on the wire.
+// would otherwise wait for nothing without knowing it: a "Join" on the away seat's port puts
+// a note under the label and a line in the host's own log. Knocks that find the same players
+// away change neither. Nothing goes on the wire.
 TEST_F(HostConnections, NewProgramsOnAnAwaySeatsPortAreNotedOnceOnTheHostOnly)
 {
     seat(1).Name = QStringLiteral("Bart");
@@ -220,15 +261,9 @@ TEST_F(HostConnections, NewProgramsOnAnAwaySeatsPortAreNotedOnceOnTheHostOnly)
     const QSize before = d->size();
     const qint64 sent1 = f.linesSent(1), sent3 = f.linesSent(3);
 
-    for (int i = 0; i < 3; ++i) {
-        RawPeer restarted;
-        ASSERT_TRUE(restarted.joinSeat(quint16(frmMain::BasePort + 1)));
-        EXPECT_TRUE(waitUntil([&] { return restarted.sock->state() == QAbstractSocket::UnconnectedState; }, 10000));
-        EXPECT_EQ(restarted.lines(1), QStringList{"SeatTaken@"});
-    }
-    const QString note = QStringLiteral(
-        "A new program asked to join on Bart's port. A program that was closed and started again cannot take its "
-        "seat back; if Bart is not coming back, End Game ends the game.");
+    for (int i = 0; i < 3; ++i)
+        knock(1);
+    const QString note = knockNote(QStringLiteral("Bart was"));
     ASSERT_TRUE(d->note());
     EXPECT_EQ(d->note()->text(), note);
     EXPECT_EQ(w->GameLog.filter(note).size(), 1);
@@ -238,21 +273,144 @@ TEST_F(HostConnections, NewProgramsOnAnAwaySeatsPortAreNotedOnceOnTheHostOnly)
     EXPECT_EQ(d->width(), before.width());
     EXPECT_EQ(d->height() - before.height(), d->PushButton1->y() - 53) << "grown by the note only";
     EXPECT_GT(d->PushButton1->y(), d->note()->geometry().bottom());
-    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty())
-        d->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmClientDropped_note.png"));
+    saveScreenshot(d, "frmClientDropped_note.png");
     EXPECT_EQ(f.linesSent(1), sent1);
     EXPECT_EQ(f.linesSent(3), sent3);
 
     // The seat comes back; the next line either seat gets is the game's own.
-    RawPeer back;
-    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
-    back.send(resumeLine(game.first->secret, kHandshakeLines));
-    EXPECT_EQ(back.lines(1), QStringList{"Resumed@1@"});
+    std::unique_ptr<RawPeer> back = returnTo(1, game.first->secret);
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
     const qint64 heard3 = game.third->settled().size();
     w->Add2List(QStringLiteral("after the return"), -1);
-    EXPECT_EQ(back.lines(2).value(1), QStringLiteral("TextOut@after the return@"));
+    EXPECT_EQ(back->lines(2).value(1), QStringLiteral("TextOut@after the return@"));
     EXPECT_EQ(game.third->lines(int(heard3) + 1).value(int(heard3)), QStringLiteral("TextOut@after the return@"));
+}
+
+// Guards the fault where the note named the player whose port was knocked on: a "Join"
+// carries no name, and a program started again tries the ports in turn, so with two players
+// away the host was told for seconds that the wrong one was knocking. Whichever away seat's
+// port it knocks on (a row each), the note names both.
+class KnockWhileTwoAway : public HostConnections, public ::testing::WithParamInterface<qint64> {};
+
+TEST_P(KnockWhileTwoAway, NamesBothPlayersWhicheverPortItCameOn)
+{
+    seat(1).Name = QStringLiteral("Ann");
+    seat(3).Name = QStringLiteral("Cleo");
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    game.first->sock->abort();
+    game.third->sock->abort();
+    frmMain &f = frmMain::get();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away() && f.netSeat(3).away(); }));
+    knock(GetParam());
+    frmClientDropped *d = frmClientDropped::current();
+    ASSERT_TRUE(d && d->note());
+    EXPECT_EQ(d->note()->text(), knockNote(QStringLiteral("Ann and Cleo were")));
+    EXPECT_EQ(game.w->GameLog.filter(QStringLiteral("A new program asked")).size(), 1);
+    saveScreenshot(d, "frmClientDropped_two_away.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(, KnockWhileTwoAway, ::testing::Values(1, 3),
+                         [](const ::testing::TestParamInfo<qint64> &p) { return "OnSeat" + std::to_string(p.param); });
+
+// Guards the fault where each away spell added a paragraph to the note (four spells of one
+// seat while another stayed away: 144 px to 312 px). The window holds one note, rewritten
+// at a knock and never added to; the host's log gets a line only when the note's text
+// changes. A return does not rewrite it: the note reports the knock.
+TEST_F(HostConnections, TheNoteIsRewrittenAtEachKnockWithThePlayersAwayThenAndNeverPilesUp)
+{
+    seat(1).Name = QStringLiteral("Ann");
+    seat(3).Name = QStringLiteral("Cleo");
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    const QString both = knockNote(QStringLiteral("Ann and Cleo were"));
+    const auto notesLogged = [&] { return game.w->GameLog.filter(QStringLiteral("A new program asked")).size(); };
+    game.third->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(3).away(); }));
+    frmClientDropped *d = frmClientDropped::current();
+    ASSERT_TRUE(d);
+    std::unique_ptr<RawPeer> ann = std::move(game.first);
+    int height = -1;
+    for (int spell = 1; spell <= 4; ++spell) {
+        SCOPED_TRACE(spell);
+        ann->sock->abort();
+        ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
+        knock(1);
+        ASSERT_EQ(frmClientDropped::current(), d) << "Cleo stays away: the same window";
+        ASSERT_TRUE(d->note());
+        EXPECT_EQ(d->note()->text(), both);
+        if (height < 0)
+            height = d->height();
+        EXPECT_EQ(d->height(), height);
+        if (spell < 4)
+            ann = returnTo(1, f.netSeat(1).secret());
+        EXPECT_EQ(d->note()->text(), both) << "a return leaves the note as it is";
+    }
+    EXPECT_EQ(notesLogged(), 1);
+
+    // Cleo comes back while Ann is away; the next knock names Ann alone.
+    std::unique_ptr<RawPeer> cleo = returnTo(3, f.netSeat(3).secret());
+    ASSERT_EQ(frmClientDropped::current(), d);
+    EXPECT_EQ(d->note()->text(), both);
+    knock(1);
+    EXPECT_EQ(d->note()->text(), knockNote(QStringLiteral("Ann was")));
+    EXPECT_EQ(notesLogged(), 2);
+    EXPECT_LE(d->height(), height);
+}
+
+// Guards the fault where the note was drawn as markup: a player named "<img height=3000>"
+// who dropped took the host's window to 6,120 px high when his port was knocked on, End Game
+// off any screen. Each name (a row) shows as typed, and the window is as high, within a line,
+// as with a plain name of the same length.
+class KnockedPlayersName : public HostConnections, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(KnockedPlayersName, ShowsAsTypedAndEndGameStaysInReach)
+{
+    const QString name = QString::fromUtf8(GetParam());
+    seat(1).Name = name;
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    game.first->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    knock(1);
+    frmClientDropped *d = frmClientDropped::current();
+    ASSERT_TRUE(d->note());
+    EXPECT_EQ(d->note()->text(), knockNote(name + QStringLiteral(" was")));
+    const int marked = d->height();
+    if (name.startsWith(QLatin1String("<img")))
+        saveScreenshot(d, "frmClientDropped_markup.png");
+    d->noteKnock({QString(name.size(), u'n')});
+    EXPECT_LE(std::abs(marked - d->height()), d->note()->fontMetrics().lineSpacing())
+        << marked << " px against " << d->height() << " px for a plain name";
+}
+
+const char *const kNameRows[] = {"Image", "Heading", "Breaks", "Plain"};
+INSTANTIATE_TEST_SUITE_P(, KnockedPlayersName,
+                         ::testing::Values("<img width=1 height=3000>", "<h1>Ann</h1>", "Ann<br><br><br><br>", "Ann"),
+                         [](const ::testing::TestParamInfo<const char *> &p) { return std::string(kNameRows[p.index]); });
+
+// However long the away players' names, each takes at most the note's width: three names of
+// a thousand characters leave End Game on a small screen.
+TEST_F(HostConnections, LongAwayNamesAreElidedToTheNotesWidth)
+{
+    seat(1).Name = QString(1000, u'W');
+    seat(3).Name = QString(500, u'x') + QStringLiteral(" ") + QString(500, u'y');
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    game.first->sock->abort();
+    game.third->sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away() && f.netSeat(3).away(); }));
+    knock(3);
+    frmClientDropped *d = frmClientDropped::current();
+    ASSERT_TRUE(d && d->note());
+    const QString text = d->note()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("A new program asked to join while WWW"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << "elided";
+    EXPECT_LT(text.size(), 400);
+    EXPECT_LT(d->height(), 300);
+    EXPECT_LT(d->PushButton1->geometry().bottom(), d->height());
 }
 
 // A return the logs cannot serve is answered with the reason, which the host's
@@ -276,37 +434,50 @@ TEST_F(HostConnections, AReturnTheSeatsLogCannotServeIsRefusedWithItsReason)
     EXPECT_TRUE(frmMain::get().netSeat(1).away());
 }
 
-// A copy of another version answers the handshake with something else than this version's
-// "SecretAck": it is told why and closed, the host says who was refused, and the seat's
-// port takes the next machine. (The two copies come a minute apart: the host shows at most
-// one such box a minute.)
-TEST_F(HostConnections, ACopyOfAnotherVersionIsRefusedAtTheHandshake)
+// A machine that answers the handshake with something else than this version's "SecretAck"
+// is told why and closed, the host says who was refused, and the seat's port takes the next
+// machine. The box says the machine runs another version only when its answer says so: any
+// other answer did not come from a copy of this version, nor from one of another version
+// (that one is told the version at the door). The rows come a minute apart: the host shows at
+// most one such box a minute.
+TEST_F(HostConnections, AMachineThatAnswersTheHandshakeWronglyIsRefusedAndTheBoxSaysWhatItAnswered)
 {
-    frmMain::get().Timer3->start();
+    frmMain &f = frmMain::get();
+    f.Timer3->start();
     qint64 minutes = 0;
     frmMain::refusalClock = [&] { return minutes * 60 * 1000; };
-    for (const char *first : {"Name@Old@\r", "SecretAck@6@\r"}) {
+    const QString anotherVersion = QStringLiteral("it runs another version of Tallorn. Every machine in a game needs "
+                                                  "the same version.");
+    const QString notThisVersion = QStringLiteral("it did not answer the way this version of Tallorn joins.");
+    const std::pair<QString, QString> rows[] = {
+        {QStringLiteral("SecretAck@%1@").arg(f.NetworkVersion - 1), anotherVersion},
+        {QStringLiteral("SecretAck@%1@").arg(f.NetworkVersion + 1), anotherVersion},
+        {QStringLiteral("Join@%1@").arg(f.NetworkVersion), notThisVersion},
+        {QStringLiteral("Name@Old@"), notThisVersion},
+        {QStringLiteral("SecretAck@@"), notThisVersion},
+    };
+    for (const auto &[first, why] : rows) {
+        SCOPED_TRACE(first.toStdString());
         ++minutes;
         MessageBoxRecorder boxes;
         auto old = join(2);
         ASSERT_EQ(old->lines(kHandshakeLines).size(), kHandshakeLines);
-        old->send(first);
+        old->send((first + QChar(13)).toLatin1());
         EXPECT_EQ(old->lines(kHandshakeLines + 1).value(kHandshakeLines),
                   QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
                                  "same version@")
-                      .arg(frmMain::get().NetworkVersion));
+                      .arg(f.NetworkVersion));
         EXPECT_TRUE(waitUntil([&] { return old->sock->state() == QAbstractSocket::UnconnectedState; }));
         EXPECT_TRUE(waitUntil([&] { return !boxes.texts().isEmpty(); }));
-        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The machine that joined on port %1 was refused: it runs "
-                                                            "another version of Tallorn. Every machine in a game needs "
-                                                            "the same version.")
-                                                 .arg(frmMain::BasePort + 2)});
-        EXPECT_FALSE(frmMain::get().netSeat(2).holdsSecret());
+        EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("The machine that joined on port %1 was refused: %2")
+                                                 .arg(frmMain::BasePort + 2)
+                                                 .arg(why)});
+        EXPECT_FALSE(f.netSeat(2).holdsSecret());
     }
     RawPeer next;
     ASSERT_TRUE(next.joinSeat(quint16(frmMain::BasePort + 2)));
     EXPECT_EQ(next.handshake(2).size(), kHandshakeLines);
-    EXPECT_TRUE(frmMain::get().netSeat(2).holdsSecret());
+    EXPECT_TRUE(f.netSeat(2).holdsSecret());
 }
 
 TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)

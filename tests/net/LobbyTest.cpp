@@ -567,8 +567,8 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
         stranger.send(twoJoins);
         return closedBy(stranger) && stranger.lines(kHandshakeLines + 1).value(kHandshakeLines).startsWith(u"Refused@");
     };
-    const QString box = QStringLiteral("The machine that joined on port %1 was refused%2: it runs another version of "
-                                       "Tallorn. Every machine in a game needs the same version.");
+    const QString box = QStringLiteral("The machine that joined on port %1 was refused%2: it did not answer the way "
+                                       "this version of Tallorn joins.");
     MessageBoxRecorder boxes;
     NetLog log;
     qint64 refusals = 0;
@@ -592,6 +592,40 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 2; }));
     EXPECT_EQ(boxes.texts()[1], box.arg(port).arg(QStringLiteral(", and %1 more since").arg(refusals - 2)));
     EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Empty);
+}
+
+// Guards the fault where a new lobby's first refusal waited out the minute of an earlier
+// lobby's box, and its box counted that lobby's refusals as "more since".
+TEST_F(HostConnections, ANewLobbysFirstRefusalPutsUpItsBoxAtOnceWithNoCountFromTheLastLobby)
+{
+    frmMain &f = frmMain::get();
+    qint64 now = 0;
+    frmMain::refusalClock = [&] { return now; };
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    const QByteArray twoJoins = QStringLiteral("Join@%1@\rJoin@%1@\r").arg(f.NetworkVersion).toLatin1();
+    const auto refused = [&] {
+        RawPeer stranger;
+        if (!stranger.connectTo(port))
+            return false;
+        stranger.send(twoJoins);
+        return closedBy(stranger) && stranger.lines(kHandshakeLines + 1).value(kHandshakeLines).startsWith(u"Refused@");
+    };
+    MessageBoxRecorder boxes;
+    lobbyWith({1});
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(refused());
+    ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 1; }));
+    EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1; }, 300)) << "three held back";
+
+    // Cancel, and Host Game again ten seconds on, well within the last box's minute.
+    f.PushButton2_Action();
+    now += 10000;
+    lobbyWith({1});
+    ASSERT_TRUE(refused());
+    ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 2; }));
+    EXPECT_EQ(boxes.texts()[1], QStringLiteral("The machine that joined on port %1 was refused: it did not answer the "
+                                               "way this version of Tallorn joins.")
+                                    .arg(port));
 }
 
 // Guards the fault where a machine that acknowledged its secret and never named its player
