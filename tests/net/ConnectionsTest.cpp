@@ -236,10 +236,30 @@ std::unique_ptr<RawPeer> returnTo(qint64 k, const QString &secret)
     return back;
 }
 
+// With TALLORN_SCREENSHOT_DIR set, the window as drawn; on a real display (Xvfb), as the
+// screen shows it, frame and all.
 void saveScreenshot(QWidget *window, const char *file)
 {
-    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty())
-        window->grab().save(QString::fromLocal8Bit(dir) + u'/' + QLatin1String(file));
+    const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    const QString path = QString::fromLocal8Bit(dir) + u'/' + QLatin1String(file);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        window->grab().save(path);
+        return;
+    }
+    window->raise();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    // Taken once the screen shows what the window drew.
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage screen;
+    waitUntil([&] {
+        const QRect frame = window->frameGeometry();
+        screen = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        const QPoint inside = window->geometry().topLeft() - frame.topLeft();
+        return screen.copy(QRect(inside, drawn.size())).convertToFormat(QImage::Format_RGB32) == drawn;
+    });
+    screen.save(path);
 }
 
 } // namespace
@@ -294,7 +314,7 @@ class KnockWhileTwoAway : public HostConnections, public ::testing::WithParamInt
 
 TEST_P(KnockWhileTwoAway, NamesBothPlayersWhicheverPortItCameOn)
 {
-    seat(1).Name = QStringLiteral("Ann");
+    seat(1).Name = QStringLiteral("<h1>Ann</h1>");
     seat(3).Name = QStringLiteral("Cleo");
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
@@ -305,7 +325,7 @@ TEST_P(KnockWhileTwoAway, NamesBothPlayersWhicheverPortItCameOn)
     knock(GetParam());
     frmClientDropped *d = frmClientDropped::current();
     ASSERT_TRUE(d && d->note());
-    EXPECT_EQ(d->note()->text(), knockNote(QStringLiteral("Ann and Cleo were")));
+    EXPECT_EQ(d->note()->text(), knockNote(QStringLiteral("<h1>Ann</h1> and Cleo were")));
     EXPECT_EQ(game.w->GameLog.filter(QStringLiteral("A new program asked")).size(), 1);
     saveScreenshot(d, "frmClientDropped_two_away.png");
 }
