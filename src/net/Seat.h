@@ -110,8 +110,8 @@ public:
     void beginHandshake();
     // The handshake's first line was its "SecretAck" of this version.
     void acknowledged();
-    // The handshake was answered with anything else: the machine runs another version. It is
-    // told so ("Refused@…") and closed, and the seat is free again.
+    // The handshake was answered with anything else: the machine does not play this version.
+    // It is told so ("Refused@…") and closed, and the seat is free again.
     void refuse(const QString &firstLine);
     // The seat's timer ran out (SeatTimer<k>): the handshake's, the time to name the player
     // (net::nameClockRuns), or a cancelled seat's.

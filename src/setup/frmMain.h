@@ -246,9 +246,10 @@ public:
     bool calledBeforeClose(qint64 index);
     // A seat is away (host: 1-3; client: 1, the host).
     bool anySeatAway() const;
-    // Host: the first line of seat k's connection has come and is not "SecretAck": the
-    // machine runs another version; it is told so and closed. A box says so, at most one a
-    // minute (counted from the last one's close); the next counts the refusals between.
+    // Host: the first line of seat k's connection has come and is not this version's
+    // "SecretAck": the machine is refused, told so and closed. A box says so (that it runs
+    // another version only when its line says so), at most one a minute (counted from the last
+    // one's close); the next counts the refusals between. Each lobby starts with none.
     void refuseHandshake(qint64 index, const QString &firstLine);
     // The clock (ms) that spaces those boxes: a steady clock when unset. Tests move it on.
     static inline std::function<qint64()> refusalClock;
