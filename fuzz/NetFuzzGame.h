@@ -457,6 +457,7 @@ void describeLobbyState(Sink &out)
         out.number("arrivals", seat.arrivals().size());
         out.number("listening", seat.listener() && seat.listener()->isListening());
         out.number("seatTimer", seat.timer()->isActive());
+        out.number("nameTimer", seat.nameTimer()->isActive());
         const framework::LineSocket &m = f.TCPSocket1(k);
         out.number("streaming", m.streaming());
         out.number("sent", m.linesSent());

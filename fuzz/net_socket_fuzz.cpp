@@ -334,11 +334,15 @@ bool hostEvent(const QByteArray &bytes)
     }
     if (what < '1' || what > '3')
         return false;
-    QTimer *deadline = f.netSeat(what - '0').timer();
-    if (deadline->isActive()) {
-        deadline->stop();
-        QMetaObject::invokeMethod(deadline, "timeout");
-    }
+    // The seat's timers never run together: the handshake's or a cancelled seat's, or the
+    // time to name the player.
+    const net::Seat &seat = f.netSeat(what - '0');
+    for (QTimer *deadline : {seat.timer(), seat.nameTimer()})
+        if (deadline->isActive()) {
+            deadline->stop();
+            QMetaObject::invokeMethod(deadline, "timeout");
+            break;
+        }
     return true;
 }
 

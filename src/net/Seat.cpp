@@ -20,12 +20,14 @@ Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
 namespace net {
 
-void Seat::attach(frmMain &window, qint64 index, framework::LineSocket *member, QTimer *timer)
+void Seat::attach(frmMain &window, qint64 index, framework::LineSocket *member, QTimer *timer, QTimer *nameTimer)
 {
     owner = &window;
     k = index;
     line = member;
     deadline = timer;
+    nameTime = nameTimer;
+    handshakeLog.timer().setObjectName(QStringLiteral("HandshakeLogTimer%1").arg(k));
 }
 
 void Seat::setState(SeatState to, const char *why, bool ofHandshake)
@@ -43,17 +45,17 @@ void Seat::setState(SeatState to, const char *why, bool ofHandshake)
 
 void Seat::followNameClock()
 {
-    const bool runs = deadline && owner && nameClockRuns(current, isNamed, owner->netStage());
+    const bool runs = nameTime && owner && nameClockRuns(current, isNamed, owner->netStage());
     if (runs == nameClockOn)
         return;
     nameClockOn = runs;
     if (runs) {
-        deadline->start(int(std::clamp<qint64>(nameMsLeft, 0, frmMain::nameDeadlineMs)));
+        nameTime->start(int(std::clamp<qint64>(nameMsLeft, 0, frmMain::nameDeadlineMs)));
         return;
     }
     // Stopped by a loss: the rest counts once the machine is back.
-    nameMsLeft = std::max(deadline->remainingTime(), 0);
-    deadline->stop();
+    nameMsLeft = std::max(nameTime->remainingTime(), 0);
+    nameTime->stop();
 }
 
 void Seat::placeForTest(SeatState state, const QString &secret, bool named, const QStringList &givenAway)
@@ -93,10 +95,9 @@ void Seat::acknowledged()
 void Seat::refuse(const QString &firstLine)
 {
     // A stranger may answer wrongly as often as it likes.
-    static LogRate rate;
-    if (const qint64 heldBack = rate.take(); heldBack >= 0)
-        qCWarning(lcNetMessages).noquote() << "Seat" << k << "refused: its first line was" << firstLine.left(60)
-                                           << "where this version expects SecretAck" << moreSince(heldBack);
+    owner->refusalLog.write(QtWarningMsg, QStringLiteral("Seat %1 refused: its first line was %2 where this version "
+                                                         "expects SecretAck")
+                                              .arg(QString::number(k), firstLine.left(60)));
     line->Write(QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
                                "same version@")
                     .arg(owner->NetworkVersion) +
@@ -213,6 +214,8 @@ void Seat::cancel()
     // A machine that is away is told when it comes back, while its port listens on.
     line->Close();
     isNamed = false;
+    // The lobby has ended: no handshake comes after this one.
+    handshakeLog.flush();
     setState(SeatState::Cancelled, "Cancel");
     deadline->start(frmMain::cancelledListenMs);
     // Its port may be in the pause of a seat dropped for a flood, which the Cancel ends: it
@@ -237,11 +240,15 @@ void Seat::reset()
         server->close();
     if (deadline)
         deadline->stop();
+    if (nameTime)
+        nameTime->stop();
     dropArrivals();
     seatSecret.clear();
     earlierSecrets.clear();
     isNamed = false;
-    // A new lobby: its first handshakes are logged whole again.
+    // A new lobby: its first handshakes are logged whole again, and what the last one held
+    // back is written now.
+    handshakeLog.reset();
     handshakes = 0;
     quietHandshake = false;
     setState(SeatState::Empty, "reset");

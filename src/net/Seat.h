@@ -17,10 +17,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QtGlobal>
 
 class QTcpSocket;
-class QTimer;
 class frmMain;
 
 namespace framework {
@@ -30,16 +30,40 @@ class LineSocket;
 namespace net {
 
 // A line that a stranger can make the host write as often as it likes goes at most once a
-// second; the next one written says how many were held back meanwhile.
+// second; the next one written says how many were held back meanwhile. The last line held back
+// is written with the count of the others once a second has passed with nothing new, or when
+// its owner flushes it (the lobby's or the game's end): the count of a flood's last second
+// never waits for a line that may not come. Its timer runs only while a line is held back,
+// so an idle host never wakes for it.
 class LogRate {
 public:
-    // -1: this line is held back (and counted); otherwise it is written, and this many were
-    // held back since the last one. A line written always still restarts the second.
-    qint64 take(bool always = false);
+    // The rate's second, which is also the quiet time after which a held-back line is written
+    // (tests lengthen it, so that what is held back stays held until they flush it).
+    static inline int secondMs = 1000;
+
+    LogRate();
+    LogRate(const LogRate &) = delete;
+    LogRate &operator=(const LogRate &) = delete;
+
+    // Writes the line to the network log (type QtInfoMsg or QtWarningMsg), followed by the
+    // count of the lines held back since the last one written, or holds it back (counted, and
+    // kept as the one to write if nothing follows); true when written. A line written always
+    // still restarts the second.
+    bool write(QtMsgType type, const QString &text, bool always = false);
+    // The last line held back, if any, is written now with the count of the others.
+    void flush();
+    // Flushed, and the next line is written at once: a new lobby's rate starts afresh.
+    void reset();
+    // Single shot, running while a line is held back, restarted by each held-back line.
+    QTimer &timer() { return quiet; }
+    const QTimer &timer() const { return quiet; }
 
 private:
     QElapsedTimer lastWritten;
     qint64 heldBack = 0;
+    QtMsgType heldType = QtInfoMsg;
+    QString heldText;
+    QTimer quiet;
 };
 // "(and N more since)" for N lines held back, else nothing.
 QString moreSince(qint64 heldBack);
@@ -62,8 +86,9 @@ public:
     static constexpr int kMaxArrivals = SeatListener::kMaxArrivals;
 
     // Made once, by the set-up window as it makes its controls: the seat's member and its
-    // timer (SeatTimer<k>) are the window's, as are the connections the door takes.
-    void attach(frmMain &owner, qint64 index, framework::LineSocket *line, QTimer *timer);
+    // timers (SeatTimer<k>, NameTimer<k>) are the window's, as are the connections the door
+    // takes.
+    void attach(frmMain &owner, qint64 index, framework::LineSocket *line, QTimer *timer, QTimer *nameTimer);
 
     qint64 index() const { return k; }
     framework::LineSocket *member() const { return line; }
@@ -81,7 +106,10 @@ public:
     SeatListener *listener() const { return server; }
     // The seat's new connections, oldest first (its listener's; none before its first listen).
     const QList<Arrival> &arrivals() const;
+    // The handshake's time, or a cancelled seat's time to listen on (SeatTimer<k>).
     QTimer *timer() const { return deadline; }
+    // A seated machine's time to name its player (NameTimer<k>).
+    QTimer *nameTimer() const { return nameTime; }
 
     // The machine holds the secret: a lost connection is a return to come, not a new machine.
     bool holdsSecret() const { return current == SeatState::Seated || current == SeatState::Away; }
@@ -113,8 +141,8 @@ public:
     // The handshake was answered with anything else: the machine does not play this version.
     // It is told so ("Refused@…") and closed, and the seat is free again.
     void refuse(const QString &firstLine);
-    // The seat's timer ran out (SeatTimer<k>): the handshake's, the time to name the player
-    // (net::nameClockRuns), or a cancelled seat's.
+    // One of the seat's timers ran out: the handshake's or a cancelled seat's (SeatTimer<k>),
+    // or the time to name the player (NameTimer<k>, net::nameClockRuns).
     void timedOut();
     // The seat's connection broke. pauseListening: it was dropped for passing its member's
     // caps, so its port listens again only after frmMain::listenPauseMs. callMade: the game
@@ -179,14 +207,17 @@ private:
     qint64 k = 0;
     framework::LineSocket *line = nullptr;
     SeatListener *server = nullptr;
-    // The handshake's time (greetingDeadlineMs), a seated machine's time to name its player
-    // (nameDeadlineMs), or a cancelled seat's time to listen on.
+    // The handshake's time (greetingDeadlineMs) or a cancelled seat's time to listen on
+    // (cancelledListenMs).
     QTimer *deadline = nullptr;
+    // A seated machine's time to name its player (nameDeadlineMs): a timer of its own, so
+    // the handshake's end, which stops the handshake's time, cannot stop it.
+    QTimer *nameTime = nullptr;
     QString seatSecret;
     QStringList earlierSecrets;
     bool isNamed = false;
-    // The time to name the player: whether the seat's timer counts it now, and what is left
-    // of it while it does not.
+    // The time to name the player: whether its timer counts it now, and what is left of it
+    // while it does not.
     bool nameClockOn = false;
     qint64 nameMsLeft = 0;
     // The handshakes of this lobby, the rate at which later ones are logged, and whether the

@@ -18,7 +18,8 @@
 // cut a return whose line is late, and before the game one that keeps joining a free seat's
 // port (the lobby cannot tell it from a player) keeps that seat from its player while it goes on.
 // The connections the door answers are the set-up window's children, as the seat's member
-// is, and go with it.
+// is, and go with it. What a stranger makes the host write goes at a LogRate, whose
+// single-shot timer writes what it held back once a quiet second has passed.
 #include "framework/Guard.h"
 #include "framework/LineFraming.h"
 #include "framework/LineSocket.h"
@@ -39,14 +40,56 @@ Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
 namespace net {
 
-qint64 LogRate::take(bool always)
+namespace {
+
+void writeToNetLog(QtMsgType type, const QString &text, qint64 heldBack)
 {
-    if (!always && lastWritten.isValid() && lastWritten.elapsed() < 1000) {
+    const QString line = heldBack > 0 ? text + u' ' + moreSince(heldBack) : text;
+    if (type == QtWarningMsg)
+        qCWarning(lcNetMessages).noquote() << line;
+    else
+        qCInfo(lcNetMessages).noquote() << line;
+}
+
+} // namespace
+
+LogRate::LogRate()
+{
+    quiet.setSingleShot(true);
+    QObject::connect(&quiet, &QTimer::timeout, &quiet, [this] { framework::guarded([&] { flush(); }); });
+}
+
+bool LogRate::write(QtMsgType type, const QString &text, bool always)
+{
+    if (!always && lastWritten.isValid() && lastWritten.elapsed() < secondMs) {
         ++heldBack;
-        return -1;
+        heldType = type;
+        heldText = text;
+        quiet.start(secondMs);
+        return false;
     }
     lastWritten.start();
-    return std::exchange(heldBack, 0);
+    quiet.stop();
+    heldText.clear();
+    writeToNetLog(type, text, std::exchange(heldBack, 0));
+    return true;
+}
+
+void LogRate::flush()
+{
+    quiet.stop();
+    if (heldBack == 0)
+        return;
+    // The last line held back is written itself, so the count is of the others; like any
+    // written line, it restarts the second.
+    lastWritten.start();
+    writeToNetLog(heldType, std::exchange(heldText, QString()), std::exchange(heldBack, 0) - 1);
+}
+
+void LogRate::reset()
+{
+    flush();
+    lastWritten.invalidate();
 }
 
 QString moreSince(qint64 heldBack)
@@ -56,10 +99,8 @@ QString moreSince(qint64 heldBack)
 
 void Seat::logAtTheDoor(qint64 index, const QString &what)
 {
-    static LogRate rate;
-    if (const qint64 heldBack = rate.take(); heldBack >= 0)
-        qCInfo(lcNetMessages).noquote() << QStringLiteral("A connection on seat %1's port: %2").arg(index).arg(what)
-                                        << moreSince(heldBack);
+    // The rate is the host's, for every port (the listeners know their port, not the window).
+    frmMain::get().doorLog.write(QtInfoMsg, QStringLiteral("A connection on seat %1's port: %2").arg(index).arg(what));
 }
 
 bool Seat::listen()
@@ -169,14 +210,12 @@ void Seat::greet(QTcpSocket *socket)
     giveAwaySecret();
     // A stranger may join and leave as often as it likes: past the lobby's first few, the
     // seat's handshakes are logged once a second, each with a count of those left out.
-    const qint64 heldBack = handshakeLog.take(++handshakes <= kHandshakesLoggedInFull);
-    quietHandshake = heldBack < 0;
-    if (!quietHandshake)
-        qCInfo(lcNetMessages).noquote() << "Seat" << k << ": a new machine joined"
-                                        << (current == SeatState::Empty
-                                                ? QString()
-                                                : QStringLiteral("in place of one %1").arg(QLatin1String(stateName(current))))
-                                        << moreSince(heldBack);
+    const QString joined = QStringLiteral("Seat %1 : a new machine joined").arg(k);
+    quietHandshake = !handshakeLog.write(
+        QtInfoMsg,
+        current == SeatState::Empty ? joined
+                                    : joined + QStringLiteral(" in place of one %1").arg(QLatin1String(stateName(current))),
+        ++handshakes <= kHandshakesLoggedInFull);
     // The seat's streams begin with this connection; what an earlier one left queued goes.
     line->adopt(socket);
     line->clearPending();

@@ -1,6 +1,7 @@
 // The lobby's ends, before a network game begins: on the host, a handshake refused (its box, one
 // at a time and at most one a minute) and the host's Cancel; on a client, its game ended before
-// it began (no final score: the set-up window comes back with one box) and a join given up.
+// it began (no final score: the set-up window comes back with one box) and a join given up;
+// the rates of what strangers at the seats' ports make the host write start afresh here.
 #include "framework/Guard.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
@@ -80,6 +81,12 @@ void frmMain::cancelLobby()
     for (qint64 k = 1; k <= 3; ++k)
         if (Module1::gOtherPlayers[k]->Type == 2)
             netSeat(k).cancel();
+}
+
+void frmMain::resetLogRates()
+{
+    doorLog.reset();
+    refusalLog.reset();
 }
 
 qint64 frmMain::answersInFlight() const

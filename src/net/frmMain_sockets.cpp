@@ -160,6 +160,7 @@ void frmMain::stopNetwork()
     // Every seat forgets its machine (the streams' counts stay readable): no connection after
     // this is a return.
     CloseSockets();
+    resetLogRates();
     if (Timer1) {
         Timer1->stop();
         Timer2->stop();
@@ -184,6 +185,7 @@ void frmMain::resetNetworkForStart()
         seat.forgetStreams();
     }
     join.reset();
+    resetLogRates();
 }
 
 void frmMain::Timer3_Action()

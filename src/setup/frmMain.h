@@ -294,6 +294,14 @@ public:
     // connection has not yet finished: closed, or every byte written and the close done. A
     // program that ends while one is in flight would cut its line off.
     qint64 answersInFlight() const;
+    // Host: lines a stranger at the seats' ports may make the host write as often as it likes,
+    // each kind at its own rate (net::LogRate), shared by the seats: the doors' answers on
+    // every port (net::Seat::logAtTheDoor) and the handshakes refused (net::Seat::refuse);
+    // each seat keeps its own handshakes' rate. What they hold back is written, and they
+    // start afresh, when the network stops and when a new game starts (resetLogRates).
+    net::LogRate doorLog;
+    net::LogRate refusalLog;
+    void resetLogRates();
 
     // Client in the lobby: the game ends before it began; its window closes with no final
     // score, the set-up window comes back and one box gives the reason.

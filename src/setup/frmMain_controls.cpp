@@ -186,8 +186,13 @@ void frmMain::CreateControls()
     for (qint64 k = 1; k <= 3; ++k) {
         net::Seat &seat = seats[size_t(k)];
         QTimer *deadline = timer(this, QStringLiteral("SeatTimer%1").arg(k).toLatin1().constData(), 0, true);
-        seat.attach(*this, k, new framework::LineSocket(this), deadline);
-        connect(deadline, &QTimer::timeout, this, [this, k] { framework::guarded([&] { netSeat(k).timedOut(); }); });
+        QTimer *nameTime = timer(this, QStringLiteral("NameTimer%1").arg(k).toLatin1().constData(), 0, true);
+        // What is left of the time to name the player is carried over a loss and a return: a
+        // coarse timer, rounded to whole seconds once the time is long, would hand some back.
+        nameTime->setTimerType(Qt::PreciseTimer);
+        seat.attach(*this, k, new framework::LineSocket(this), deadline, nameTime);
+        for (QTimer *t : {deadline, nameTime})
+            connect(t, &QTimer::timeout, this, [this, k] { framework::guarded([&] { netSeat(k).timedOut(); }); });
         WireSocket(k);
     }
     Timer1 = timer(this, "Timer1", 0, true);
@@ -195,6 +200,8 @@ void frmMain::CreateControls()
     Timer4 = timer(this, "Timer4", 10, true);
     HandshakeTimer = timer(this, "HandshakeTimer", 10000, true);
     join.attach(*this, seats[1].member(), Timer2, HandshakeTimer);
+    doorLog.timer().setObjectName(QStringLiteral("DoorLogTimer"));
+    refusalLog.timer().setObjectName(QStringLiteral("RefusalLogTimer"));
 
     // The details that do not fit on a control's line.
     for (QLabel *link : {StaticText7, StaticText17}) {

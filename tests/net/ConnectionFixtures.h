@@ -114,8 +114,8 @@ protected:
     static constexpr int kOutOfReachMs = 10 * 60 * 1000;
     // A first-line deadline that a connection saying nothing reaches soon.
     static constexpr int kSilenceMs = 500;
-    // The seat's timer (its handshake's time, a seated machine's time to name its player, a
-    // cancelled seat's time to listen) runs out now.
+    // The seat's timer (its handshake's time, a cancelled seat's time to listen) runs out now;
+    // a seated machine's time to name its player is the seat's nameTimer().
     static void seatTimeRunsOut(qint64 k)
     {
         QTimer *timer = frmMain::get().netSeat(k).timer();
@@ -130,6 +130,7 @@ protected:
         frmMain::cancelledListenMs = 60000;
         frmMain::refusalClock = nullptr;
         frmMain::listenPauseMs = 1000;
+        net::LogRate::secondMs = 1000;
         frmMain::get().ReEnableForm();
         closeFinalScores();
         if (Window1 *w = Window1::current())

@@ -79,6 +79,19 @@ QString secretIn(const QStringList &handshake)
     return {};
 }
 
+// The events a rate's written lines account for: each line is one, and its "(and N more
+// since)" N more.
+qint64 accountedFor(const QStringList &lines)
+{
+    static const QRegularExpression more(QStringLiteral("\\(and (\\d+) more since\\)$"));
+    qint64 events = 0;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = more.match(line);
+        events += 1 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
+    }
+    return events;
+}
+
 // A raw machine that joins seat k and answers its handshake, and names its player.
 std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
 {
@@ -659,8 +672,9 @@ TEST_F(HostConnections, BeforeTheGameAMachineThatNamesNoPlayerInItsTimeLosesItsS
         ASSERT_EQ(machine->handshake(r.seat).size(), kHandshakeLines);
         net::Seat &seat = f.netSeat(r.seat);
         ASSERT_EQ(seat.state(), net::SeatState::Seated);
-        QTimer *time = seat.timer();
+        QTimer *time = seat.nameTimer();
         ASSERT_TRUE(time->isActive()) << "its time runs from its SecretAck";
+        EXPECT_FALSE(seat.timer()->isActive()) << "the handshake's time ended with it";
         if (r.lostFirst) {
             ASSERT_TRUE(waitUntil([&] { return time->remainingTime() < frmMain::nameDeadlineMs - 200; }));
             machine->sock->abort();
@@ -687,7 +701,7 @@ TEST_F(HostConnections, BeforeTheGameAMachineThatNamesNoPlayerInItsTimeLosesItsS
 
     // Every seat's time runs out (the named seats' would not have run on).
     for (const Row &r : rows) {
-        QTimer *time = f.netSeat(r.seat).timer();
+        QTimer *time = f.netSeat(r.seat).nameTimer();
         EXPECT_EQ(time->isActive(), r.name == nullptr) << r.what;
         QMetaObject::invokeMethod(time, "timeout");
     }
@@ -723,7 +737,7 @@ TEST_F(HostConnections, ANameWaitingInThePumpWhenTheTimeRunsOutKeepsTheSeat)
     f.pumpOn = false;
     machine.send("Name@Ann@\r");
     ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).hasLine(); }));
-    QMetaObject::invokeMethod(f.netSeat(1).timer(), "timeout");
+    QMetaObject::invokeMethod(f.netSeat(1).nameTimer(), "timeout");
     EXPECT_EQ(f.netSeat(1).state(), net::SeatState::Seated);
     f.startPump();
     ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).named(); }));
@@ -779,4 +793,104 @@ TEST_F(HostConnections, AJoinAndLeaveLoopKeepsTheSeatsLogAndGivenAwaySecretsBoun
     EXPECT_EQ(answerTo(secrets[kReplaced - 1]),
               QStringList{"ResumeRefused@another machine took this seat before the game began@"});
     EXPECT_EQ(answerTo(secrets[0]), QStringList{"ResumeRefused@the host is not playing this game any more@"});
+}
+
+// Guards the fault where the count a rate held back in a flood's last second was written only
+// with the rate's next line, which might never come. Once a second has passed with nothing
+// new, the last line held back is written with the count of the others, and the rate's timer
+// stops: nothing is left to wake the host.
+TEST_F(HostConnections, ALineHeldBackIsWrittenWithItsCountOnceASecondPassesWithNothingNew)
+{
+    lobbyWith({1});
+    frmMain &f = frmMain::get();
+    NetLog log;
+    // The strangers' connections and first lines (each a join of another version) are all in
+    // the kernel before the host's loop turns, so the host reads them in one burst.
+    constexpr int kStrangers = 12;
+    static_assert(kStrangers <= net::Seat::kMaxArrivals);
+    std::vector<int> fds;
+    for (int i = 0; i < kStrangers; ++i) {
+        const int fd = connectFrom("127.0.0.1", quint16(frmMain::BasePort + 1));
+        ASSERT_GE(fd, 0);
+        fds.push_back(fd);
+        const QByteArray join = QStringLiteral("Join@%1@\r").arg(9000 + i).toLatin1();
+        ASSERT_EQ(::send(fd, join.constData(), size_t(join.size()), MSG_NOSIGNAL), join.size());
+    }
+    const auto door = [&] { return log.with(QStringLiteral("seat 1's port: a join of network version 9")); };
+    EXPECT_TRUE(waitUntil([&] { return accountedFor(door()) >= kStrangers; }, 15000));
+    EXPECT_EQ(accountedFor(door()), kStrangers) << door().join(u'\n').toStdString();
+    EXPECT_FALSE(door().filter(QStringLiteral("more since)")).isEmpty()) << door().join(u'\n').toStdString();
+    EXPECT_FALSE(f.doorLog.timer().isActive());
+    for (int fd : fds)
+        ::close(fd);
+}
+
+// Guards the fault where the rates of the door's answers and of refused handshakes were
+// function statics that nothing reset: what they held back when the lobby ended was never
+// written, and a new lobby's first lines were held back by the last lobby's second. When the
+// host's network stops, each rate writes the last line it held back with the count of the
+// others, its timer stops, and a new lobby's first lines are written at once.
+TEST_F(HostConnections, TheLobbysEndWritesWhatEachRateHeldBackAndANewLobbysRatesStartAfresh)
+{
+    // No second passes in this test: what a rate holds back stays held until it is flushed.
+    net::LogRate::secondMs = kOutOfReachMs;
+    lobbyWith({1});
+    frmMain &f = frmMain::get();
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    MessageBoxRecorder boxes;
+    NetLog log;
+    // A stranger that joins and answers its handshake wrongly: a handshake and a refusal.
+    const auto joinAndRefuse = [&](int i) {
+        RawPeer stranger;
+        if (!stranger.joinSeat(port) || stranger.lines(kHandshakeLines).size() != kHandshakeLines)
+            return false;
+        stranger.send(QStringLiteral("Hello@%1@\r").arg(i).toLatin1());
+        return closedBy(stranger);
+    };
+    // A stranger with another version's join: the door answers it.
+    const auto knock = [&](int i) {
+        RawPeer stranger;
+        if (!stranger.connectTo(port))
+            return false;
+        stranger.send(QStringLiteral("Join@%1@\r").arg(9000 + i).toLatin1());
+        return stranger.lines(1).value(0).startsWith(u"Version@");
+    };
+    constexpr int kEach = 5;
+    for (int i = 0; i < kEach; ++i) {
+        ASSERT_TRUE(joinAndRefuse(i)) << i;
+        ASSERT_TRUE(knock(i)) << i;
+    }
+    struct Rate {
+        const char *what;
+        QString words; // in each of its lines
+        QString last;  // in the line of its last event
+    };
+    const Rate rates[] = {
+        {"handshakes (the first three of a lobby whole)", QStringLiteral("Seat 1 : a new machine joined"), {}},
+        {"refusals", QStringLiteral("Seat 1 refused: its first line was Hello@"), QStringLiteral("Hello@4@")},
+        {"the door", QStringLiteral("seat 1's port: a join of network version 9"), QStringLiteral("version 9004;")},
+    };
+    for (const Rate &r : rates)
+        EXPECT_LT(accountedFor(log.with(r.words)), kEach) << r.what << ": some held back";
+    EXPECT_TRUE(f.doorLog.timer().isActive());
+    EXPECT_TRUE(f.refusalLog.timer().isActive());
+
+    f.ReEnableForm();
+    for (const Rate &r : rates) {
+        const QStringList lines = log.with(r.words);
+        EXPECT_EQ(accountedFor(lines), kEach) << r.what << "\n" << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.value(lines.size() - 1).contains(r.last)) << r.what;
+    }
+    EXPECT_FALSE(f.doorLog.timer().isActive());
+    EXPECT_FALSE(f.refusalLog.timer().isActive());
+
+    // The next lobby: each rate's first line is written at once, with no count.
+    f.resetNetworkForStart();
+    lobbyWith({1});
+    ASSERT_TRUE(joinAndRefuse(kEach));
+    ASSERT_TRUE(knock(kEach));
+    EXPECT_EQ(log.with(QStringLiteral("refused: its first line was Hello@5@ where this version expects SecretAck")).value(0),
+              QStringLiteral("Seat 1 refused: its first line was Hello@5@ where this version expects SecretAck"));
+    EXPECT_EQ(log.with(QStringLiteral("version 9005;")).value(0),
+              QStringLiteral("A connection on seat 1's port: a join of network version 9005; answered with this version"));
 }
