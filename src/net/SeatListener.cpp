@@ -4,6 +4,7 @@
 #include "net/Seat.h"
 
 #include <QSocketNotifier>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -64,10 +65,11 @@ void closeDescriptor(qintptr descriptor)
 
 SeatListener::SeatListener(qint64 index, qsizetype maxLineBytes, const int &firstLineDeadlineMs,
                            const int &answerLingerMs, QObject *parent)
-    : QTcpServer(parent), index(index), maxLineBytes(maxLineBytes), firstLineDeadlineMs(firstLineDeadlineMs),
+    : QObject(parent), index(index), maxLineBytes(maxLineBytes), firstLineDeadlineMs(firstLineDeadlineMs),
       answerLingerMs(answerLingerMs)
 {
-    setListenBacklogSize(kBacklog);
+    server = new QTcpServer(this);
+    server->setListenBacklogSize(kBacklog);
     clock.start();
     epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll >= 0) {
@@ -105,11 +107,11 @@ SeatListener::~SeatListener()
 bool SeatListener::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    if (!QTcpServer::listen(address, port))
+    if (!server->listen(address, port))
         return false;
     // Qt's own accepting stays paused: acceptReady() takes each connection.
-    pauseAccepting();
-    acceptable = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    server->pauseAccepting();
+    acceptable = new QSocketNotifier(server->socketDescriptor(), QSocketNotifier::Read, this);
     connect(acceptable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { acceptReady(); }); });
     acceptable->setEnabled(!acceptPause->isActive() && acceptedThisPass < kAcceptsPerPass);
     return true;
@@ -123,7 +125,17 @@ void SeatListener::close()
         acceptable->deleteLater();
         acceptable = nullptr;
     }
-    QTcpServer::close();
+    server->close();
+}
+
+bool SeatListener::isListening() const
+{
+    return server->isListening();
+}
+
+quint16 SeatListener::serverPort() const
+{
+    return server->serverPort();
 }
 
 void SeatListener::acceptReady()
@@ -134,9 +146,9 @@ void SeatListener::acceptReady()
             acceptable->setEnabled(false);
             return;
         }
-        const int descriptor = ::accept4(int(socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        const int descriptor = ::accept4(int(server->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
         if (descriptor >= 0) {
-            incomingConnection(descriptor);
+            accepted(descriptor);
             continue;
         }
         const int error = errno;
@@ -157,7 +169,7 @@ void SeatListener::acceptReady()
     }
 }
 
-void SeatListener::incomingConnection(qintptr descriptor)
+void SeatListener::accepted(qintptr descriptor)
 {
     if (acceptedThisPass++ == 0)
         pass->start();

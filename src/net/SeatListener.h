@@ -23,20 +23,24 @@
 // before. No connection goes for room before what it has already sent has been read: one
 // whose whole first line is there is answered instead.
 //
-// The listener takes its connections itself (Qt's own accepting stays paused): an accept that
-// fails for want of descriptors or memory leaves the queue as it is for kAcceptPauseMs (the
+// The listener takes its connections itself: it holds a QTcpServer only for its listening
+// socket, with Qt's own accepting paused, and nothing outside reaches that server, so the
+// port is opened and closed only through listen() and close() here. An accept that fails
+// for want of descriptors or memory leaves the queue as it is for kAcceptPauseMs (the
 // listening socket stays readable meanwhile, so trying again at once would spin), logged at
-// the door's rate. The seat opens and closes the port through listen() and close() here.
+// the door's rate.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
-#include <QTcpServer>
+#include <QObject>
 
 #include <array>
 
 class QSocketNotifier;
+class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
@@ -66,7 +70,7 @@ struct Arrival {
     qint64 answeredAt = 0;
 };
 
-class SeatListener : public QTcpServer {
+class SeatListener : public QObject {
     Q_OBJECT
 public:
     // The kernel's queue of connections not yet taken: room for a flood's burst between two
@@ -94,10 +98,15 @@ public:
                  QObject *parent);
     ~SeatListener() override;
 
-    // QTcpServer's, with the listener's own accepting: the seat calls these (through this
-    // class), never QTcpServer's own.
+    // The port opened (closed first if it was open), its connections taken by this listener;
+    // false when it could not be opened.
     bool listen(const QHostAddress &address, quint16 port);
+    // The port closed: the kernel's queue of connections not yet taken goes with it, while
+    // those taken stay on the list.
     void close();
+    bool isListening() const;
+    // The port it listens on, 0 while closed.
+    quint16 serverPort() const;
 
     // The port's new connections, oldest first.
     const QList<Arrival> &arrivals() const { return list; }
@@ -130,9 +139,6 @@ signals:
     // of its descriptor, not yet answered.
     void arrived(QTcpSocket *socket, const QByteArray &line, bool timedOut);
 
-protected:
-    void incomingConnection(qintptr descriptor) override;
-
 private:
     // Connections turned away from one address, counted by the second (a ring of the last
     // kHistoryMs), and when the last was.
@@ -144,6 +150,8 @@ private:
 
     // Takes what the kernel has queued, up to the pass's bound.
     void acceptReady();
+    // A connection the kernel gave: held bare, or handed over at once when its line is there.
+    void accepted(qintptr descriptor);
     // Reads what the connection has sent so far; its first line is taken off the kernel's
     // buffer (line), what follows stays there.
     Read readFirstLine(qintptr descriptor, QByteArray &line) const;
@@ -170,6 +178,8 @@ private:
     const int &firstLineDeadlineMs;
     const int &answerLingerMs;
     int epoll = -1;
+    // The listening socket alone; its own accepting stays paused.
+    QTcpServer *server = nullptr;
     QSocketNotifier *readable = nullptr;
     // The listening socket has connections queued; null while the port is closed.
     QSocketNotifier *acceptable = nullptr;
