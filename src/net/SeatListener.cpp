@@ -196,7 +196,7 @@ void SeatListener::accepted(qintptr descriptor)
         epoll_event watch{};
         watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
         watch.data.fd = int(descriptor);
-        ::epoll_ctl(epoll, EPOLL_CTL_ADD, int(descriptor), &watch);
+        list.last().watched = ::epoll_ctl(epoll, EPOLL_CTL_ADD, int(descriptor), &watch) == 0;
         armDeadline();
     }
     makeRoom();
@@ -225,7 +225,9 @@ SeatListener::Read SeatListener::readFirstLine(qintptr descriptor, QByteArray &l
 void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
 {
     const qintptr descriptor = list[at].descriptor;
-    ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
+    // Out of the epoll set before Qt takes it; one that was never in it has nothing to remove.
+    if (list[at].watched)
+        ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
@@ -234,6 +236,7 @@ void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
     }
     list[at].socket = socket;
     list[at].descriptor = -1;
+    list[at].watched = false;
     emit arrived(socket, line, timedOut);
 }
 

@@ -63,6 +63,9 @@ struct Arrival {
     QTcpSocket *socket = nullptr;
     bool answered = false;
     qintptr descriptor = -1;
+    // The bare descriptor is in the port's epoll set: not so for one whose first line came
+    // with its accept, which is handed over at once.
+    bool watched = false;
     PeerKey from;
     // When it was taken, in ms on the listener's clock.
     qint64 since = 0;
