@@ -70,28 +70,25 @@ SeatListener::SeatListener(qint64 index, qsizetype maxLineBytes, const int &firs
 {
     server = new QTcpServer(this);
     server->setListenBacklogSize(kBacklog);
-    clock.start();
+    steady.start();
     epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll >= 0) {
         readable = new QSocketNotifier(epoll, QSocketNotifier::Read, this);
         connect(readable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { descriptorsReady(); }); });
     }
     deadline = new QTimer(this);
+    deadline->setObjectName(QStringLiteral("Deadline"));
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this] { framework::guarded([&] { deadlinesDue(); }); });
     pass = new QTimer(this);
+    pass->setObjectName(QStringLiteral("Pass"));
     pass->setSingleShot(true);
     pass->setInterval(0);
     connect(pass, &QTimer::timeout, this, [this] { framework::guarded([&] { passEnded(); }); });
     acceptPause = new QTimer(this);
+    acceptPause->setObjectName(QStringLiteral("AcceptPause"));
     acceptPause->setSingleShot(true);
-    acceptPause->setInterval(kAcceptPauseMs);
-    connect(acceptPause, &QTimer::timeout, this, [this] {
-        framework::guarded([&] {
-            if (acceptable && acceptedThisPass < kAcceptsPerPass)
-                acceptable->setEnabled(true);
-        });
-    });
+    connect(acceptPause, &QTimer::timeout, this, [this] { framework::guarded([&] { pauseEnded(); }); });
 }
 
 SeatListener::~SeatListener()
@@ -112,6 +109,7 @@ bool SeatListener::listen(const QHostAddress &address, quint16 port)
     // Qt's own accepting stays paused: acceptReady() takes each connection.
     server->pauseAccepting();
     acceptable = new QSocketNotifier(server->socketDescriptor(), QSocketNotifier::Read, this);
+    acceptable->setObjectName(QStringLiteral("Accepting"));
     connect(acceptable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { acceptReady(); }); });
     acceptable->setEnabled(!acceptPause->isActive() && acceptedThisPass < kAcceptsPerPass);
     return true;
@@ -138,6 +136,11 @@ quint16 SeatListener::serverPort() const
     return server->serverPort();
 }
 
+qint64 SeatListener::now() const
+{
+    return portClock ? portClock() : steady.elapsed();
+}
+
 void SeatListener::acceptReady()
 {
     while (acceptable) {
@@ -161,12 +164,24 @@ void SeatListener::acceptReady()
         // wait in the kernel's queue, and the socket stays readable, so a try at once would
         // spin.
         acceptable->setEnabled(false);
-        acceptPause->start();
+        pausedAt = now();
+        acceptPause->start(kAcceptPauseMs);
         Seat::logAtTheDoor(index, QStringLiteral("could not be taken (%1); the port takes connections again in %2 ms")
                                       .arg(QString::fromLocal8Bit(std::strerror(error)))
                                       .arg(kAcceptPauseMs));
         return;
     }
+}
+
+void SeatListener::pauseEnded()
+{
+    // Fired before its time (tests fire it after moving the port's clock): the rest is waited.
+    if (const qint64 left = pausedAt + kAcceptPauseMs - now(); left > 0) {
+        acceptPause->start(int(left));
+        return;
+    }
+    if (acceptable && acceptedThisPass < kAcceptsPerPass)
+        acceptable->setEnabled(true);
 }
 
 void SeatListener::accepted(qintptr descriptor)
@@ -188,7 +203,7 @@ void SeatListener::accepted(qintptr descriptor)
     Arrival a;
     a.descriptor = descriptor;
     a.from = peerOf(descriptor);
-    a.since = clock.elapsed();
+    a.since = now();
     list.append(a);
     if (read == Read::Line) {
         handOver(list.size() - 1, line, false);
@@ -263,7 +278,7 @@ void SeatListener::answered(QTcpSocket *socket, bool closeNow)
     if (!a)
         return;
     a->answered = true;
-    a->answeredAt = clock.elapsed();
+    a->answeredAt = now();
     armDeadline();
     // The answer leaves now, before any turn of the loop in which a flood could cut it off.
     socket->flush();
@@ -366,8 +381,8 @@ qsizetype SeatListener::victim() const
 void SeatListener::noteTurnedAway(const PeerKey &from)
 {
     constexpr qint64 seconds = kHistoryMs / 1000;
-    const qint64 now = clock.elapsed();
-    const qint64 second = now / 1000;
+    const qint64 at = now();
+    const qint64 second = at / 1000;
     Turned *slot = nullptr;
     for (Turned &t : history)
         if (t.last >= 0 && t.from == from) {
@@ -389,12 +404,12 @@ void SeatListener::noteTurnedAway(const PeerKey &from)
             slot->perSecond[size_t(s % seconds)] = 0;
     }
     ++slot->perSecond[size_t(second % seconds)];
-    slot->last = now;
+    slot->last = at;
 }
 
 quint32 SeatListener::turnedAwayLately(const PeerKey &from) const
 {
-    const qint64 second = clock.elapsed() / 1000;
+    const qint64 second = now() / 1000;
     constexpr qint64 seconds = kHistoryMs / 1000;
     for (const Turned &t : history) {
         if (t.last < 0 || !(t.from == from))
@@ -451,18 +466,18 @@ void SeatListener::descriptorsReady()
 
 void SeatListener::deadlinesDue()
 {
-    const qint64 now = clock.elapsed();
+    const qint64 at = now();
     for (qsizetype i = 0; i < list.size();) {
         const Arrival &a = list[i];
         if (a.answered) {
             // Its machine has not closed in time, or its answer could not be written.
-            if (now - a.answeredAt >= answerLingerMs)
+            if (at - a.answeredAt >= answerLingerMs)
                 drop(i, nullptr);
             else
                 ++i;
             continue;
         }
-        if (a.socket || now - a.since < firstLineDeadlineMs) {
+        if (a.socket || at - a.since < firstLineDeadlineMs) {
             ++i;
             continue;
         }
@@ -496,7 +511,7 @@ void SeatListener::armDeadline()
         deadline->stop();
         return;
     }
-    const int in = int(std::max<qint64>(0, due - clock.elapsed()));
+    const int in = int(std::max<qint64>(0, due - now()));
     if (!deadline->isActive() || deadline->remainingTime() > in)
         deadline->start(in);
 }

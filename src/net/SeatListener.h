@@ -38,6 +38,7 @@
 #include <QObject>
 
 #include <array>
+#include <functional>
 
 class QSocketNotifier;
 class QTcpServer;
@@ -111,6 +112,11 @@ public:
     // The port it listens on, 0 while closed.
     quint16 serverPort() const;
 
+    // The clock (ms) on which the port's times are read: its own steady clock when unset.
+    // Tests and the fuzz targets move it on, then fire the listener's timers (Deadline,
+    // AcceptPause), which look at it and start again for whatever time is left.
+    static inline std::function<qint64()> portClock;
+
     // The port's new connections, oldest first.
     const QList<Arrival> &arrivals() const { return list; }
     // The arrival whose socket this is, or nullptr.
@@ -155,6 +161,9 @@ private:
     void acceptReady();
     // A connection the kernel gave: held bare, or handed over at once when its line is there.
     void accepted(qintptr descriptor);
+    // The pause after a failed accept is over (by the port's clock): accepting goes on.
+    void pauseEnded();
+    qint64 now() const;
     // Reads what the connection has sent so far; its first line is taken off the kernel's
     // buffer (line), what follows stays there.
     Read readFirstLine(qintptr descriptor, QByteArray &line) const;
@@ -184,13 +193,16 @@ private:
     // The listening socket alone; its own accepting stays paused.
     QTcpServer *server = nullptr;
     QSocketNotifier *readable = nullptr;
-    // The listening socket has connections queued; null while the port is closed.
+    // The listening socket has connections queued; null while the port is closed. Named
+    // Accepting, so a fuzz target can have it look at the queue at a moment of its choosing.
     QSocketNotifier *acceptable = nullptr;
     QTimer *deadline = nullptr;
     QTimer *pass = nullptr;
     QTimer *acceptPause = nullptr;
+    // When the running accept pause began, on the port's clock.
+    qint64 pausedAt = 0;
     int acceptedThisPass = 0;
-    QElapsedTimer clock;
+    QElapsedTimer steady;
 };
 
 // A held descriptor closed at once, with a reset rather than an orderly close: nothing of it
