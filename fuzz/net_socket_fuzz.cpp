@@ -29,9 +29,18 @@
 // seats' states and counts; the rest is the bytes of one connection after another, split at
 // two NUL bytes (at most kMaxConnections). In the lobby, a connection's bytes that are exactly
 // \x01 and 'C' are the host's Cancel instead, and \x01 and '1' to '3' seat k's timer running
-// out (when it runs). Each connection's bytes are written at once; the driver waits, on the
-// event loop, until the other side has read them all (or closed the connection), then runs
-// the message pump until every queue is empty, and only then opens the next connection. A
+// out (when it runs). In either door target, \x01, 'T' and one byte n are time passing on the
+// seats' listeners' clock: it moves on by n × n ms (a short step for a small n; a first
+// line's 3 s passes at 55, an answer's 10 s at 100), and their timers (a first line's time,
+// an answer's linger, an accept's pause) run out if their time has come; bytes that begin
+// with \x01 and 'P' are a connection made while the host has no descriptor to spare, so its
+// accept fails and the port pauses until the clock has moved on past the pause, the bytes
+// after those two written on it. The listeners' clock moves only so (and by kHistoryMs
+// before each input, so no input's connections weigh on the next), and their timers never
+// run out by themselves. Each connection's bytes are written at once; the driver waits, on
+// the event loop, until the other side has read them all (or closed the connection; a
+// connection the port has not taken while its accepting pauses waits in the kernel), then
+// runs the message pump until every queue is empty, and only then opens the next connection. A
 // connection stays open until the input's end (so connections pile up as a flood's do); then
 // the network is reset as a new start resets it, every connection is closed, and the driver
 // waits until the other side has seen each close, so no connection or timer of one input
@@ -51,15 +60,20 @@
 
 #include <QHostAddress>
 #include <QLineEdit>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +118,13 @@ void settle(Done done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
+
+// Eats the timer events of the timers it is installed on: each stays running, as the code
+// under test left it, until the driver fires it.
+class HeldTimers : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
+};
 
 // The input's bytes after the header, one connection's worth each.
 QList<QByteArray> connectionsOf(const uint8_t *data, size_t size)
@@ -158,6 +179,50 @@ void pumpAll()
 
 #if TALLORN_FUZZ_HOST
 
+// The seats' listeners' clock (net::SeatListener::portClock), in ms: moved only by the input
+// and before each input.
+qint64 portTime = 0;
+
+// The listener on one of the seats' ports, or nullptr while that seat has never listened.
+net::SeatListener *listenerOn(quint16 port)
+{
+    const qint64 seat = qint64(port) - basePort;
+    return seat >= 1 && seat <= 3 ? frmMain::get().listenerOf(seat) : nullptr;
+}
+
+QTimer *listenerTimer(const net::SeatListener *listener, const char *name)
+{
+    return listener->findChild<QTimer *>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+// The port's accepting pauses after a failed accept: a connection made meanwhile waits in the
+// kernel's queue until the pause is over.
+bool portPaused(quint16 port)
+{
+    const net::SeatListener *listener = listenerOn(port);
+    return listener && listenerTimer(listener, "AcceptPause")->isActive();
+}
+
+// The listeners' timers run only when the driver fires them (the clock has moved on): each
+// that runs fires once and, if its time has not come on the clock, starts again for the rest.
+void fireListenerTimers()
+{
+    static HeldTimers held;
+    for (qint64 k = 1; k <= 3; ++k) {
+        const net::SeatListener *listener = frmMain::get().listenerOf(k);
+        if (!listener)
+            continue;
+        for (const char *name : {"Deadline", "AcceptPause"}) {
+            QTimer *t = listenerTimer(listener, name);
+            t->installEventFilter(&held);
+            if (t->isActive()) {
+                t->stop();
+                QMetaObject::invokeMethod(t, "timeout");
+            }
+        }
+    }
+}
+
 // The host's end of a client's connection, while it is open.
 QTcpSocket *hostSide(const QTcpSocket *client)
 {
@@ -186,7 +251,8 @@ qintptr heldBare(const QTcpSocket *client)
     return -1;
 }
 
-// The host has read every byte the client wrote, or closed the connection. A connection the
+// The host has read every byte the client wrote, or closed the connection, or has not taken
+// the connection while its port's accepting pauses. A connection the
 // host still reads for its first line reads no further than that line: held bare, it has
 // nothing more to do once what waits in the kernel's buffer holds no whole line and is under
 // the first line's cap (a line it takes, a start too long it closes); as a socket, it has had
@@ -201,7 +267,7 @@ bool readByHost(const QTcpSocket *client)
     if (!h) {
         const qintptr bare = heldBare(client);
         if (bare < 0)
-            return false;
+            return portPaused(client->peerPort());
         char head[frmMain::kMaxCandidateBytes];
         const ssize_t n = ::recv(int(bare), head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
         return n < 0 || (n < qsizetype(sizeof head) && !std::memchr(head, '\r', size_t(n)));
@@ -380,6 +446,59 @@ void expectCancelledRefusal(QTcpSocket *client)
 
 #if TALLORN_FUZZ_HOST
 
+// \x01, 'T' and a byte n: the listeners' clock moves on by n × n ms, their timers look at
+// it, and the driver waits until the host has read what the connections it now takes sent.
+// False for any other bytes.
+bool timePasses(const QByteArray &bytes, const QList<QTcpSocket *> &clients)
+{
+    if (bytes.size() != 3 || bytes[0] != '\x01' || bytes[1] != 'T')
+        return false;
+    const qint64 n = quint8(bytes[2]);
+    portTime += n * n;
+    fireListenerTimers();
+    settle([&] { return std::all_of(clients.cbegin(), clients.cend(), readByHost); });
+    return true;
+}
+
+// Connects the client to the port while the host has no descriptor to spare: the process's
+// limit of open files is lowered to its lowest free descriptor while the listener looks at its
+// queue (its accept fails, the port pauses), unless its port already pauses. Nothing else
+// runs meanwhile: nothing else may need a descriptor then (a sanitizer's report would, to
+// start its symbolizer).
+void connectStarved(QTcpSocket *client, quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in there{};
+    there.sin_family = AF_INET;
+    there.sin_port = htons(port);
+    there.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    // Made by the kernel at once; it waits in the listener's queue until the loop runs.
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&there), sizeof there) != 0 ||
+        !client->setSocketDescriptor(fd)) {
+        if (fd >= 0)
+            ::close(fd);
+        return;
+    }
+    const net::SeatListener *listener = listenerOn(port);
+    if (!listener)
+        return;
+    QSocketNotifier *accepting = nullptr;
+    for (QSocketNotifier *n : listener->findChildren<QSocketNotifier *>(QStringLiteral("Accepting")))
+        if (n->isEnabled())
+            accepting = n;
+    if (!accepting)
+        return;
+    rlimit was{};
+    ::getrlimit(RLIMIT_NOFILE, &was);
+    const int lowestFree = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    ::close(lowestFree);
+    const rlimit none{rlim_t(lowestFree), was.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    QEvent ready(QEvent::SockAct);
+    QCoreApplication::sendEvent(accepting, &ready);
+    ::setrlimit(RLIMIT_NOFILE, &was);
+}
+
 int runHost(const uint8_t *data, size_t size)
 {
     const size_t header = TALLORN_FUZZ_DOOR == 2 ? 3 : 2;
@@ -392,22 +511,35 @@ int runHost(const uint8_t *data, size_t size)
 #endif
     frmMain &f = frmMain::get();
     const quint16 port = quint16(basePort + 1 + data[0] % 4 % 3);
+    // Each input comes later on the listeners' clock than all before it: their timers left
+    // running run out, and no connection turned away in an earlier input counts.
+    portTime += net::SeatListener::kHistoryMs;
+    fireListenerTimers();
     QList<QTcpSocket *> clients;
     try {
-        for (const QByteArray &bytes : connectionsOf(data + header, size - header)) {
+        for (QByteArray bytes : connectionsOf(data + header, size - header)) {
 #if TALLORN_FUZZ_DOOR == 2
             if (hostEvent(bytes)) {
                 pumpAll();
                 continue;
             }
 #endif
+            if (timePasses(bytes, clients)) {
+                pumpAll();
+                continue;
+            }
             auto *client = new QTcpSocket;
             clients.append(client);
-            client->connectToHost(QHostAddress::LocalHost, port);
-            settle([&] {
-                return client->state() == QAbstractSocket::ConnectedState ||
-                       client->state() == QAbstractSocket::UnconnectedState;
-            });
+            if (bytes.startsWith("\x01P")) {
+                bytes.remove(0, 2);
+                connectStarved(client, port);
+            } else {
+                client->connectToHost(QHostAddress::LocalHost, port);
+                settle([&] {
+                    return client->state() == QAbstractSocket::ConnectedState ||
+                           client->state() == QAbstractSocket::UnconnectedState;
+                });
+            }
             if (client->state() != QAbstractSocket::ConnectedState)
                 continue;
 #if TALLORN_FUZZ_DOOR == 2
@@ -418,7 +550,8 @@ int runHost(const uint8_t *data, size_t size)
             client->write(bytes);
             settle([&] { return readByHost(client); });
 #if TALLORN_FUZZ_DOOR == 2
-            if (cancelledReturn)
+            // Unless the port pauses and has not taken it yet.
+            if (cancelledReturn && !portPaused(port))
                 expectCancelledRefusal(client);
 #endif
             pumpAll();
@@ -579,13 +712,6 @@ void listenAgain(qint64 port)
     std::fprintf(stderr, "The stand-in host could not listen on port %lld: %s\n", port, qPrintable(s->errorString()));
     std::abort();
 }
-
-// Eats the timer events of the set-up window's timers: each stays running, as the join left
-// it, until the driver fires it.
-class HeldTimers : public QObject {
-public:
-    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Timer; }
-};
 
 void startJoinHarness()
 {
@@ -793,6 +919,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     startFuzzApplication(argc, argv);
     basePort = testsupport::freeBasePort();
     frmMain::BasePort = basePort;
+#if TALLORN_FUZZ_HOST
+    net::SeatListener::portClock = [] { return portTime; };
+#endif
 #if TALLORN_FUZZ_DOOR == 0
     hostDoor = new QTcpServer;
     hostDoor->listen(QHostAddress::LocalHost, quint16(basePort + 1));

@@ -4,6 +4,7 @@
 #include "net/Seat.h"
 
 #include <QSocketNotifier>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -64,32 +65,30 @@ void closeDescriptor(qintptr descriptor)
 
 SeatListener::SeatListener(qint64 index, qsizetype maxLineBytes, const int &firstLineDeadlineMs,
                            const int &answerLingerMs, QObject *parent)
-    : QTcpServer(parent), index(index), maxLineBytes(maxLineBytes), firstLineDeadlineMs(firstLineDeadlineMs),
+    : QObject(parent), index(index), maxLineBytes(maxLineBytes), firstLineDeadlineMs(firstLineDeadlineMs),
       answerLingerMs(answerLingerMs)
 {
-    setListenBacklogSize(kBacklog);
-    clock.start();
+    server = new QTcpServer(this);
+    server->setListenBacklogSize(kBacklog);
+    steady.start();
     epoll = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll >= 0) {
         readable = new QSocketNotifier(epoll, QSocketNotifier::Read, this);
         connect(readable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { descriptorsReady(); }); });
     }
     deadline = new QTimer(this);
+    deadline->setObjectName(QStringLiteral("Deadline"));
     deadline->setSingleShot(true);
     connect(deadline, &QTimer::timeout, this, [this] { framework::guarded([&] { deadlinesDue(); }); });
     pass = new QTimer(this);
+    pass->setObjectName(QStringLiteral("Pass"));
     pass->setSingleShot(true);
     pass->setInterval(0);
     connect(pass, &QTimer::timeout, this, [this] { framework::guarded([&] { passEnded(); }); });
     acceptPause = new QTimer(this);
+    acceptPause->setObjectName(QStringLiteral("AcceptPause"));
     acceptPause->setSingleShot(true);
-    acceptPause->setInterval(kAcceptPauseMs);
-    connect(acceptPause, &QTimer::timeout, this, [this] {
-        framework::guarded([&] {
-            if (acceptable && acceptedThisPass < kAcceptsPerPass)
-                acceptable->setEnabled(true);
-        });
-    });
+    connect(acceptPause, &QTimer::timeout, this, [this] { framework::guarded([&] { pauseEnded(); }); });
 }
 
 SeatListener::~SeatListener()
@@ -105,11 +104,12 @@ SeatListener::~SeatListener()
 bool SeatListener::listen(const QHostAddress &address, quint16 port)
 {
     close();
-    if (!QTcpServer::listen(address, port))
+    if (!server->listen(address, port))
         return false;
     // Qt's own accepting stays paused: acceptReady() takes each connection.
-    pauseAccepting();
-    acceptable = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+    server->pauseAccepting();
+    acceptable = new QSocketNotifier(server->socketDescriptor(), QSocketNotifier::Read, this);
+    acceptable->setObjectName(QStringLiteral("Accepting"));
     connect(acceptable, &QSocketNotifier::activated, this, [this] { framework::guarded([&] { acceptReady(); }); });
     acceptable->setEnabled(!acceptPause->isActive() && acceptedThisPass < kAcceptsPerPass);
     return true;
@@ -123,7 +123,22 @@ void SeatListener::close()
         acceptable->deleteLater();
         acceptable = nullptr;
     }
-    QTcpServer::close();
+    server->close();
+}
+
+bool SeatListener::isListening() const
+{
+    return server->isListening();
+}
+
+quint16 SeatListener::serverPort() const
+{
+    return server->serverPort();
+}
+
+qint64 SeatListener::now() const
+{
+    return portClock ? portClock() : steady.elapsed();
 }
 
 void SeatListener::acceptReady()
@@ -134,9 +149,9 @@ void SeatListener::acceptReady()
             acceptable->setEnabled(false);
             return;
         }
-        const int descriptor = ::accept4(int(socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
+        const int descriptor = ::accept4(int(server->socketDescriptor()), nullptr, nullptr, SOCK_CLOEXEC);
         if (descriptor >= 0) {
-            incomingConnection(descriptor);
+            accepted(descriptor);
             continue;
         }
         const int error = errno;
@@ -149,7 +164,8 @@ void SeatListener::acceptReady()
         // wait in the kernel's queue, and the socket stays readable, so a try at once would
         // spin.
         acceptable->setEnabled(false);
-        acceptPause->start();
+        pausedAt = now();
+        acceptPause->start(kAcceptPauseMs);
         Seat::logAtTheDoor(index, QStringLiteral("could not be taken (%1); the port takes connections again in %2 ms")
                                       .arg(QString::fromLocal8Bit(std::strerror(error)))
                                       .arg(kAcceptPauseMs));
@@ -157,7 +173,18 @@ void SeatListener::acceptReady()
     }
 }
 
-void SeatListener::incomingConnection(qintptr descriptor)
+void SeatListener::pauseEnded()
+{
+    // Fired before its time (tests fire it after moving the port's clock): the rest is waited.
+    if (const qint64 left = pausedAt + kAcceptPauseMs - now(); left > 0) {
+        acceptPause->start(int(left));
+        return;
+    }
+    if (acceptable && acceptedThisPass < kAcceptsPerPass)
+        acceptable->setEnabled(true);
+}
+
+void SeatListener::accepted(qintptr descriptor)
 {
     if (acceptedThisPass++ == 0)
         pass->start();
@@ -176,7 +203,7 @@ void SeatListener::incomingConnection(qintptr descriptor)
     Arrival a;
     a.descriptor = descriptor;
     a.from = peerOf(descriptor);
-    a.since = clock.elapsed();
+    a.since = now();
     list.append(a);
     if (read == Read::Line) {
         handOver(list.size() - 1, line, false);
@@ -184,7 +211,7 @@ void SeatListener::incomingConnection(qintptr descriptor)
         epoll_event watch{};
         watch.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
         watch.data.fd = int(descriptor);
-        ::epoll_ctl(epoll, EPOLL_CTL_ADD, int(descriptor), &watch);
+        list.last().watched = ::epoll_ctl(epoll, EPOLL_CTL_ADD, int(descriptor), &watch) == 0;
         armDeadline();
     }
     makeRoom();
@@ -213,7 +240,9 @@ SeatListener::Read SeatListener::readFirstLine(qintptr descriptor, QByteArray &l
 void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
 {
     const qintptr descriptor = list[at].descriptor;
-    ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
+    // Out of the epoll set before Qt takes it; one that was never in it has nothing to remove.
+    if (list[at].watched)
+        ::epoll_ctl(epoll, EPOLL_CTL_DEL, int(descriptor), nullptr);
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         delete socket;
@@ -222,6 +251,7 @@ void SeatListener::handOver(qsizetype at, const QByteArray &line, bool timedOut)
     }
     list[at].socket = socket;
     list[at].descriptor = -1;
+    list[at].watched = false;
     emit arrived(socket, line, timedOut);
 }
 
@@ -248,7 +278,7 @@ void SeatListener::answered(QTcpSocket *socket, bool closeNow)
     if (!a)
         return;
     a->answered = true;
-    a->answeredAt = clock.elapsed();
+    a->answeredAt = now();
     armDeadline();
     // The answer leaves now, before any turn of the loop in which a flood could cut it off.
     socket->flush();
@@ -351,8 +381,8 @@ qsizetype SeatListener::victim() const
 void SeatListener::noteTurnedAway(const PeerKey &from)
 {
     constexpr qint64 seconds = kHistoryMs / 1000;
-    const qint64 now = clock.elapsed();
-    const qint64 second = now / 1000;
+    const qint64 at = now();
+    const qint64 second = at / 1000;
     Turned *slot = nullptr;
     for (Turned &t : history)
         if (t.last >= 0 && t.from == from) {
@@ -374,12 +404,12 @@ void SeatListener::noteTurnedAway(const PeerKey &from)
             slot->perSecond[size_t(s % seconds)] = 0;
     }
     ++slot->perSecond[size_t(second % seconds)];
-    slot->last = now;
+    slot->last = at;
 }
 
 quint32 SeatListener::turnedAwayLately(const PeerKey &from) const
 {
-    const qint64 second = clock.elapsed() / 1000;
+    const qint64 second = now() / 1000;
     constexpr qint64 seconds = kHistoryMs / 1000;
     for (const Turned &t : history) {
         if (t.last < 0 || !(t.from == from))
@@ -436,18 +466,18 @@ void SeatListener::descriptorsReady()
 
 void SeatListener::deadlinesDue()
 {
-    const qint64 now = clock.elapsed();
+    const qint64 at = now();
     for (qsizetype i = 0; i < list.size();) {
         const Arrival &a = list[i];
         if (a.answered) {
             // Its machine has not closed in time, or its answer could not be written.
-            if (now - a.answeredAt >= answerLingerMs)
+            if (at - a.answeredAt >= answerLingerMs)
                 drop(i, nullptr);
             else
                 ++i;
             continue;
         }
-        if (a.socket || now - a.since < firstLineDeadlineMs) {
+        if (a.socket || at - a.since < firstLineDeadlineMs) {
             ++i;
             continue;
         }
@@ -481,7 +511,7 @@ void SeatListener::armDeadline()
         deadline->stop();
         return;
     }
-    const int in = int(std::max<qint64>(0, due - clock.elapsed()));
+    const int in = int(std::max<qint64>(0, due - now()));
     if (!deadline->isActive() || deadline->remainingTime() > in)
         deadline->start(in);
 }

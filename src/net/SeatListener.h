@@ -23,20 +23,25 @@
 // before. No connection goes for room before what it has already sent has been read: one
 // whose whole first line is there is answered instead.
 //
-// The listener takes its connections itself (Qt's own accepting stays paused): an accept that
-// fails for want of descriptors or memory leaves the queue as it is for kAcceptPauseMs (the
+// The listener takes its connections itself: it holds a QTcpServer only for its listening
+// socket, with Qt's own accepting paused, and nothing outside reaches that server, so the
+// port is opened and closed only through listen() and close() here. An accept that fails
+// for want of descriptors or memory leaves the queue as it is for kAcceptPauseMs (the
 // listening socket stays readable meanwhile, so trying again at once would spin), logged at
-// the door's rate. The seat opens and closes the port through listen() and close() here.
+// the door's rate.
 #pragma once
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QList>
-#include <QTcpServer>
+#include <QObject>
 
 #include <array>
+#include <functional>
 
 class QSocketNotifier;
+class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
@@ -59,6 +64,9 @@ struct Arrival {
     QTcpSocket *socket = nullptr;
     bool answered = false;
     qintptr descriptor = -1;
+    // The bare descriptor is in the port's epoll set: not so for one whose first line came
+    // with its accept, which is handed over at once.
+    bool watched = false;
     PeerKey from;
     // When it was taken, in ms on the listener's clock.
     qint64 since = 0;
@@ -66,7 +74,7 @@ struct Arrival {
     qint64 answeredAt = 0;
 };
 
-class SeatListener : public QTcpServer {
+class SeatListener : public QObject {
     Q_OBJECT
 public:
     // The kernel's queue of connections not yet taken: room for a flood's burst between two
@@ -94,10 +102,20 @@ public:
                  QObject *parent);
     ~SeatListener() override;
 
-    // QTcpServer's, with the listener's own accepting: the seat calls these (through this
-    // class), never QTcpServer's own.
+    // The port opened (closed first if it was open), its connections taken by this listener;
+    // false when it could not be opened.
     bool listen(const QHostAddress &address, quint16 port);
+    // The port closed: the kernel's queue of connections not yet taken goes with it, while
+    // those taken stay on the list.
     void close();
+    bool isListening() const;
+    // The port it listens on, 0 while closed.
+    quint16 serverPort() const;
+
+    // The clock (ms) on which the port's times are read: its own steady clock when unset.
+    // Tests and the fuzz targets move it on, then fire the listener's timers (Deadline,
+    // AcceptPause), which look at it and start again for whatever time is left.
+    static inline std::function<qint64()> portClock;
 
     // The port's new connections, oldest first.
     const QList<Arrival> &arrivals() const { return list; }
@@ -130,9 +148,6 @@ signals:
     // of its descriptor, not yet answered.
     void arrived(QTcpSocket *socket, const QByteArray &line, bool timedOut);
 
-protected:
-    void incomingConnection(qintptr descriptor) override;
-
 private:
     // Connections turned away from one address, counted by the second (a ring of the last
     // kHistoryMs), and when the last was.
@@ -144,6 +159,11 @@ private:
 
     // Takes what the kernel has queued, up to the pass's bound.
     void acceptReady();
+    // A connection the kernel gave: held bare, or handed over at once when its line is there.
+    void accepted(qintptr descriptor);
+    // The pause after a failed accept is over (by the port's clock): accepting goes on.
+    void pauseEnded();
+    qint64 now() const;
     // Reads what the connection has sent so far; its first line is taken off the kernel's
     // buffer (line), what follows stays there.
     Read readFirstLine(qintptr descriptor, QByteArray &line) const;
@@ -170,14 +190,19 @@ private:
     const int &firstLineDeadlineMs;
     const int &answerLingerMs;
     int epoll = -1;
+    // The listening socket alone; its own accepting stays paused.
+    QTcpServer *server = nullptr;
     QSocketNotifier *readable = nullptr;
-    // The listening socket has connections queued; null while the port is closed.
+    // The listening socket has connections queued; null while the port is closed. Named
+    // Accepting, so a fuzz target can have it look at the queue at a moment of its choosing.
     QSocketNotifier *acceptable = nullptr;
     QTimer *deadline = nullptr;
     QTimer *pass = nullptr;
     QTimer *acceptPause = nullptr;
+    // When the running accept pause began, on the port's clock.
+    qint64 pausedAt = 0;
     int acceptedThisPass = 0;
-    QElapsedTimer clock;
+    QElapsedTimer steady;
 };
 
 // A held descriptor closed at once, with a reset rather than an orderly close: nothing of it

@@ -28,7 +28,6 @@
 
 #include <QAbstractSocket>
 #include <QLineEdit>
-#include <QTcpServer>
 #include <QSlider>
 #include <QTimer>
 
@@ -71,7 +70,7 @@ net::Stage frmMain::netStage() const
     return Module1::isHost || w->firstPlayerKnown ? net::Stage::Game : net::Stage::Lobby;
 }
 
-QTcpServer *frmMain::listenerOf(qint64 index) const
+net::SeatListener *frmMain::listenerOf(qint64 index) const
 {
     return index >= 1 && index <= 3 ? seats[size_t(index)].listener() : nullptr;
 }

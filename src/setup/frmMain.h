@@ -22,7 +22,6 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
-class QTcpServer;
 class QTimer;
 
 namespace framework {
@@ -119,8 +118,8 @@ public:
     const net::Join &netJoin() const;
     // Lobby until the game begins: the host's game window, a client's first player named.
     net::Stage netStage() const;
-    // The host's listener for seat k (1 to 3), or nullptr when the seat is not listening.
-    QTcpServer *listenerOf(qint64 index) const;
+    // The host's listener for seat k (1 to 3), or nullptr while the seat has never listened.
+    net::SeatListener *listenerOf(qint64 index) const;
     // Network play uses ports BasePort + 1 to BasePort + 3 (2001-2003). Tests set a base
     // whose ports they have just found free on 127.0.0.1; nothing in the program changes it.
     static inline quint16 BasePort = 2000;
