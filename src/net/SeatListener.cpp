@@ -350,6 +350,7 @@ qsizetype SeatListener::victim() const
 
 void SeatListener::noteTurnedAway(const PeerKey &from)
 {
+    ++turnedAwayCount;
     constexpr qint64 seconds = kHistoryMs / 1000;
     const qint64 now = clock.elapsed();
     const qint64 second = now / 1000;

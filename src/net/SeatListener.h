@@ -112,6 +112,9 @@ public:
     void answered(QTcpSocket *socket, bool closeNow);
     // Answered connections not yet closed.
     qint64 answersOpen() const;
+    // Connections turned away with a reason since the listener was made (full port, closed
+    // or too long a first line): what a flood has cost the port, read by tests.
+    qint64 turnedAway() const { return turnedAwayCount; }
     // The one way an arrival is dropped: off the list and closed at once, its descriptor
     // reset or its socket aborted (and deleted later, nothing of it heard again). With a
     // reason it is logged at the door's rate as turned away, and counted against its address.
@@ -166,6 +169,7 @@ private:
     qint64 index;
     QList<Arrival> list;
     std::array<Turned, kHistorySize> history{};
+    qint64 turnedAwayCount = 0;
     const qsizetype maxLineBytes;
     const int &firstLineDeadlineMs;
     const int &answerLingerMs;
