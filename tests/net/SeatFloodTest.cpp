@@ -165,3 +165,45 @@ TEST_F(HostConnections, APortOutOfDescriptorsPausesAndThenTakesConnectionsAgain)
     for (int fd : queued)
         ::close(fd);
 }
+
+// Guards the fault where two joiners from one address (two machines behind one home
+// network), each taken by the port a moment before its "Join" came, made their address the
+// one that held the most beside strangers holding one connection from each of many: the first
+// joiner gave way to the second, and the count its address then had cost the second its place
+// to the next stranger. With a stranger's connection from each of 15 addresses on the port,
+// both joiners' connections are taken before either line, so one connection must give way:
+// a stranger's, and each joiner is answered.
+TEST_F(HostConnections, TwoJoinersFromOneAddressKeepTheirPlacesBesideStrangersFromManyAddresses)
+{
+    seat(1).Type = 2;
+    frmMain &f = frmMain::get();
+    ASSERT_TRUE(f.ListenForSeat(1));
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    const net::SeatListener &door = *f.netSeat(1).listener();
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < net::Seat::kMaxArrivals - 1; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(strangers.back()->sock->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i))));
+        ASSERT_TRUE(strangers.back()->connectTo(port));
+        strangers.back()->send("R");
+    }
+    ASSERT_TRUE(waitUntil([&] { return door.arrivals().size() == net::Seat::kMaxArrivals - 1; }));
+    ASSERT_EQ(door.turnedAway(), 0);
+
+    RawPeer ann, bo;
+    for (RawPeer *joiner : {&ann, &bo})
+        joiner->sock->connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitUntil([&] { return door.turnedAway() >= 1; })) << "the port took both joiners";
+    const QByteArray join = QStringLiteral("Join@%1@\r").arg(f.NetworkVersion).toLatin1();
+    for (RawPeer *joiner : {&ann, &bo})
+        joiner->send(join);
+    // One is greeted, the other told the seat is busy (its handshake runs); "" is a cut.
+    QStringList answers{answerTo(ann), answerTo(bo)};
+    answers.sort();
+    EXPECT_EQ(answers.join(QLatin1String(" | ")).toStdString(),
+              QStringLiteral("SeatBusy@ | Version@%1@").arg(f.NetworkVersion).toStdString());
+    EXPECT_EQ(std::count_if(strangers.cbegin(), strangers.cend(),
+                            [](const auto &s) { return s->sock->state() == QAbstractSocket::UnconnectedState; }),
+              1)
+        << "a stranger's connection gave way";
+}
