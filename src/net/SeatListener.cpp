@@ -354,7 +354,10 @@ qsizetype SeatListener::victim() const
     if (best >= 0)
         return best;
     // Else the oldest connection of the address with the most; between addresses that hold
-    // as many, the one with more turned away of late, then the one whose oldest is older.
+    // as many, the one with more turned away of late, then the one whose oldest is older. Up
+    // to kMachinesAtOneAddress an address holds as much as one connection: two joiners from
+    // one home network, each connected a moment before its line, would otherwise be the
+    // address with the most beside a flood that holds one connection from each of many.
     best = 0;
     qsizetype bestCount = 0;
     quint32 bestTurned = 0;
@@ -366,6 +369,8 @@ qsizetype SeatListener::victim() const
                 older = older || j < i;
                 ++count;
             }
+        if (count <= kMachinesAtOneAddress)
+            count = 1;
         if (older || count < bestCount)
             continue;
         const quint32 turned = turnedAwayLately(list[i].from);
@@ -380,6 +385,7 @@ qsizetype SeatListener::victim() const
 
 void SeatListener::noteTurnedAway(const PeerKey &from)
 {
+    ++turnedAwayCount;
     constexpr qint64 seconds = kHistoryMs / 1000;
     const qint64 at = now();
     const qint64 second = at / 1000;

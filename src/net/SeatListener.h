@@ -11,17 +11,18 @@
 // The port holds at most kMaxArrivals of these connections, answered ones included (they are
 // on the same list, which this listener owns and the seat reads). When a new one would pass
 // that bound, an answered one goes first (the one answered longest ago); else the one to go is
-// the oldest of the address that holds the most: a machine that floods the port from one
-// address takes the room only from itself, and a seat's machine, on an address of its own,
-// keeps its place until its line has come. Between addresses that hold as many, the one that
-// has had more connections turned away on this port in the last kHistoryMs goes first (a
-// table of kHistorySize addresses, the least recently turned away giving its place), then the
-// one whose oldest is older: a stranger that spreads a flood over many addresses, each
-// holding one or two, is the one whose connections keep giving way, not a seat's machine
-// whose line is late. An IPv6 address counts by its /64, an IPv4-mapped one as IPv4; there is
-// no smaller bound per address, so from one address the oldest connection gives way, as
-// before. No connection goes for room before what it has already sent has been read: one
-// whose whole first line is there is answered instead.
+// the oldest of the address that holds the most (up to kMachinesAtOneAddress, an address
+// counts as holding one): a machine that floods the port from one address takes the room
+// only from itself, and a seat's machine, on an address of its own or shared with the other
+// seats' machines, keeps its place until its line has come. Between addresses that hold as
+// many, the one that has had more connections turned away on this port in the last
+// kHistoryMs goes first (a table of kHistorySize addresses, the least recently turned away
+// giving its place), then the one whose oldest is older: a stranger that spreads a flood
+// over many addresses, each holding one or two, is the one whose connections keep giving
+// way, not a seat's machine whose line is late. An IPv6 address counts by its /64, an
+// IPv4-mapped one as IPv4; there is no smaller bound per address, so from one address the
+// oldest connection gives way, as before. No connection goes for room before what it has
+// already sent has been read: one whose whole first line is there is answered instead.
 //
 // The listener takes its connections itself: it holds a QTcpServer only for its listening
 // socket, with Qt's own accepting paused, and nothing outside reaches that server, so the
@@ -89,6 +90,9 @@ public:
     // They give way to newer ones (above), so strangers cannot keep a seat's own machine out,
     // and what they can make the host hold stays bounded.
     static constexpr int kMaxArrivals = 16;
+    // The connections one address may hold on a port and still count as one machine's when
+    // room is taken: a game's network seats may all be machines behind one address.
+    static constexpr int kMachinesAtOneAddress = 3;
     // The addresses whose connections turned away are remembered, and for how long.
     static constexpr int kHistorySize = 64;
     static constexpr int kHistoryMs = 5000;
@@ -130,6 +134,9 @@ public:
     void answered(QTcpSocket *socket, bool closeNow);
     // Answered connections not yet closed.
     qint64 answersOpen() const;
+    // Connections turned away with a reason since the listener was made (full port, closed
+    // or too long a first line): what a flood has cost the port, read by tests.
+    qint64 turnedAway() const { return turnedAwayCount; }
     // The one way an arrival is dropped: off the list and closed at once, its descriptor
     // reset or its socket aborted (and deleted later, nothing of it heard again). With a
     // reason it is logged at the door's rate as turned away, and counted against its address.
@@ -186,6 +193,7 @@ private:
     qint64 index;
     QList<Arrival> list;
     std::array<Turned, kHistorySize> history{};
+    qint64 turnedAwayCount = 0;
     const qsizetype maxLineBytes;
     const int &firstLineDeadlineMs;
     const int &answerLingerMs;

@@ -120,12 +120,14 @@ TEST(EndToEnd, TwoJoinersGetThroughAFloodOnTheFirstPortAndTheGamePlaysOn)
 
 // Guards the fault where a small flood from many addresses on the first two ports (2001 and
 // 2002) held two joiners out for half a minute: their connections, taken before their "Join"
-// had come, were the oldest of addresses that all held one, and gave way. The game starts
-// with the flood on as soon as without it, give or take one of the joiners' 5 s attempts.
-// It is timed from the moment both joiners' programs have begun to join (each starts on its
-// own machine, not on the core that the stranger and the host share here) to the moment the
-// host has both seats named, which opens its start gate: the host's "game started" waits
-// for the coin flip's 5 s whenever the flip opens before the driver's next tick.
+// had come, were the oldest of addresses that all held one, and gave way; and where both were
+// taken before either line, their one address (127.0.0.1) held the most, so the first gave
+// way to the second and the second to the next stranger. The game starts with the flood on
+// as soon as without it, give or take one of the joiners' 5 s attempts. It is timed from the
+// moment both joiners' programs have begun to join (each starts on its own machine, not on
+// the core that the stranger and the host share here) to the moment the host has both seats
+// named, which opens its start gate: the host's "game started" waits for the coin flip's 5 s
+// whenever the flip opens before the driver's next tick.
 TEST(EndToEnd, TwoJoinersGetThroughASmallFloodFromManyAddressesOnTwoPorts)
 {
     privateNetwork();

@@ -5,7 +5,8 @@
 #include "net/Stranger.h"
 
 #include <QElapsedTimer>
-#include <QTimer>
+
+#include <algorithm>
 
 #include <arpa/inet.h>
 #include <sys/resource.h>
@@ -39,13 +40,24 @@ QString answerTo(RawPeer &peer)
     return peer.bytes().contains('\r') ? peer.lines(1).value(0) : QString();
 }
 
+// Whether the port holds a connection from 127.0.0.1 (the stranger's are from 127.0.0.2 on)
+// whose first line has not come.
+bool holdsLocalUnread(const net::SeatListener &door)
+{
+    const net::PeerKey local{0, 0xffff00000000ull | 0x7f000001ull};
+    return std::any_of(door.arrivals().cbegin(), door.arrivals().cend(),
+                       [&](const net::Arrival &a) { return a.from == local && !a.socket; });
+}
+
 } // namespace
 
 // Guards the fault where a small flood from many addresses, each holding one or two of the
 // port's connections, cut a return that the host had taken before its line came: the
-// addresses tied, and the oldest connection, the return's, gave way after 16 newer ones (a
-// couple of ms at the stranger's rate). A client whose loop is busy writes its "Resume" a few
-// ms after its connect; each of 20 such returns is served.
+// addresses tied, and the oldest connection, the return's, gave way after kMaxArrivals newer
+// ones (a couple of ms at the stranger's rate). Each of 20 returns writes its "Resume" only
+// once the port has turned away kMaxArrivals connections since it took the return, so the
+// return has met what would cut it however much CPU the stranger gets; a stranger that
+// stops flooding leaves that wait to time out.
 TEST_P(SeatFlood, AReturnWhoseLineComesLateIsServedThroughAFloodFromManyAddresses)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
@@ -55,18 +67,22 @@ TEST_P(SeatFlood, AReturnWhoseLineComesLateIsServedThroughAFloodFromManyAddresse
     const QByteArray resume = resumeLine(game.first->secret, kHandshakeLines);
     Stranger flood(port, QString::fromLatin1(GetParam().range), GetParam().connections);
     ASSERT_TRUE(flood.begun());
+    const net::SeatListener &door = *f.netSeat(1).listener();
     std::unique_ptr<RawPeer> seatLine = std::move(game.first);
     for (int i = 0; i < 20; ++i) {
         seatLine->sock->abort();
         ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).away(); }));
         auto back = std::make_unique<RawPeer>();
-        QTimer late;
-        late.setSingleShot(true);
-        QObject::connect(back->sock.get(), &QTcpSocket::connected, &late, [&late] { late.start(5); });
-        QObject::connect(&late, &QTimer::timeout, back->sock.get(), [&resume, peer = back.get()] { peer->send(resume); });
         back->sock->connectToHost(QHostAddress::LocalHost, port);
+        auto cut = [&] { return back->sock->state() == QAbstractSocket::UnconnectedState; };
+        ASSERT_TRUE(waitUntil([&] { return holdsLocalUnread(door) || cut(); }, 30000))
+            << "return " << i + 1 << " was never taken by the port";
+        const qint64 before = door.turnedAway();
+        ASSERT_TRUE(waitUntil([&] { return door.turnedAway() - before >= net::Seat::kMaxArrivals || cut(); }, 30000))
+            << "return " << i + 1 << ": the port turned away only " << door.turnedAway() - before
+            << " connections in 30 s after it took the return: no flood to meet";
+        back->send(resume);
         const QString answer = answerTo(*back);
-        late.stop();
         ASSERT_TRUE(answer.startsWith(QLatin1String("Resumed@")))
             << "return " << i + 1 << " of 20 heard \"" << answer.toStdString() << "\"";
         seatLine = std::move(back);
@@ -74,7 +90,6 @@ TEST_P(SeatFlood, AReturnWhoseLineComesLateIsServedThroughAFloodFromManyAddresse
         EXPECT_LE(f.netSeat(1).arrivals().size(), net::Seat::kMaxArrivals);
     }
     EXPECT_TRUE(flood.running());
-    EXPECT_GT(flood.end(), 20 * flood.connections) << "the stranger's connections were cut and made again";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SeatFlood,
@@ -149,4 +164,46 @@ TEST_F(HostConnections, APortOutOfDescriptorsPausesAndThenTakesConnectionsAgain)
         << "the queued connections were taken too";
     for (int fd : queued)
         ::close(fd);
+}
+
+// Guards the fault where two joiners from one address (two machines behind one home
+// network), each taken by the port a moment before its "Join" came, made their address the
+// one that held the most beside strangers holding one connection from each of many: the first
+// joiner gave way to the second, and the count its address then had cost the second its place
+// to the next stranger. With a stranger's connection from each of 15 addresses on the port,
+// both joiners' connections are taken before either line, so one connection must give way:
+// a stranger's, and each joiner is answered.
+TEST_F(HostConnections, TwoJoinersFromOneAddressKeepTheirPlacesBesideStrangersFromManyAddresses)
+{
+    seat(1).Type = 2;
+    frmMain &f = frmMain::get();
+    ASSERT_TRUE(f.ListenForSeat(1));
+    const quint16 port = quint16(frmMain::BasePort + 1);
+    const net::SeatListener &door = *f.netSeat(1).listener();
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int i = 0; i < net::Seat::kMaxArrivals - 1; ++i) {
+        strangers.push_back(std::make_unique<RawPeer>());
+        ASSERT_TRUE(strangers.back()->sock->bind(QHostAddress(QStringLiteral("127.0.0.%1").arg(2 + i))));
+        ASSERT_TRUE(strangers.back()->connectTo(port));
+        strangers.back()->send("R");
+    }
+    ASSERT_TRUE(waitUntil([&] { return door.arrivals().size() == net::Seat::kMaxArrivals - 1; }));
+    ASSERT_EQ(door.turnedAway(), 0);
+
+    RawPeer ann, bo;
+    for (RawPeer *joiner : {&ann, &bo})
+        joiner->sock->connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(waitUntil([&] { return door.turnedAway() >= 1; })) << "the port took both joiners";
+    const QByteArray join = QStringLiteral("Join@%1@\r").arg(f.NetworkVersion).toLatin1();
+    for (RawPeer *joiner : {&ann, &bo})
+        joiner->send(join);
+    // One is greeted, the other told the seat is busy (its handshake runs); "" is a cut.
+    QStringList answers{answerTo(ann), answerTo(bo)};
+    answers.sort();
+    EXPECT_EQ(answers.join(QLatin1String(" | ")).toStdString(),
+              QStringLiteral("SeatBusy@ | Version@%1@").arg(f.NetworkVersion).toStdString());
+    EXPECT_EQ(std::count_if(strangers.cbegin(), strangers.cend(),
+                            [](const auto &s) { return s->sock->state() == QAbstractSocket::UnconnectedState; }),
+              1)
+        << "a stranger's connection gave way";
 }
