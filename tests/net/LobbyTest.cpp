@@ -23,6 +23,17 @@ bool closedBy(RawPeer &peer)
     return waitUntil([&] { return peer.sock->state() == QAbstractSocket::UnconnectedState; }, 10000);
 }
 
+// A stranger's connection on the port whose handshake is refused: its second "Join" answers
+// the handshake.
+bool refusedAtTheHandshake(quint16 port)
+{
+    RawPeer stranger;
+    if (!stranger.connectTo(port))
+        return false;
+    stranger.send(QStringLiteral("Join@%1@\rJoin@%1@\r").arg(frmMain::get().NetworkVersion).toLatin1());
+    return closedBy(stranger) && stranger.lines(kHandshakeLines + 1).value(kHandshakeLines).startsWith(u"Refused@");
+}
+
 // A connection to the port on 127.0.0.1 from the loopback address `from`, made by the kernel
 // at once (the host's loop need not turn: it waits in the listener's queue); -1 if refused.
 int connectFrom(const char *from, quint16 port)
@@ -571,15 +582,7 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     qint64 movedOn = 0;
     frmMain::refusalClock = [&] { return steady.elapsed() + movedOn; };
     const quint16 port = quint16(frmMain::BasePort + 1);
-    const QByteArray twoJoins = QStringLiteral("Join@%1@\rJoin@%1@\r").arg(f.NetworkVersion).toLatin1();
-    // A stranger's connection: the second "Join" answers its handshake.
-    const auto refused = [&] {
-        RawPeer stranger;
-        if (!stranger.connectTo(port))
-            return false;
-        stranger.send(twoJoins);
-        return closedBy(stranger) && stranger.lines(kHandshakeLines + 1).value(kHandshakeLines).startsWith(u"Refused@");
-    };
+    const auto refused = [&] { return refusedAtTheHandshake(port); };
     const QString box = QStringLiteral("The machine that joined on port %1 was refused%2: it did not answer the way "
                                        "this version of Tallorn joins.");
     MessageBoxRecorder boxes;
@@ -615,14 +618,7 @@ TEST_F(HostConnections, ANewLobbysFirstRefusalPutsUpItsBoxAtOnceWithNoCountFromT
     qint64 now = 0;
     frmMain::refusalClock = [&] { return now; };
     const quint16 port = quint16(frmMain::BasePort + 1);
-    const QByteArray twoJoins = QStringLiteral("Join@%1@\rJoin@%1@\r").arg(f.NetworkVersion).toLatin1();
-    const auto refused = [&] {
-        RawPeer stranger;
-        if (!stranger.connectTo(port))
-            return false;
-        stranger.send(twoJoins);
-        return closedBy(stranger) && stranger.lines(kHandshakeLines + 1).value(kHandshakeLines).startsWith(u"Refused@");
-    };
+    const auto refused = [&] { return refusedAtTheHandshake(port); };
     MessageBoxRecorder boxes;
     lobbyWith({1});
     for (int i = 0; i < 4; ++i)
