@@ -336,7 +336,8 @@ INSTANTIATE_TEST_SUITE_P(, KnockWhileTwoAway, ::testing::Values(1, 3),
 // Guards the fault where each away spell added a paragraph to the note (four spells of one
 // seat while another stayed away: 144 px to 312 px). The window holds one note, rewritten
 // at a knock and never added to; the host's log gets a line only when the note's text
-// changes. A return does not rewrite it: the note reports the knock.
+// changes. A return does not rewrite it: the note reports the knock. A new window starts
+// without one.
 TEST_F(HostConnections, TheNoteIsRewrittenAtEachKnockWithThePlayersAwayThenAndNeverPilesUp)
 {
     seat(1).Name = QStringLiteral("Ann");
@@ -377,6 +378,18 @@ TEST_F(HostConnections, TheNoteIsRewrittenAtEachKnockWithThePlayersAwayThenAndNe
     EXPECT_EQ(d->note()->text(), knockNote(QStringLiteral("Ann was")));
     EXPECT_EQ(notesLogged(), 2);
     EXPECT_LE(d->height(), height);
+
+    // Ann comes back, and the window goes; her next drop opens a new one, with no note until
+    // a knock, whose note and log line come even though their text is the last window's.
+    ann = returnTo(1, f.netSeat(1).secret());
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() == nullptr; }));
+    ann->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    EXPECT_EQ(frmClientDropped::current()->note(), nullptr);
+    knock(1);
+    ASSERT_TRUE(frmClientDropped::current()->note());
+    EXPECT_EQ(frmClientDropped::current()->note()->text(), knockNote(QStringLiteral("Ann was")));
+    EXPECT_EQ(notesLogged(), 3);
 }
 
 // Guards the fault where the note was drawn as markup: a player named "<img height=3000>"
