@@ -49,7 +49,7 @@ protected:
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(path);
+            testsupport::chooseFile(dialog, path);
             static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as the Save button
         });
         score->btnExport->click();
@@ -143,7 +143,7 @@ TEST_F(ExportTest, ACancelWritesNothingAndAFailedWriteSaysSo)
     QDir().mkpath(lost);
     testsupport::answerNextModal([lost](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
-        dialog->selectFile(lost + QStringLiteral("/game.txt"));
+        testsupport::chooseFile(dialog, lost + QStringLiteral("/game.txt"));
         static_cast<QDialog *>(dialog)->accept(); // QFileDialog::accept, as the Save button
         QDir(lost).removeRecursively();
     });
@@ -184,7 +184,7 @@ TEST_F(ExportTest, AnExportThatRunsOutOfSpaceKeepsTheOldFileAndSaysSo)
         testsupport::MessageBoxRecorder boxes;
         testsupport::answerNextModal([path](QWidget *modal) {
             auto *dialog = qobject_cast<QFileDialog *>(modal);
-            dialog->selectFile(path);
+            testsupport::chooseFile(dialog, path);
             // Saved over the old file, its replacement confirmed.
             static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
         });

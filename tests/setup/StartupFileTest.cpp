@@ -67,7 +67,7 @@ void answerFileDialog(const QString &path, bool save)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
+        testsupport::chooseFile(dialog, path);
         static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
     });
 }

@@ -138,6 +138,15 @@ void answerNextPopup(std::function<void(QWidget *)> answer)
     answerNext(&QApplication::activePopupWidget, std::move(answer));
 }
 
+void chooseFile(QFileDialog *dialog, const QString &path)
+{
+    if (QWidget *focused = dialog->focusWidget())
+        focused->clearFocus();
+    dialog->selectFile(path);
+    // The dialog may add its default suffix.
+    EXPECT_EQ(dialog->selectedFiles().value(0).left(path.size()), path) << "the file dialog did not take the name";
+}
+
 struct MessageBoxRecorder::Impl {
     QTimer timer;
     QStringList texts;

@@ -2,6 +2,7 @@
 // the test, and waiting on the event loop without spinning.
 #pragma once
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,12 @@ void resetModule1(qint64 columns = 12);
 void answerNextModal(std::function<void(QWidget *)> answer);
 // The same for the next pop-up menu (QMenu::exec blocks until it closes).
 void answerNextPopup(std::function<void(QWidget *)> answer);
+
+// Chooses `path` in an open file dialog, whatever its name field holds. QFileDialog's own
+// selectFile leaves that field as it was while it has the keyboard focus, which it takes
+// whenever the platform gets round to activating the dialog's window: a race the test would
+// otherwise lose now and then, saving under the name the dialog offered.
+void chooseFile(QFileDialog *dialog, const QString &path);
 
 // Records and dismisses every message box that opens while it lives (the boxes' texts, in order).
 class MessageBoxRecorder {
