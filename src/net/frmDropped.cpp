@@ -137,9 +137,6 @@ QString listOf(const QStringList &names)
 
 bool frmClientDropped::noteKnock(const QStringList &awayNames)
 {
-    if (noteLabel && awayNames == notedNames)
-        return false;
-    notedNames = awayNames;
     if (!noteLabel) {
         noteLabel = new QLabel(this);
         noteLabel->setObjectName(QStringLiteral("Note"));

@@ -47,7 +47,6 @@ public:
 private:
     frmClientDropped();
     QLabel *noteLabel = nullptr;
-    QStringList notedNames;
 };
 
 class frmHostDropped : public DroppedWindow {

@@ -856,8 +856,8 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
         GlobalErrorLocation = QStringLiteral("frmMain_ExtractIt_") + command;
 
         // The host's handshake: a seat's first line answers its secret with the seat's
-        // version. Anything else comes from another version of the game, which cannot keep
-        // one game with this one.
+        // version. Anything else is refused: another version, which cannot keep one game with
+        // this one, or a machine that does not join as a copy of the game does.
         if (isHost && index >= 1 && index <= 3 && netSeat(index).inHandshake()) {
             if (command == QLatin1String("SecretAck") && framework::val(rest) == double(NetworkVersion))
                 netSeat(index).acknowledged();

@@ -974,10 +974,8 @@ TEST(DropWindows, LayoutCaptionsAndNoWayToCloseThemButEndGame)
     EXPECT_TRUE(host->isVisible());
     EXPECT_TRUE(client->isVisible());
     EXPECT_EQ(frmClientDropped::get(), host);
-    if (const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        host->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmClientDropped.png"));
-        client->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/frmHostDropped.png"));
-    }
+    saveScreenshot(host, "frmClientDropped.png");
+    saveScreenshot(client, "frmHostDropped.png");
     host->Close();
     client->Close();
     EXPECT_EQ(frmClientDropped::current(), nullptr);

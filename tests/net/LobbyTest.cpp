@@ -582,7 +582,6 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     qint64 movedOn = 0;
     frmMain::refusalClock = [&] { return steady.elapsed() + movedOn; };
     const quint16 port = quint16(frmMain::BasePort + 1);
-    const auto refused = [&] { return refusedAtTheHandshake(port); };
     const QString box = QStringLiteral("The machine that joined on port %1 was refused%2: it did not answer the way "
                                        "this version of Tallorn joins.");
     MessageBoxRecorder boxes;
@@ -591,7 +590,7 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     QElapsedTimer loop;
     loop.start();
     while (loop.elapsed() < 3000) {
-        ASSERT_TRUE(refused());
+        ASSERT_TRUE(refusedAtTheHandshake(port));
         ++refusals;
     }
     const qint64 loopMs = loop.elapsed();
@@ -603,7 +602,7 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     EXPECT_TRUE(warnings.filter(QStringLiteral("more since)")).size() >= 1) << warnings.join(u'\n').toStdString();
 
     movedOn = 60 * 1000;
-    ASSERT_TRUE(refused());
+    ASSERT_TRUE(refusedAtTheHandshake(port));
     ++refusals;
     ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 2; }));
     EXPECT_EQ(boxes.texts()[1], box.arg(port).arg(QStringLiteral(", and %1 more since").arg(refusals - 2)));
@@ -618,11 +617,10 @@ TEST_F(HostConnections, ANewLobbysFirstRefusalPutsUpItsBoxAtOnceWithNoCountFromT
     qint64 now = 0;
     frmMain::refusalClock = [&] { return now; };
     const quint16 port = quint16(frmMain::BasePort + 1);
-    const auto refused = [&] { return refusedAtTheHandshake(port); };
     MessageBoxRecorder boxes;
     lobbyWith({1});
     for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(refused());
+        ASSERT_TRUE(refusedAtTheHandshake(port));
     ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 1; }));
     EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1; }, 300)) << "three held back";
 
@@ -630,7 +628,7 @@ TEST_F(HostConnections, ANewLobbysFirstRefusalPutsUpItsBoxAtOnceWithNoCountFromT
     f.PushButton2_Action();
     now += 10000;
     lobbyWith({1});
-    ASSERT_TRUE(refused());
+    ASSERT_TRUE(refusedAtTheHandshake(port));
     ASSERT_TRUE(waitUntil([&] { return boxes.texts().size() == 2; }));
     EXPECT_EQ(boxes.texts()[1], QStringLiteral("The machine that joined on port %1 was refused: it did not answer the "
                                                "way this version of Tallorn joins.")
