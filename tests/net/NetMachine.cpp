@@ -54,6 +54,26 @@
 // held call finds the pipeline settled, in the timer pass that would make the call, and
 // stalls there (as a machine the scheduler leaves out) until the host's lines up to its next
 // turn have reached it, unread (it prints "end turn with the call held").
+// Calls that cross a move on the wire (tests/net/CallCrossingTest.cpp, scripts/drop-games
+// --calls): a host's --end-game-in-turn-of <k> chooses End Game from the game menu
+// --end-game-into-turn <ms> (default 0) into seat k's --end-game-turn <n>-th turn (default 2),
+// and only once the --end-game-when-file <file> exists if one is named (it prints "end game
+// chosen into the turn of seat k, call held 0|1"). A client's --move-after-call
+// tile|buy|end-turn makes that move of its own turn (its --move-turn <n>-th or a later one,
+// default 2) only once a call of the game waits unread (the host's "CallGame", or its word
+// that it will call at the end of this turn): it holds still from the moment the move is
+// due, creating the --holding-file <file> if one is named, and prints "laid a tile|bought|
+// ended the turn with the call unread 1|0". A client's --end-game-at-move <name>:<kind>
+// (kind tile, buy or end-turn; the player whose name begins so) chooses End Game while that
+// player's move waits unread: from the moment the player's turn has begun here (from its own
+// End Turn when the player is the computer, whose whole turn comes in one burst), in the
+// player's --end-game-turn <n>-th turn or a later one, it holds still until the move's line
+// has come and chooses End Game before reading it ("end game chosen at <name>'s <kind>
+// unread 1, call held 0|1"). A trading client's --buy-hold <ms> keeps its Buy Stock dialog
+// open that long before it buys; a client's --end-game-when-host-gone <ms> chooses End Game
+// in its lost-host window once that has been up so long ("end game chosen in the lost-host
+// window"). Any machine that chose End Game prints, as its game is called, "call wait <ms>
+// ms" from that choice.
 // Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
 //   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
 //          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
@@ -213,11 +233,20 @@ struct Played {
 };
 Played played;
 bool tradingPlayer = false;
+// A trading player keeps its Buy Stock dialog open this long before it buys.
+int buyHoldMs = 0;
 bool exitOnBox = false;
 int boxSettleMs = 0;
 int boxes = 0;
 // Every network log line, as it is logged.
 std::function<void(const QString &)> onNetLog;
+// From this machine's first choice of End Game (in any window) to its call of the game.
+QElapsedTimer endGameChosenAt;
+void noteEndGameChosen()
+{
+    if (!endGameChosenAt.isValid())
+        endGameChosenAt.start();
+}
 // Called once a trading decision has been made in the Stock Trade dialog, and when one opens.
 std::function<void()> afterTradeDecision;
 std::function<void()> onTradeOpened;
@@ -259,6 +288,14 @@ void decideByTheComputersRule(frmStockTrade *dialog)
 // shares (up to three this turn) as the cash pays; then the dialog is closed.
 void buyThroughTheDialog(frmBuyStock *dialog, int seed)
 {
+    static QPointer<frmBuyStock> held;
+    static QElapsedTimer heldSince;
+    if (held != dialog) {
+        held = dialog;
+        heldSince.start();
+    }
+    if (heldSince.elapsed() < buyHoldMs)
+        return;
     Window1 *w = Window1::current();
     QPointer<frmBuyStock> open = dialog;
     const int rows = dialog->ListBox1->topLevelItemCount();
@@ -342,6 +379,8 @@ void answerModal(int tradeDelayMs)
 // counted (a seat's game-log lines per turn on the host, the host's mergers of the local
 // player's turn on a client).
 QMap<QPair<qint64, qint64>, int> logLinesBySeatAndTurn;
+// On a client, the turns the host has told it of, by the player's identity.
+QMap<qint64, int> turnsBegun;
 int mostLogLinesInATurn = 0;
 // A client's returns to its game, each counted as the host's answer takes it back.
 int clientReturns = 0;
@@ -383,6 +422,8 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
     Window1 *w = Window1::current();
     if (!m.hasMatch() || !w)
         return;
+    if (!Module1::isHost && m.captured(2) == QLatin1String("NextTurn"))
+        ++turnsBegun[text.section(QLatin1Char('@'), 1, 1).toLongLong()];
     if (m.captured(2) == QLatin1String("TextOut")) {
         // On a client, member 1 is the host, and the turn the one it was last told of.
         int &n = logLinesBySeatAndTurn[{m.captured(1).toLongLong(), w->turnSerial}];
@@ -553,6 +594,62 @@ bool breakConnection(frmMain &f, qint64 k, const QByteArray &how)
         return ss.waitForFinished(20000) && ss.exitCode() == 0;
     }
     return false;
+}
+
+// What member k has received and not yet handled: its queued lines, what its socket has
+// buffered, and what waits in the kernel's buffer (peeked, never read), each line ended by
+// its carriage return.
+QByteArray unreadBytes(frmMain &f, qint64 k)
+{
+    QByteArray out;
+    for (const QString &line : f.TCPSocket1(k).queuedLines())
+        out += line.toLatin1() + '\r';
+    QTcpSocket *sock = f.TCPSocket1(k).socket();
+    if (!sock || sock->socketDescriptor() < 0)
+        return out;
+    out += sock->peek(sock->bytesAvailable());
+    QByteArray peeked(1 << 16, 0);
+    const ssize_t n = ::recv(int(sock->socketDescriptor()), peeked.data(), size_t(peeked.size()), MSG_PEEK | MSG_DONTWAIT);
+    if (n > 0)
+        out += peeked.left(n);
+    return out;
+}
+
+// Where a line beginning with `start` begins in the bytes, or -1.
+qsizetype lineAt(const QByteArray &bytes, const QByteArray &start, qsizetype from = 0)
+{
+    if (from == 0 && bytes.startsWith(start))
+        return 0;
+    const qsizetype at = bytes.indexOf('\r' + start, std::max<qsizetype>(0, from - 1));
+    return at < 0 ? -1 : at + 1;
+}
+
+// Holds the machine still (its event loop does not run, so nothing more is read) until
+// `verdict` finds, in what member k has received and not handled, a reason to go on (any
+// value but 0, which it returns); 0 after `ms` or when the connection is gone.
+int holdUntilUnread(frmMain &f, qint64 k, int ms, const std::function<int(const QByteArray &)> &verdict)
+{
+    // What this machine wrote last must leave first: the other machines may be waiting for it.
+    if (QTcpSocket *sock = f.TCPSocket1(k).socket())
+        sock->flush();
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < ms) {
+        const QByteArray bytes = unreadBytes(f, k);
+        if (const int v = verdict(bytes))
+            return v;
+        QTcpSocket *sock = f.TCPSocket1(k).socket();
+        if (!sock || sock->state() != QAbstractSocket::ConnectedState)
+            return 0;
+        // Bytes already there keep the socket readable: look again a little later.
+        pollfd fd{int(sock->socketDescriptor()), POLLIN, 0};
+        char one = 0;
+        if (::recv(fd.fd, &one, 1, MSG_PEEK | MSG_DONTWAIT) > 0)
+            ::poll(nullptr, 0, 5);
+        else
+            ::poll(&fd, 1, 20);
+    }
+    return 0;
 }
 
 } // namespace
@@ -735,6 +832,27 @@ int main(int argc, char **argv)
         });
     QElapsedTimer sinceGameWindow;
     bool endGameAfterDone = false;
+    // Calls that cross a move on the wire (see the head of this file).
+    const qint64 endInTurnOf = option(argc, argv, "--end-game-in-turn-of", "0").toLongLong();
+    const int endGameTurn = option(argc, argv, "--end-game-turn", "2").toInt();
+    const int endIntoTurnMs = option(argc, argv, "--end-game-into-turn", "0").toInt();
+    const QByteArray moveAfterCall = option(argc, argv, "--move-after-call");
+    const int moveTurn = option(argc, argv, "--move-turn", "2").toInt();
+    const QByteArray atMove = option(argc, argv, "--end-game-at-move");
+    const QString moverName = QString::fromLatin1(atMove).section(u':', 0, 0);
+    const QByteArray moverKind = QString::fromLatin1(atMove).section(u':', 1, 1).toLatin1();
+    buyHoldMs = option(argc, argv, "--buy-hold", "0").toInt();
+    const int endWhenHostGoneMs = option(argc, argv, "--end-game-when-host-gone", "0").toInt();
+    bool movedAfterCall = false;
+    const QString holdingFile = QString::fromLocal8Bit(option(argc, argv, "--holding-file"));
+    const QString endGameFile = QString::fromLocal8Bit(option(argc, argv, "--end-game-when-file"));
+    // The host's count of the seat's turns (by the turn count each began at), and the moment
+    // the latest began.
+    int intoTurns = 0;
+    qint64 intoTurnSerial = -1;
+    QElapsedTimer intoTurnSince;
+    bool endInTurnDone = false;
+    QElapsedTimer hostGoneSince;
 
     // Breaks: a seat's connection lost by the host, or the client's own.
     const qint64 dropSeat = option(argc, argv, "--drop-seat", "0").toLongLong();
@@ -1172,6 +1290,7 @@ int main(int argc, char **argv)
                     return;
                 chosen = true;
                 const qint64 waiting = f.TCPSocket1(k).pendingLines();
+                noteEndGameChosen();
                 w->mnuEndGame()->trigger();
                 std::printf("end game chosen with %lld line(s) of seat %lld waiting, call held %d\n", waiting, k,
                             int(w->callHeld()));
@@ -1223,6 +1342,103 @@ int main(int argc, char **argv)
         });
     }
 
+    // A move of this client's own turn (--move-after-call) made while a call of the game waits
+    // unread: the host's "CallGame", or its word that it will call at the end of this turn.
+    // The machine holds still from the moment the move is due until one has come.
+    auto holdMoveForCall = [&](const char *move) {
+        Window1 *w = Window1::current();
+        if (host || movedAfterCall || !w || w->human->TurnCount < moveTurn)
+            return;
+        movedAfterCall = true;
+        if (!holdingFile.isEmpty()) {
+            QFile ready(holdingFile);
+            ready.open(QIODevice::WriteOnly);
+        }
+        const int found = holdUntilUnread(f, 1, 30000, [](const QByteArray &bytes) {
+            return lineAt(bytes, "CallGame@") >= 0 || lineAt(bytes, "TextOut@The game will be called at the end of ") >= 0
+                       ? 1
+                       : 0;
+        });
+        std::printf("%s with the call unread %d\n", move, found);
+        std::fflush(stdout);
+    };
+    // A client's End Game while a move of another player (--end-game-at-move <name>:<kind>)
+    // is on the wire. For a client that player's turn begins here a while before its move
+    // (the host relays it): from the moment its turn has begun (its "NextTurn" handled, and for
+    // an end of turn its tile too) the machine holds still until the move's line waits unread,
+    // and chooses End Game before reading it. The computer's and the host's turns come right
+    // after the turn before them, in a burst: for those the machine holds still from its own
+    // End Turn until that player's turn has begun and its move come, all unread. A hold is let
+    // go when something else comes first (this seat's own turn, a trade decision asked of it,
+    // a call, the player's turn ending without the move), and tried again in a later turn.
+    struct MoveWatch {
+        qint64 triedSerial = -1;
+        bool done = false;
+    } watch;
+    if (!host && !moverName.isEmpty())
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, [&] {
+            Window1 *w = Window1::current();
+            if (watch.done || !w || GameOver || !w->firstPlayerKnown || QApplication::activeModalWidget() ||
+                f.TCPSocket1(1).hasLine())
+                return;
+            qint64 mover = 0;
+            for (qint64 s = 1; s <= 3 && mover == 0; ++s)
+                if (gOtherPlayers[s]->Name.startsWith(moverName))
+                    mover = s;
+            if (mover == 0)
+                return;
+            const int turnsSeen = turnsBegun.value(gOtherPlayers[mover]->UID);
+            const bool burst = moverName.startsWith(QLatin1String("Computer")) || moverName == QLatin1String("Hostess");
+            bool armed = false;
+            if (burst)
+                armed = CurrentPlayer == 4 && w->human->CurrentPhase == 0 && turnsSeen + 1 >= endGameTurn;
+            else
+                armed = CurrentPlayer == mover && turnsSeen >= endGameTurn &&
+                        (moverKind != "end-turn" || w->tileInPlay != 0);
+            if (!armed || watch.triedSerial == w->turnSerial)
+                return;
+            watch.triedSerial = w->turnSerial;
+            const QByteArray moverTurn = "NextTurn@" + QByteArray::number(gOtherPlayers[mover]->UID) + "\r";
+            const QByteArray ownTurn = "NextTurn@" + QByteArray::number(gOtherPlayers[4]->UID) + "\r";
+            const QByteArray target = moverKind == "buy" ? "StockBought@" : moverKind == "end-turn" ? "NextTurn@" : "PlaySquare@";
+            const int verdict = holdUntilUnread(f, 1, 30000, [&](const QByteArray &bytes) {
+                // The first of these lines from `from` on, or -1.
+                auto first = [&](std::initializer_list<QByteArray> starts, qsizetype from) {
+                    qsizetype best = -1;
+                    for (const QByteArray &start : starts) {
+                        const qsizetype at = lineAt(bytes, start, from);
+                        if (at >= 0 && (best < 0 || at < best))
+                            best = at;
+                    }
+                    return best;
+                };
+                qsizetype from = 0;
+                if (burst) {
+                    const qsizetype turn = bytes.indexOf(moverTurn);
+                    const qsizetype stop = first({"DoMerger@", "CallGame@", ownTurn}, 0);
+                    if (stop >= 0 && (turn < 0 || stop < turn))
+                        return 2;
+                    if (turn < 0)
+                        return 0;
+                    from = turn + 1;
+                }
+                const qsizetype at = lineAt(bytes, target, from);
+                const qsizetype stop = moverKind == "end-turn" ? first({"DoMerger@", "CallGame@"}, from)
+                                                               : first({"DoMerger@", "CallGame@", "NextTurn@"}, from);
+                if (at >= 0 && (stop < 0 || at < stop))
+                    return 1;
+                return stop >= 0 ? 2 : 0;
+            });
+            if (verdict != 1)
+                return;
+            watch.done = true;
+            noteEndGameChosen();
+            w->mnuEndGame()->trigger();
+            std::printf("end game chosen at %s's %s unread 1, call held %d\n", qPrintable(moverName),
+                        moverKind.isEmpty() ? "tile" : moverKind.constData(), int(!GameOver));
+            std::fflush(stdout);
+        });
+
     QElapsedTimer tileLaidAt;
     QElapsedTimer stillSince;
     QTimer autopilot;
@@ -1249,6 +1465,38 @@ int main(int argc, char **argv)
                 lagProbe.stop();
                 std::printf("holding still\n");
                 std::fflush(stdout);
+                return;
+            }
+        }
+        // The host's End Game from the game menu into a remote seat's turn.
+        if (host && endInTurnOf >= 1 && endInTurnOf <= 3 && !endInTurnDone && w && !GameOver) {
+            if (CurrentPlayer == endInTurnOf && w->turnSerial != intoTurnSerial) {
+                intoTurnSerial = w->turnSerial;
+                ++intoTurns;
+                intoTurnSince.start();
+            }
+            if (CurrentPlayer == endInTurnOf && intoTurns >= endGameTurn && intoTurnSince.elapsed() >= endIntoTurnMs &&
+                (endGameFile.isEmpty() || QFile::exists(endGameFile)) && !QApplication::activeModalWidget()) {
+                endInTurnDone = true;
+                noteEndGameChosen();
+                w->mnuEndGame()->trigger();
+                std::printf("end game chosen into the turn of seat %lld, call held %d\n", endInTurnOf, int(!GameOver));
+                std::fflush(stdout);
+                return;
+            }
+        }
+        // A client's End Game in its lost-host window, once that has been up a while.
+        if (!host && endWhenHostGoneMs > 0 && w && !GameOver) {
+            frmHostDropped *gone = frmHostDropped::current();
+            if (!gone)
+                hostGoneSince.invalidate();
+            else if (!hostGoneSince.isValid())
+                hostGoneSince.start();
+            else if (hostGoneSince.elapsed() >= endWhenHostGoneMs) {
+                noteEndGameChosen();
+                std::printf("end game chosen in the lost-host window\n");
+                std::fflush(stdout);
+                gone->PushButton1->click();
                 return;
             }
         }
@@ -1297,6 +1545,15 @@ int main(int argc, char **argv)
             if (w->btnBuyStcok->isEnabled() && boughtInTurn != w->human->TurnCount &&
                 !QApplication::activeModalWidget()) {
                 boughtInTurn = w->human->TurnCount;
+                if (moveAfterCall == "buy" && !movedAfterCall && w->human->TurnCount >= moveTurn) {
+                    // The purchase is made at once, in the same hold: the dialog opens without
+                    // waiting and the shares are bought before anything more is read.
+                    holdMoveForCall("bought");
+                    w->btnBuyStcok->click();
+                    if (frmBuyStock *buy = frmBuyStock::current())
+                        buyThroughTheDialog(buy, seed);
+                    return;
+                }
                 w->btnBuyStcok->click();
                 return;
             }
@@ -1328,6 +1585,10 @@ int main(int argc, char **argv)
                     atCall = stateText(QStringLiteral("called "));
                     racksAtCall = rackText();
                     copyToNetLog(QStringLiteral("driver: the game is called"));
+                    if (endGameChosenAt.isValid()) {
+                        std::printf("call wait %lld ms\n", endGameChosenAt.elapsed());
+                        std::fflush(stdout);
+                    }
                 }
                 // Inside the computer's turn, which runs whole in one go (on the host; a
                 // client sees it as a burst of the host's lines).
@@ -1359,6 +1620,7 @@ int main(int argc, char **argv)
             dropNow();
         if (endGameOnDrop && !endGameAfterDone && w && !GameOver && frmClientDropped::current()) {
             endGameAfterDone = true;
+            noteEndGameChosen();
             std::printf("end game chosen\n");
             std::fflush(stdout);
             frmClientDropped::current()->PushButton1->click();
@@ -1366,6 +1628,7 @@ int main(int argc, char **argv)
         }
         if (endGameAfter > 0 && !endGameAfterDone && w && !GameOver && sinceGameWindow.elapsed() >= endGameAfter * 1000) {
             endGameAfterDone = true;
+            noteEndGameChosen();
             std::printf("end game chosen\n");
             std::fflush(stdout);
             if (frmClientDropped *d = frmClientDropped::current())
@@ -1471,6 +1734,7 @@ int main(int argc, char **argv)
         }
         if (endAtFirstWait && !endGameChosen && w && !GameOver && w->referee.awaitedSeat != 0) {
             endGameChosen = true;
+            noteEndGameChosen();
             w->mnuEndGame()->trigger();
             std::printf("end game chosen while seat %lld decides, %lld merger(s) queued, call held %d\n",
                         w->referee.awaitedSeat, qint64(w->Mergers.size()), int(w->callHeld()));
@@ -1480,6 +1744,7 @@ int main(int argc, char **argv)
         static bool chosenInTradeRound = false;
         if (endInTradeRound && !chosenInTradeRound && w && !GameOver && StopPlay) {
             chosenInTradeRound = true;
+            noteEndGameChosen();
             w->mnuEndGame()->trigger();
             std::printf("end game chosen in a trade round, call held %d\n", int(w->callHeld()));
             std::fflush(stdout);
@@ -1529,11 +1794,14 @@ int main(int argc, char **argv)
                 const qint64 code = w->CheckValidPlay(ANtoSquare(label));
                 if (code == 20 || code == 21)
                     continue;
+                if (moveAfterCall == "tile")
+                    holdMoveForCall("laid a tile");
                 w->StaticText7_MouseUp(i, 1, 1);
                 // The tile has asked the host for its mergers, none of which has come back.
                 static bool chosenAtOwnMerger = false;
                 if (endAtOwnMerger && !chosenAtOwnMerger && !GameOver && MergerWait::waiting(*w)) {
                     chosenAtOwnMerger = true;
+                    noteEndGameChosen();
                     w->mnuEndGame()->trigger();
                     std::printf("end game chosen after the own tile asked for a merger, call held %d\n",
                                 int(w->callHeld()));
@@ -1554,6 +1822,8 @@ int main(int argc, char **argv)
                 return;
             tileLaidAt.invalidate();
             ++turns;
+            if (moveAfterCall == "end-turn")
+                holdMoveForCall("ended the turn");
             w->PushButton2->click();
             if (breakWhen == "turn-end" && w->human->TurnCount > breakTurn)
                 breakNow();
