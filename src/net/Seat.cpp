@@ -96,8 +96,9 @@ void Seat::refuse(const QString &firstLine)
 {
     // A stranger may answer wrongly as often as it likes.
     owner->refusalLog.write(QtWarningMsg, QStringLiteral("Seat %1 refused: its first line was %2 where this version "
-                                                         "expects SecretAck")
-                                              .arg(QString::number(k), firstLine.left(60)));
+                                                         "expects SecretAck@%3@")
+                                              .arg(QString::number(k), firstLine.left(60),
+                                                   QString::number(owner->NetworkVersion)));
     line->Write(QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
                                "same version@")
                     .arg(owner->NetworkVersion) +

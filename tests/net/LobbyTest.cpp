@@ -627,7 +627,8 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1; }, 300));
     ASSERT_EQ(boxes.texts().size(), 1) << refusals << " refusals";
     EXPECT_EQ(boxes.texts()[0], box.arg(port).arg(QString()));
-    const QStringList warnings = log.with(QStringLiteral("where this version expects SecretAck"));
+    const QStringList warnings =
+        log.with(QStringLiteral("where this version expects SecretAck@%1@").arg(f.NetworkVersion));
     EXPECT_LE(warnings.size(), loopMs / 1000 + 1) << warnings.join(u'\n').toStdString();
     EXPECT_TRUE(warnings.filter(QStringLiteral("more since)")).size() >= 1) << warnings.join(u'\n').toStdString();
 
@@ -915,8 +916,9 @@ TEST_F(HostConnections, TheLobbysEndWritesWhatEachRateHeldBackAndANewLobbysRates
     lobbyWith({1});
     ASSERT_TRUE(joinAndRefuse(kEach));
     ASSERT_TRUE(knock(kEach));
-    EXPECT_EQ(log.with(QStringLiteral("refused: its first line was Hello@5@ where this version expects SecretAck")).value(0),
-              QStringLiteral("Seat 1 refused: its first line was Hello@5@ where this version expects SecretAck"));
+    const QString refusal =
+        QStringLiteral("refused: its first line was Hello@5@ where this version expects SecretAck@%1@").arg(f.NetworkVersion);
+    EXPECT_EQ(log.with(refusal).value(0), QStringLiteral("Seat 1 ") + refusal);
     EXPECT_EQ(log.with(QStringLiteral("version 9005;")).value(0),
               QStringLiteral("A connection on seat 1's port: a join of network version 9005; answered with this version"));
 }
