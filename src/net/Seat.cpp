@@ -7,12 +7,10 @@
 #include "framework/LineSocket.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "net/SeatListener.h"
 #include "setup/frmMain.h"
 
 #include <QLoggingCategory>
-#include "net/SeatListener.h"
-
-#include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
 
