@@ -40,13 +40,22 @@ const char *stateName(JoinState state)
     return "?";
 }
 
-JoinAnswer answerJoin(bool networkSeat, SeatState state, Stage stage, bool otherSeatFree)
+JoinAnswer answerJoin(bool networkSeat, SeatState state, Stage stage, bool otherSeatFree, bool otherSeatEmpty)
 {
     if (!networkSeat)
         return JoinAnswer::TurnAway;
     switch (state) {
     case SeatState::Empty:
+        return JoinAnswer::Handshake;
     case SeatState::GreetingLost:
+        // Its machine may hold the secret already (its "SecretAck" may have crossed the
+        // break) and come back with it. Given to a joiner while another seat stands empty, it
+        // would leave that seat empty and refuse the return: the lobby would never fill. So
+        // the joiner is told busy and goes on to the empty seat. Only an Empty seat counts, not
+        // any free one: two seats whose handshakes broke would each send joiners to the other,
+        // and a stranger joining and closing twice could make that lobby.
+        if (stage == Stage::Lobby && otherSeatEmpty)
+            return JoinAnswer::Busy;
         return JoinAnswer::Handshake;
     case SeatState::Greeting:
         return JoinAnswer::Busy;

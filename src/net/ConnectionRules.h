@@ -1,6 +1,6 @@
 // What each event does to a network connection in each state, on the host's seat and on a
 // client's join, as pure decisions: they read the state and the facts of the moment (the
-// stage, whether another seat is free, whether the game was called) and say what happens.
+// stage, whether another seat is free or empty, whether the game was called) and say what happens.
 // net::Seat and net::Join ask them and carry out the answer; tests read them row by row.
 // docs/ARCHITECTURE.md tables the same rules for people ("One owner for each side's
 // connection").
@@ -18,8 +18,9 @@ enum class SeatState {
     // The handshake is written, its "SecretAck" not yet handled (for at most kGreetingMs).
     Greeting,
     // The handshake's connection broke, or its time ran out, before its "SecretAck" was
-    // handled. A "Join" takes the seat for a new machine; until one does, a "Resume" with
-    // the seat's secret is served as a return.
+    // handled. A "Join" takes the seat for a new machine (in the lobby only once no other
+    // network seat is Empty); until one does, a "Resume" with the seat's secret is served as a
+    // return.
     GreetingLost,
     // The machine holds the seat's secret and its connection is up.
     Seated,
@@ -65,8 +66,9 @@ enum class JoinAnswer {
     Taken,     // "SeatTaken@": the seat plays
     TurnAway,  // closed without a word
 };
-// otherSeatFree: another network seat of the host's is free for a new machine.
-JoinAnswer answerJoin(bool networkSeat, SeatState state, Stage stage, bool otherSeatFree);
+// otherSeatFree: another network seat of the host's is free for a new machine (Empty or
+// GreetingLost); otherSeatEmpty: another is Empty, no machine's handshake on it.
+JoinAnswer answerJoin(bool networkSeat, SeatState state, Stage stage, bool otherSeatFree, bool otherSeatEmpty);
 
 // How a well-formed "Resume" on the seat's port is answered.
 enum class ReturnAnswer {

@@ -7,12 +7,10 @@
 #include "framework/LineSocket.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
+#include "net/SeatListener.h"
 #include "setup/frmMain.h"
 
 #include <QLoggingCategory>
-#include "net/SeatListener.h"
-
-#include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
 
@@ -96,8 +94,9 @@ void Seat::refuse(const QString &firstLine)
 {
     // A stranger may answer wrongly as often as it likes.
     owner->refusalLog.write(QtWarningMsg, QStringLiteral("Seat %1 refused: its first line was %2 where this version "
-                                                         "expects SecretAck")
-                                              .arg(QString::number(k), firstLine.left(60)));
+                                                         "expects SecretAck@%3@")
+                                              .arg(QString::number(k), firstLine.left(60),
+                                                   QString::number(owner->NetworkVersion)));
     line->Write(QStringLiteral("Refused@this host runs Tallorn network version %1; every machine in a game needs the "
                                "same version@")
                     .arg(owner->NetworkVersion) +

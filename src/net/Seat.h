@@ -114,7 +114,8 @@ public:
     // The machine holds the secret: a lost connection is a return to come, not a new machine.
     bool holdsSecret() const { return current == SeatState::Seated || current == SeatState::Away; }
     bool away() const { return current == SeatState::Away; }
-    // A "Join" may take the seat.
+    // A "Join" may take the seat (in the lobby, one whose handshake broke only once no other
+    // network seat is Empty).
     bool free() const { return current == SeatState::Empty || current == SeatState::GreetingLost; }
     // The seat's handshake waits for its answer: the seat's first line is judged by it.
     bool inHandshake() const { return current == SeatState::Greeting || current == SeatState::GreetingLost; }

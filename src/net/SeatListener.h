@@ -8,21 +8,24 @@
 // line read (arrived()); the seat's door answers it (net/Seat_door.cpp). An answered
 // connection stays on the list until its descriptor is closed.
 //
-// The port holds at most kMaxArrivals of these connections, answered ones included (they are
-// on the same list, which this listener owns and the seat reads). When a new one would pass
-// that bound, an answered one goes first (the one answered longest ago); else the one to go is
-// the oldest of the address that holds the most (up to kMachinesAtOneAddress, an address
-// counts as holding one): a machine that floods the port from one address takes the room
-// only from itself, and a seat's machine, on an address of its own or shared with the other
-// seats' machines, keeps its place until its line has come. Between addresses that hold as
-// many, the one that has had more connections turned away on this port in the last
+// The port holds at most kMaxArrivals of these connections, answered ones included (they are on
+// the same list, which this listener owns and the seat reads). When a new one would pass that
+// bound, an answered one goes first (the one answered longest ago); else the one to go is the
+// oldest of the address that holds the most (up to kMachinesAtOneAddress, an address counts as
+// holding one): a machine that floods the port from one address takes the room only from
+// itself, and a seat's machine, on an address of its own or shared with the other seats'
+// machines, keeps its place until its line has come, as long as no stranger shares its address
+// (its machine, its NAT, its IPv6 /64): one stranger connection there beside a flood from other
+// addresses makes it the address the turned-away count (below) keeps singling out, and a late
+// line is cut. Such a stranger is beyond what the listener defends. Between addresses that hold
+// as many, the one that has had more connections turned away on this port in the last
 // kHistoryMs goes first (a table of kHistorySize addresses, the least recently turned away
-// giving its place), then the one whose oldest is older: a stranger that spreads a flood
-// over many addresses, each holding one or two, is the one whose connections keep giving
-// way, not a seat's machine whose line is late. An IPv6 address counts by its /64, an
-// IPv4-mapped one as IPv4; there is no smaller bound per address, so from one address the
-// oldest connection gives way, as before. No connection goes for room before what it has
-// already sent has been read: one whose whole first line is there is answered instead.
+// giving its place), then the one whose oldest is older: a stranger that spreads a flood over
+// many addresses, each holding one or two, is the one whose connections keep giving way, not a
+// seat's machine whose line is late. An IPv6 address counts by its /64, an IPv4-mapped one as
+// IPv4; there is no smaller bound per address, so from one address the oldest connection gives
+// way, as before. No connection goes for room before what it has already sent has been read:
+// one whose whole first line is there is answered instead.
 //
 // The listener takes its connections itself: it holds a QTcpServer only for its listening
 // socket, with Qt's own accepting paused, and nothing outside reaches that server, so the

@@ -4,9 +4,10 @@
 // version>@"), as a returning one does ("Resume@…", net/Seat_return.cpp), so the host tells
 // them apart whatever the order and timing of their connections:
 //   "Join" of this version on a free seat      the handshake (the seat's streams begin)
-//   "Join" on a seat in its handshake, or on   "SeatBusy@", then closed (the joiner tries on:
-//   an away seat in the lobby while another    the away seat yields once no other network
-//   network seat is free                       seat is free)
+//   "Join" on a seat in its handshake; in the  "SeatBusy@", then closed (the joiner tries on:
+//   lobby, on a seat whose handshake broke     the seat whose handshake broke yields once no
+//   while another network seat is empty, or    other network seat is empty, the away seat
+//   on an away seat while another is free      once none is free)
 //   "Join" on a seat that is playing           "SeatTaken@", then closed
 //   "Join" of another version, no line in      "Version@<this version>@", closed once the
 //   time, or any other first line              other side has closed (or after versionLingerMs)
@@ -179,9 +180,14 @@ void Seat::firstLine(QTcpSocket *socket, const QString &line, bool timedOut)
     }
     const bool networkSeat = gOtherPlayers[k]->Type == 2;
     bool otherFree = false;
-    for (qint64 j = 1; j <= 3; ++j)
-        otherFree = otherFree || (j != k && gOtherPlayers[j]->Type == 2 && owner->netSeat(j).free());
-    switch (answerJoin(networkSeat, current, owner->netStage(), otherFree)) {
+    bool otherEmpty = false;
+    for (qint64 j = 1; j <= 3; ++j) {
+        if (j == k || gOtherPlayers[j]->Type != 2)
+            continue;
+        otherFree = otherFree || owner->netSeat(j).free();
+        otherEmpty = otherEmpty || owner->netSeat(j).state() == SeatState::Empty;
+    }
+    switch (answerJoin(networkSeat, current, owner->netStage(), otherFree, otherEmpty)) {
     case JoinAnswer::Handshake:
         return greet(socket);
     case JoinAnswer::Busy:

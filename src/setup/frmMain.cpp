@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
-#include <QTcpServer>
 #include <QTimer>
 #include <cmath>
 

@@ -14,38 +14,48 @@ constexpr SeatState kSeatStates[] = {SeatState::Empty,  SeatState::Greeting, Sea
 
 } // namespace
 
-TEST(SeatRules, AJoinIsAnsweredByTheSeatsStateTheStageAndWhetherAnotherSeatIsFree)
+TEST(SeatRules, AJoinIsAnsweredByTheSeatsStateTheStageAndWhetherAnotherSeatIsFreeOrEmpty)
 {
     using enum JoinAnswer;
+    // What the host's other network seats offer a new machine: nothing, a seat whose
+    // handshake broke (free), or an empty seat (free and empty).
+    enum class Others { None, Broken, Empty };
     struct Row {
         SeatState state;
         Stage stage;
-        bool otherFree;
-        JoinAnswer lobbyOrGame;
+        Others others;
+        JoinAnswer answer;
     };
     const Row rows[] = {
-        {SeatState::Empty, Stage::Lobby, true, Handshake},
-        {SeatState::Empty, Stage::Game, false, Handshake},
-        {SeatState::GreetingLost, Stage::Lobby, true, Handshake},
-        {SeatState::GreetingLost, Stage::Game, true, Handshake},
-        {SeatState::Greeting, Stage::Lobby, false, Busy},
-        {SeatState::Greeting, Stage::Game, true, Busy},
-        {SeatState::Seated, Stage::Lobby, false, Taken},
-        {SeatState::Seated, Stage::Game, true, Taken},
+        {SeatState::Empty, Stage::Lobby, Others::Empty, Handshake},
+        {SeatState::Empty, Stage::Game, Others::None, Handshake},
+        // A seat whose handshake broke waits for its machine while another seat is empty (the
+        // fault: given to the next joiner, it left that seat empty and refused the return, and
+        // the lobby never filled). Two seats whose handshakes broke, with none empty, do not
+        // send joiners to each other.
+        {SeatState::GreetingLost, Stage::Lobby, Others::Empty, Busy},
+        {SeatState::GreetingLost, Stage::Lobby, Others::Broken, Handshake},
+        {SeatState::GreetingLost, Stage::Lobby, Others::None, Handshake},
+        {SeatState::GreetingLost, Stage::Game, Others::Empty, Handshake},
+        {SeatState::Greeting, Stage::Lobby, Others::None, Busy},
+        {SeatState::Greeting, Stage::Game, Others::Empty, Busy},
+        {SeatState::Seated, Stage::Lobby, Others::None, Taken},
+        {SeatState::Seated, Stage::Game, Others::Empty, Taken},
         // An away seat in the lobby is held while another seat is free, and yields otherwise.
-        {SeatState::Away, Stage::Lobby, true, Busy},
-        {SeatState::Away, Stage::Lobby, false, Handshake},
-        {SeatState::Away, Stage::Game, false, Taken},
-        {SeatState::Away, Stage::Game, true, Taken},
-        {SeatState::Cancelled, Stage::Lobby, true, TurnAway},
-        {SeatState::Cancelled, Stage::Lobby, false, TurnAway},
+        {SeatState::Away, Stage::Lobby, Others::Empty, Busy},
+        {SeatState::Away, Stage::Lobby, Others::Broken, Busy},
+        {SeatState::Away, Stage::Lobby, Others::None, Handshake},
+        {SeatState::Away, Stage::Game, Others::None, Taken},
+        {SeatState::Away, Stage::Game, Others::Empty, Taken},
+        {SeatState::Cancelled, Stage::Lobby, Others::Empty, TurnAway},
+        {SeatState::Cancelled, Stage::Lobby, Others::None, TurnAway},
     };
     for (const Row &r : rows)
-        EXPECT_EQ(answerJoin(true, r.state, r.stage, r.otherFree), r.lobbyOrGame)
-            << stateName(r.state) << (r.stage == Stage::Lobby ? " lobby" : " game") << " other free " << r.otherFree;
+        EXPECT_EQ(answerJoin(true, r.state, r.stage, r.others != Others::None, r.others == Others::Empty), r.answer)
+            << stateName(r.state) << (r.stage == Stage::Lobby ? " lobby" : " game") << " others " << int(r.others);
     // A seat the host plays itself (a computer, nobody) has no door for joiners.
     for (SeatState s : kSeatStates)
-        EXPECT_EQ(answerJoin(false, s, Stage::Lobby, true), TurnAway) << stateName(s);
+        EXPECT_EQ(answerJoin(false, s, Stage::Lobby, true, true), TurnAway) << stateName(s);
 }
 
 TEST(SeatRules, AReturnIsServedOnlyWithTheSeatsOwnSecretWhileItsMachineMayComeBack)

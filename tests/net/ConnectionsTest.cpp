@@ -392,15 +392,35 @@ TEST_F(HostConnections, TheNoteIsRewrittenAtEachKnockWithThePlayersAwayThenAndNe
     EXPECT_EQ(notesLogged(), 3);
 }
 
+namespace {
+
+struct KnockedName {
+    const char *row;
+    QString name;
+    // As the note shows it.
+    QString shown;
+};
+
+void PrintTo(const KnockedName &n, std::ostream *os)
+{
+    *os << n.row;
+}
+
+// As many line feeds as fit the note's width once shown as spaces, so the name is not elided.
+const QString kLineFeeds = QStringLiteral("Ann") + QString(30, u'\n') + QStringLiteral("Bo");
+
+} // namespace
+
 // Guards the fault where the note was drawn as markup: a player named "<img height=3000>"
 // who dropped took the host's window to 6,120 px high when his port was knocked on, End Game
-// off any screen. Each name (a row) shows as typed, and the window is as high, within a line,
-// as with a plain name of the same length.
-class KnockedPlayersName : public HostConnections, public ::testing::WithParamInterface<const char *> {};
+// off any screen. Each name (a row) shows as typed, but for line breaks, shown as spaces (300
+// line feeds in a name grew the window to 4,344 px), and the window is as high, within a
+// line, as with a plain name of the same length.
+class KnockedPlayersName : public HostConnections, public ::testing::WithParamInterface<KnockedName> {};
 
 TEST_P(KnockedPlayersName, ShowsAsTypedAndEndGameStaysInReach)
 {
-    const QString name = QString::fromUtf8(GetParam());
+    const QString name = GetParam().name;
     seat(1).Name = name;
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
@@ -409,7 +429,7 @@ TEST_P(KnockedPlayersName, ShowsAsTypedAndEndGameStaysInReach)
     knock(1);
     frmClientDropped *d = frmClientDropped::current();
     ASSERT_TRUE(d->note());
-    EXPECT_EQ(d->note()->text(), knockNote(name + QStringLiteral(" was")));
+    EXPECT_EQ(d->note()->text(), knockNote(GetParam().shown + QStringLiteral(" was")));
     const int marked = d->height();
     if (name.startsWith(QLatin1String("<img")))
         saveScreenshot(d, "frmClientDropped_markup.png");
@@ -418,10 +438,14 @@ TEST_P(KnockedPlayersName, ShowsAsTypedAndEndGameStaysInReach)
         << marked << " px against " << d->height() << " px for a plain name";
 }
 
-const char *const kNameRows[] = {"Image", "Heading", "Breaks", "Plain"};
-INSTANTIATE_TEST_SUITE_P(, KnockedPlayersName,
-                         ::testing::Values("<img width=1 height=3000>", "<h1>Ann</h1>", "Ann<br><br><br><br>", "Ann"),
-                         [](const ::testing::TestParamInfo<const char *> &p) { return std::string(kNameRows[p.index]); });
+INSTANTIATE_TEST_SUITE_P(
+    , KnockedPlayersName,
+    ::testing::Values(KnockedName{"Image", "<img width=1 height=3000>", "<img width=1 height=3000>"},
+                      KnockedName{"Heading", "<h1>Ann</h1>", "<h1>Ann</h1>"},
+                      KnockedName{"Breaks", "Ann<br><br><br><br>", "Ann<br><br><br><br>"},
+                      KnockedName{"LineFeeds", kLineFeeds, QString(kLineFeeds).replace(u'\n', u' ')},
+                      KnockedName{"Plain", "Ann", "Ann"}),
+    [](const ::testing::TestParamInfo<KnockedName> &p) { return std::string(p.param.row); });
 
 // However long the away players' names, each takes at most the note's width: three names of
 // a thousand characters leave End Game on a small screen.

@@ -254,6 +254,36 @@ TEST_F(HostConnections, AHandshakeBrokenBeforeItsAnswerIsResumedUntilANewMachine
     EXPECT_EQ(f.netSeat(2).state(), net::SeatState::Seated);
 }
 
+// Guards the fault where Ann's handshake broke just as her "SecretAck" came, and Bo's join on
+// her port took her seat although seat 2 was empty: her return was refused, seat 2 stayed
+// empty and the game never began. While another seat is empty, a seat whose handshake broke
+// answers a join busy, the joiner takes the empty seat, and the seat's own machine comes back.
+TEST_F(HostConnections, InTheLobbyASeatWhoseHandshakeBrokeSendsAJoinerToAnEmptySeatAndWaitsForItsMachine)
+{
+    lobbyWith({1, 2});
+    frmMain &f = frmMain::get();
+    RawPeer ann;
+    ASSERT_TRUE(ann.joinSeat(quint16(frmMain::BasePort + 1)));
+    const QString secret = secretIn(ann.lines(kHandshakeLines));
+    ann.sock->abort();
+    ASSERT_TRUE(waitUntil([&] { return f.netSeat(1).state() == net::SeatState::GreetingLost; }));
+
+    RawPeer bo;
+    ASSERT_TRUE(bo.joinSeat(quint16(frmMain::BasePort + 1)));
+    ASSERT_EQ(bo.lines(1), QStringList{"SeatBusy@"});
+    EXPECT_TRUE(closedBy(bo));
+    RawPeer boOn;
+    ASSERT_TRUE(boOn.joinSeat(quint16(frmMain::BasePort + 2)));
+    EXPECT_EQ(boOn.handshake(2).size(), kHandshakeLines);
+
+    RawPeer annBack;
+    ASSERT_TRUE(annBack.connectTo(quint16(frmMain::BasePort + 1)));
+    annBack.send(resumeLine(secret, kHandshakeLines));
+    EXPECT_EQ(annBack.lines(1), QStringList{"Resumed@0@"});
+    annBack.send(QStringLiteral("SecretAck@%1@\rName@Ann@\r").arg(f.NetworkVersion).toLatin1());
+    EXPECT_TRUE(waitUntil([&] { return f.netSeat(1).state() == net::SeatState::Seated && f.netSeat(1).named(); }));
+}
+
 // Before the game begins, a seated machine that drops keeps its seat against a new machine
 // while another network seat is free (a short outage); once none is, the new machine takes it
 // (a player whose program quit for good must not stop the game), and the old one is told.
@@ -597,7 +627,8 @@ TEST_F(HostConnections, RefusedHandshakesPutUpAtMostOneBoxAMinuteAndTheNextCount
     EXPECT_FALSE(waitUntil([&] { return boxes.texts().size() > 1; }, 300));
     ASSERT_EQ(boxes.texts().size(), 1) << refusals << " refusals";
     EXPECT_EQ(boxes.texts()[0], box.arg(port).arg(QString()));
-    const QStringList warnings = log.with(QStringLiteral("where this version expects SecretAck"));
+    const QStringList warnings =
+        log.with(QStringLiteral("where this version expects SecretAck@%1@").arg(f.NetworkVersion));
     EXPECT_LE(warnings.size(), loopMs / 1000 + 1) << warnings.join(u'\n').toStdString();
     EXPECT_TRUE(warnings.filter(QStringLiteral("more since)")).size() >= 1) << warnings.join(u'\n').toStdString();
 
@@ -747,7 +778,9 @@ TEST_F(HostConnections, ANameWaitingInThePumpWhenTheTimeRunsOutKeepsTheSeat)
 // that the host is not playing.
 TEST_F(HostConnections, AJoinAndLeaveLoopKeepsTheSeatsLogAndGivenAwaySecretsBounded)
 {
-    lobbyWith({1, 2});
+    // Seat 1 alone: with another seat empty, a seat whose handshake broke would send the
+    // stranger on instead of taking it again.
+    lobbyWith({1});
     frmMain &f = frmMain::get();
     const quint16 port = quint16(frmMain::BasePort + 1);
     NetLog log;
@@ -883,8 +916,9 @@ TEST_F(HostConnections, TheLobbysEndWritesWhatEachRateHeldBackAndANewLobbysRates
     lobbyWith({1});
     ASSERT_TRUE(joinAndRefuse(kEach));
     ASSERT_TRUE(knock(kEach));
-    EXPECT_EQ(log.with(QStringLiteral("refused: its first line was Hello@5@ where this version expects SecretAck")).value(0),
-              QStringLiteral("Seat 1 refused: its first line was Hello@5@ where this version expects SecretAck"));
+    const QString refusal =
+        QStringLiteral("refused: its first line was Hello@5@ where this version expects SecretAck@%1@").arg(f.NetworkVersion);
+    EXPECT_EQ(log.with(refusal).value(0), QStringLiteral("Seat 1 ") + refusal);
     EXPECT_EQ(log.with(QStringLiteral("version 9005;")).value(0),
               QStringLiteral("A connection on seat 1's port: a join of network version 9005; answered with this version"));
 }
