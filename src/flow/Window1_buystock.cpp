@@ -34,5 +34,8 @@ void Window1::SetBuyStockButton()
     // would not be the host's price.
     if (!isHost && MergerWait::waiting(*this))
         on = false;
+    // Nor is anything bought once a call of the game is held or asked for.
+    if (callHeld())
+        on = false;
     btnBuyStcok->setEnabled(on);
 }

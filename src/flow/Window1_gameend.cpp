@@ -5,10 +5,18 @@
 //
 // A game is called only on a settled pipeline: a call made while a merger is queued,
 // running or still to come for the tile in play is held, the mergers finish as in play
-// (bonuses, trade phase, every remote seat's answer, the host's lines on a client, the
-// playing seat's lines on the host), and the call is made once nothing is left, when the
-// event loop next goes idle. Then the window's timers stop, so nothing changes the game
-// after its final score.
+// (bonuses, trade phase, every remote seat's answer, the playing seat's lines on the host),
+// and the call is made once nothing is left, when the event loop next goes idle. Then the
+// window's timers stop, so nothing changes the game after its final score.
+//
+// In a network game the host decides where the game ends, and every machine calls it there:
+// a client's End Game asks the host ("CallGame"), makes no move meanwhile, and ends its game
+// when the host's "CallGame" comes back, after every line the host sent before it. A call
+// made on the host while a remote seat has the turn waits for that seat's End Turn, so no
+// move a seat's machine made before it heard of the call is refused by the host (a seat that
+// asks for the call itself is not waited for: its lines before the call come first). The
+// host's lost-connection window gives up the seats that are away (forceCall), so its End Game
+// waits only for the seats still there.
 #include "flow/MergerWait.h"
 #include "flow/TurnRules.h"
 #include "framework/DebugLog.h"
@@ -19,16 +27,20 @@
 #include "model/PlacementRules.h"
 #include "model/PlayRules.h"
 #include "model/RuntimeExceptionPlus.h"
+#include "net/frmDropped.h"
 #include "score/frmFinalScore.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QListWidget>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+
+Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
 bool Window1::Check4GameEnd()
 {
@@ -59,6 +71,10 @@ bool Window1::mergerInPlay() const
     // its own tile asked for have not yet come back, the board is not the host's.
     if (!isHost && (StopPlay || MergerWait::waiting(*this)))
         return true;
+    // A seat given up will never ask for its tile's mergers: what it asked for has run, and
+    // the tile stays as it lies (Referee::giveUpTurn).
+    if (isHost && CurrentPlayer >= 1 && CurrentPlayer <= 3 && seatGivenUp(CurrentPlayer))
+        return false;
     // On every machine: the tile in play touches two companies that are both still active.
     // Its mergers are on their way (asked, queued by the host, or the next merger of a
     // three- or four-company tile after the first trade round), whatever this machine holds
@@ -99,24 +115,148 @@ bool Window1::pipelineSettled() const
     return true;
 }
 
+qint64 Window1::turnToEnd(qint64 caller) const
+{
+    using namespace Module1;
+    if (!isHost || GameType != 2 || CurrentPlayer < 1 || CurrentPlayer > 3 || gOtherPlayers[CurrentPlayer]->Type != 2)
+        return 0;
+    if (CurrentPlayer == caller || Referee::turnEnded(*this))
+        return 0;
+    return CurrentPlayer;
+}
+
+bool Window1::callDue() const
+{
+    if (!pipelineSettled())
+        return false;
+    const qint64 seat = heldCall.turnOf;
+    return seat == 0 || seat != Module1::CurrentPlayer || Referee::turnEnded(*this) || seatGivenUp(seat);
+}
+
+bool Window1::callFollowsMergers() const
+{
+    const qint64 seat = heldCall.turnOf;
+    return heldCall.held && Module1::isHost &&
+           (seat == 0 || seat != Module1::CurrentPlayer || Referee::turnEnded(*this) || seatGivenUp(seat));
+}
+
+QString Window1::heldCallReason() const
+{
+    if (!heldCall.held || finished())
+        return {};
+    if (mergerInPlay())
+        return QStringLiteral("The game will be called when the current merger is settled.");
+    const qint64 seat = heldCall.turnOf;
+    if (seat >= 1 && seat <= 3 && !callDue())
+        return QStringLiteral("The game will be called at the end of ") + Module1::gOtherPlayers[seat]->Name +
+               QStringLiteral("'s turn.");
+    return {};
+}
+
 void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
 {
-    if (finished() || heldCall.held)
+    using namespace Module1;
+    if (finished())
         return;
-    if (!pipelineSettled()) {
-        heldCall = {true, fromNetwork, fromMember, false};
-        // End Turn stays off until the call is made (SetGetTileButton).
+    // A client asks its host: the host calls the game for every machine, after whatever it
+    // takes before the request, and this game ends when its "CallGame" comes back. Until then
+    // no move of this seat goes out: one that crossed the host's call would be scored here
+    // and refused there.
+    if (!isHost && GameType == 2) {
+        if (heldCall.held)
+            return;
+        heldCall = {};
+        heldCall.held = true;
+        heldCall.asked = true;
+        GameMessages::sendToHost(QStringLiteral("CallGame") + sep + EOL);
         SetGetTileButton();
+        SetBuyStockButton();
+        PushButton3->setEnabled(false);
         HeldCallTimer_Action();
         return;
     }
-    makeCall(fromNetwork, fromMember);
+    if (heldCall.held) {
+        // The seat whose End Turn the call waits for asks for the call itself: its lines up to
+        // its request are all it sends, so the call need not wait for its turn's end.
+        if (fromNetwork && fromMember == heldCall.turnOf)
+            heldCall.turnOf = 0;
+        return;
+    }
+    heldCall = {};
+    heldCall.held = true;
+    heldCall.fromNetwork = fromNetwork;
+    heldCall.fromMember = fromMember;
+    heldCall.turnOf = turnToEnd(fromNetwork ? fromMember : 0);
+    if (callDue()) {
+        makeHeldCall();
+        return;
+    }
+    // End Turn, Buy Stock and the rack stay off until the call is made.
+    SetGetTileButton();
+    SetBuyStockButton();
+    if (heldCall.turnOf != 0) {
+        // Said on every machine (relayed), so the player the call waits for knows it, and so
+        // does a client that asked for it.
+        Add2List(QStringLiteral("The game will be called at the end of ") + gOtherPlayers[heldCall.turnOf]->Name +
+                     QStringLiteral("'s turn."),
+                 -1);
+    }
+    HeldCallTimer_Action();
+}
+
+bool Window1::forceCall()
+{
+    if (finished())
+        return true;
+    if (!heldCall.held) {
+        heldCall = {};
+        heldCall.held = true;
+        heldCall.turnOf = turnToEnd(0);
+    }
+    heldCall.forced = true;
+    giveUpAwaySeats();
+    if (callDue()) {
+        makeHeldCall();
+        return true;
+    }
+    SetGetTileButton();
+    SetBuyStockButton();
+    HeldCallTimer_Action();
+    return finished();
+}
+
+void Window1::giveUpAwaySeats()
+{
+    using namespace Module1;
+    if (!callForced() || finished() || !frmMain::exists())
+        return;
+    frmMain &f = frmMain::get();
+    for (qint64 k = 1; k <= 3; ++k) {
+        if (gOtherPlayers[k]->Type != 2 || !f.netSeat(k).away() || referee.givenUp[size_t(k)])
+            continue;
+        referee.givenUp[size_t(k)] = true;
+        qCInfo(lcNetMessages).noquote() << "Seat" << k << "is given up: the game will be called without it";
+    }
+}
+
+bool Window1::seatGivenUp(qint64 seat) const
+{
+    return seat >= 1 && seat <= 3 && referee.givenUp[size_t(seat)];
 }
 
 void Window1::lookAtHeldCall()
 {
-    // Called each time the loop is about to sleep: only a settled pipeline wakes the timer.
-    if (heldCall.held && !finished() && pipelineSettled())
+    // Called each time the loop is about to sleep: only a call that may be made wakes the
+    // timer. A client's call is the host's to make.
+    if (!heldCall.held || heldCall.asked || finished())
+        return;
+    // A seat given up with its turn under way leaves its tile as its lines made it, once they
+    // have all been handled.
+    using namespace Module1;
+    if (heldCall.forced && CurrentPlayer >= 1 && CurrentPlayer <= 3 && seatGivenUp(CurrentPlayer) &&
+        frmMain::exists() && !frmMain::get().TCPSocket1(CurrentPlayer).hasLine())
+        Referee::giveUpTurn(*this);
+    if (callDue())
         HeldCallTimer->start(0);
 }
 
@@ -124,10 +264,8 @@ void Window1::HeldCallTimer_Action()
 {
     if (!heldCall.held || finished())
         return;
-    if (pipelineSettled()) {
-        const HeldCall call = heldCall;
-        heldCall = {};
-        makeCall(call.fromNetwork, call.fromMember);
+    if (!heldCall.asked && callDue()) {
+        makeHeldCall();
         return;
     }
     if (!heldCall.announced && mergerInPlay()) {
@@ -136,15 +274,82 @@ void Window1::HeldCallTimer_Action()
         appendLogLine(Module1::UseTimeStamps ? line + QStringLiteral(" - ") + shortTimeNow() : line);
         framework::LogScroll::showEnd(EditField2);
     }
+    // The host's lost-connection window says what its End Game waits for.
+    if (heldCall.forced)
+        if (frmClientDropped *d = frmClientDropped::current())
+            d->holdEndGame(heldCallReason());
 }
 
-void Window1::makeCall(bool fromNetwork, qint64 fromMember)
+void Window1::makeHeldCall()
 {
-    QPointer<Window1> self(this);
-    CallGame(fromNetwork, fromMember);
-    // A game ended by another machine keeps its window only for its final score.
-    if (fromNetwork && self)
-        RunCloseEffects();
+    const HeldCall call = heldCall;
+    heldCall = {};
+    if (call.forced && frmMain::exists())
+        frmMain::get().NetworkGameHadConnection = false;
+    CallGame(call.fromNetwork, call.fromMember);
+    // The host's lost-connection window has done its part. The network stays up until the
+    // final score closes, as after any call, so the seats still there read the call and close
+    // their side, and a seat given up that comes back is told why it cannot.
+    if (call.forced)
+        if (frmClientDropped *d = frmClientDropped::current())
+            d->Close();
+}
+
+void Window1::finishMergersHere()
+{
+    using namespace Module1;
+    if (isHost || finished())
+        return;
+    // The host's mergers this machine was told of run first, as they do before a received call.
+    for (int i = 0; i < 10 && !Mergers.isEmpty() && NetThreadIsUp != 1 && NetThreadIsUp != 2; ++i)
+        RunNextQueuedMerger();
+    // Play stopped for a trade phase whose "DoMerger" has not come here: its bonuses are paid
+    // ("PayOut" comes before "StopPlay"), and its dissolved company still lists its squares.
+    if (!StopPlay || !PlacementRules::isSquare(tileInPlay, BoardColumnCount))
+        return;
+    const PlacementRules::Neighbourhood list =
+        PlacementRules::neighbourList(tileInPlay, BoardColumnCount, BuiltSquares, gCompanies);
+    const PlacementRules::Census census = PlacementRules::census(list, gCompanies);
+    QList<qint64> touching;
+    for (int i = 0; i < census.count; ++i)
+        if (!touching.contains(census.company[size_t(i)]))
+            touching.append(census.company[size_t(i)]);
+    if (touching.size() < 2)
+        return;
+    // The survivor as far as this machine knows it: the company the tile went to (an unequal
+    // merger's squares are told), else the one that took the tile's neighbours (this seat's
+    // own tile), else the largest.
+    auto listed = [&](qint64 c) {
+        int n = 0;
+        for (int j = 0; j < list.count; ++j)
+            n += gCompanies[c]->ContainsSquare(list.entries[size_t(j)]) ? 1 : 0;
+        return n;
+    };
+    qint64 keep = GetCompanyFromSquare(tileInPlay);
+    if (!touching.contains(keep)) {
+        keep = touching.first();
+        for (qint64 c : touching)
+            if (listed(c) > listed(keep) ||
+                (listed(c) == listed(keep) && gCompanies[c]->SquareCount() > gCompanies[keep]->SquareCount()))
+                keep = c;
+    }
+    qint64 dead = 0;
+    for (qint64 c : touching)
+        if (dead == 0 && c != keep)
+            dead = c;
+    // The laid squares beside the tile that no company lists join the survivor, as on the host.
+    for (int j = 0; j < list.count; ++j) {
+        const qint64 e = list.entries[size_t(j)];
+        bool owned = false;
+        for (qint64 c = 1; c <= 10; ++c)
+            owned = owned || gCompanies[c]->ContainsSquare(e);
+        if (!owned)
+            gCompanies[keep]->AddSquare(e);
+    }
+    qCInfo(lcNetMessages).noquote() << "The game ends here during a merger not yet asked of this seat:" << dead << "into"
+                                << keep << "on square" << tileInPlay;
+    DoMerger(tileInPlay, keep, dead, 0, true);
+    StopPlay = false;
 }
 
 void Window1::stopTimers()
@@ -163,13 +368,16 @@ void Window1::CallGame(bool fromNetwork, qint64 relayFrom)
     // second final score.
     if (GameOver)
         return;
+    Q_UNUSED(relayFrom);
     heldCall = {};
     appendLogLine(UseTimeStamps ? QStringLiteral("The game has been called. - ") + shortTimeNow()
                                 : QStringLiteral("The game has been called."));
-    if (!fromNetwork)
-        GameMessages::sendGameMessage(QStringLiteral("CallGame") + sep + EOL);
-    else if (isHost && relayFrom >= 1 && relayFrom <= 3)
-        GameMessages::sendToRemoteSeats(QStringLiteral("CallGame") + sep + EOL, relayFrom);
+    // The host tells every remote seat, the one that asked for the call too: its game ends
+    // on this line. A client tells its host only of a call of its own.
+    if (isHost)
+        GameMessages::sendToRemoteSeats(QStringLiteral("CallGame") + sep + EOL);
+    else if (!fromNetwork)
+        GameMessages::sendToHost(QStringLiteral("CallGame") + sep + EOL);
     GameOver = true;
     // No tick, turn advance or queued merger touches the game after its final score.
     stopTimers();

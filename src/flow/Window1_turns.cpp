@@ -36,6 +36,10 @@ void Window1::HandleHumanPlay(qint64 square)
     // and laying a square twice would list it twice and corrupt its company.
     if (square < 1 || square > 8 * BoardColumnCount || IsPlayedSquare(square))
         return;
+    // Once a call of the game is held (or asked of the host) no move is made: one that crossed
+    // the call would be scored here and not by the machine that makes it.
+    if (callHeld())
+        return;
     GlobalErrorLocation = QStringLiteral("frmMain_HandleHumanPlay");
     const qint64 code = CheckValidPlay(square);
     // Rows and tiles are parallel: row n of the rack list is element n of human->Tiles.

@@ -325,21 +325,47 @@ public:
 
     // ---- flow/Window1_gameend.cpp: the end test, calling the game, the final-score hand-off ----
     bool Check4GameEnd();
-    // The call itself, at once: the called line, "CallGame" sent (fromNetwork false) or, on
-    // the host, relayed to the remote seats but member relayFrom (a received call), the
-    // holdings, the timers stopped, the final score. Runs once per game. The drop windows
-    // and a client losing its host end the game this way; every other call waits for a
-    // settled pipeline through callGameWhenSettled.
+    // The call itself, at once: the called line, "CallGame" sent (on the host to every remote
+    // seat, the one that asked for the call included; on a client to the host, unless the
+    // call came from it), the holdings, the timers stopped, the final score. Runs once per
+    // game. A client losing its host or refused its return ends its game this way; every
+    // other call goes through callGameWhenSettled (or, from the host's lost-connection
+    // window, forceCall).
     void CallGame(bool fromNetwork, qint64 relayFrom = 0);
-    // End Game, Call Game, a computer's call and the host's received "CallGame" (from
-    // member fromMember; the window's Close effects follow it): made at once on a settled
-    // pipeline, else held, and then made once the pipeline has settled, so the game is
-    // scored on the board every machine reaches. A held call is looked at again when the
-    // event loop next goes idle (`lookAtHeldCall`, from the button upkeep); nothing looks on
-    // a timer while another player decides.
-    // While a merger holds it, the log says so once. A second call while one is held adds
-    // nothing.
+    // End Game, Call Game, a computer's call and the host's received "CallGame" (a client's
+    // request, from member fromMember). A network client asks its host, which calls the game
+    // for every machine at one point of it: its game ends when the host's "CallGame" comes
+    // back, and meanwhile it makes no move. On the host (and in a single-player game) the call
+    // is made at once when due (`callDue`), else held: until the pipeline has settled, so the
+    // game is scored on the board every machine reaches, and, while a remote seat has the
+    // turn, until that seat's End Turn ("NextTurn", which then starts no next turn), unless
+    // that seat asked for the call itself. A held call is looked at again when the event loop
+    // next goes idle (`lookAtHeldCall`, from the button upkeep); nothing looks on a timer
+    // while another player decides. The log says once that the call waits for a merger, and
+    // every machine's log that it waits for a seat's turn. A second call while one is held
+    // adds nothing.
     void callGameWhenSettled(bool fromNetwork = false, qint64 fromMember = 0);
+    // The End Game of the host's lost-connection window: a call held as any other (a held one
+    // becomes this one), but every seat away now, or that goes away before the call is made,
+    // is given up (`seatGivenUp`): it keeps its shares in every trade phase until the call,
+    // its End Turn and the mergers only its machine could ask for are not waited for, and its
+    // return is refused. False while the call is held.
+    bool forceCall();
+    // Why a held call waits, as its log line says it ("The game will be called ..."); empty
+    // when it is due.
+    QString heldCallReason() const;
+    // The host's lost-connection window chose End Game: seats away are given up.
+    bool callForced() const { return heldCall.held && heldCall.forced; }
+    // Every network seat away now is given up (while a forced call is held).
+    void giveUpAwaySeats();
+    // A seat the host's lost-connection window gave up (see forceCall).
+    bool seatGivenUp(qint64 seat) const;
+    // A client whose game ends at once, on its own (its host lost, its return refused), first
+    // runs the host's mergers it holds and carries out a merger whose bonuses the host has
+    // paid (play stopped for its trade phase) but that this machine was not yet asked about,
+    // the seats that had not decided keeping their shares: its final score then pays each
+    // company once.
+    void finishMergersHere();
     // Every line and merger of the tile in play handled here: no merger in play
     // (`mergerInPlay`) and no line waiting that may bring one: on a client any line from
     // the host, on the host a line of the playing remote seat.
@@ -351,6 +377,12 @@ public:
     // "StartPlay" yet) and the mergers its own tile asked for and has not yet run.
     bool mergerInPlay() const;
     bool callHeld() const { return heldCall.held; }
+    // The held call may be made now: the pipeline has settled, and no remote seat's turn is
+    // still to end first.
+    bool callDue() const;
+    // The host holds a call that is made as soon as the current mergers are settled: the end
+    // of a trade phase then hands no turn back ("StartPlay").
+    bool callFollowsMergers() const;
     // The idle look: a held call whose pipeline has settled is made from HeldCallTimer at
     // once (0 ms), outside the dispatcher's signal.
     void lookAtHeldCall();
@@ -452,18 +484,26 @@ private:
     QMetaObject::Connection buttonUpkeep;
     bool inButtonUpkeep = false;
     void connectButtonUpkeep();
-    // A call of the game waiting for the pipeline to settle.
+    // A call of the game waiting to be made.
     struct HeldCall {
         bool held = false;
         bool fromNetwork = false;
         qint64 fromMember = 0;
         // The log has said that the call waits for a merger.
         bool announced = false;
+        // On the host: the remote seat whose End Turn the call waits for (0: none).
+        qint64 turnOf = 0;
+        // On a client: the call was asked of the host, whose "CallGame" makes it.
+        bool asked = false;
+        // The host's lost-connection window chose it (forceCall).
+        bool forced = false;
     };
     HeldCall heldCall;
-    // Makes a call: CallGame, and for a call received from another machine the Close
-    // effects after it.
-    void makeCall(bool fromNetwork, qint64 fromMember);
+    // The remote seat whose End Turn a call made now waits for: the current seat, when it is
+    // a remote player that has not ended its turn and did not ask for the call itself.
+    qint64 turnToEnd(qint64 caller) const;
+    // Makes the held call now.
+    void makeHeldCall();
 
 public:
 

@@ -211,13 +211,45 @@ const char *turnEndFault(const Window1 &w, qint64 s)
     return owesTile(w, s) ? "the seat has not laid its tile" : nullptr;
 }
 
+namespace {
+
+// The rest of a merger the seat named its survivor for and stopped short of: the host gives
+// the survivor the tile's neighbours, tells the seats as for its own unequal merger, and
+// queues the companies not yet dissolved.
+void queueTheRest(Window1 &w, const TileRecord &tile)
+{
+    const qint64 keep = tile.survivor;
+    const qint64 square = tile.square;
+    const bool unequalPair = tile.kind == TileCase::MergeTwo && tile.sizes.size() == 2 && tile.sizes[0] != tile.sizes[1];
+    for (qint64 e : tile.entries) {
+        company(keep).AddSquare(e);
+        if (unequalPair)
+            GameMessages::sendToRemoteSeats(setSquareLine(keep, e));
+    }
+    if (unequalPair)
+        GameMessages::sendToRemoteSeats(setSquareLine(keep, square));
+    for (qint64 c : tile.companies)
+        if (c != keep && !tile.dissolved.contains(c))
+            w.QueueMerger(square, keep, c, seat(4).UID, false);
+}
+
+bool mergerResolved(const TileRecord &tile)
+{
+    bool resolved = tile.survivor != 0;
+    for (qint64 c : tile.companies)
+        resolved = resolved && (c == tile.survivor || tile.dissolved.contains(c));
+    return resolved;
+}
+
+} // namespace
+
 void turnEnds(Window1 &w)
 {
     using namespace Module1;
     TileRecord &tile = w.referee.tile;
     if (!tile.forThisTurn(w)) {
         tile = TileRecord{};
-            tile.turn = w.turnSerial;
+        tile.turn = w.turnSerial;
     }
     if (tile.ended)
         return;
@@ -236,30 +268,38 @@ void turnEnds(Window1 &w)
     default:
         return;
     }
-    bool resolved = tile.survivor != 0;
-    for (qint64 c : tile.companies)
-        resolved = resolved && (c == tile.survivor || tile.dissolved.contains(c));
-    if (resolved)
+    if (mergerResolved(tile))
         return;
     if (tile.survivor == 0) {
         // Nothing about the merger was accepted: the host's board is as the record saw it.
         w.Check4NewCompany(square, 0, 0, false);
         return;
     }
-    // The seat named its survivor and stopped short: the host gives it the tile's
-    // neighbours, tells the seats as for its own unequal merger, and queues the rest.
-    const qint64 keep = tile.survivor;
-    const bool unequalPair = tile.kind == TileCase::MergeTwo && tile.sizes.size() == 2 && tile.sizes[0] != tile.sizes[1];
-    for (qint64 e : tile.entries) {
-        company(keep).AddSquare(e);
-        if (unequalPair)
-            GameMessages::sendToRemoteSeats(setSquareLine(keep, e));
+    queueTheRest(w, tile);
+}
+
+bool turnEnded(const Window1 &w)
+{
+    const TileRecord &tile = w.referee.tile;
+    return tile.forThisTurn(w) && tile.ended;
+}
+
+void giveUpTurn(Window1 &w)
+{
+    TileRecord &tile = w.referee.tile;
+    if (!tile.forThisTurn(w)) {
+        tile = TileRecord{};
+        tile.turn = w.turnSerial;
     }
-    if (unequalPair)
-        GameMessages::sendToRemoteSeats(setSquareLine(keep, square));
-    for (qint64 c : tile.companies)
-        if (c != keep && !tile.dissolved.contains(c))
-            w.QueueMerger(square, keep, c, seat(4).UID, false);
+    if (tile.ended)
+        return;
+    tile.ended = true;
+    // Unlike an End Turn, the host makes no choice for the seat: a founding, a growth or a
+    // merger its machine never told stays undone, as every other machine has it. Only a
+    // merger it began (its survivor named, a square or a merger accepted) is finished, so no
+    // square is left listed by two active companies.
+    if (tile.merges() && tile.survivor != 0 && !mergerResolved(tile))
+        queueTheRest(w, tile);
 }
 
 void tilesRequested(Window1 &w, qint64 s, qint64 count)

@@ -107,6 +107,8 @@ struct GameRecord {
     RackBeforeRefill refilled;
     // By member: on the host each remote seat's lines, on a client the host's (member 1).
     std::array<TurnLogLines, 4> textOut{};
+    // The seats the host's lost-connection window gave up (Window1::forceCall), by seat.
+    std::array<bool, 4> givenUp{};
 };
 
 // ---- the tile, on the host ----
@@ -130,6 +132,13 @@ bool tileApplied(const Window1 &w, qint64 seat);
 // left undone is done now.
 const char *turnEndFault(const Window1 &w, qint64 seat);
 void turnEnds(Window1 &w);
+// The current remote seat has ended this turn (its "NextTurn" taken), or was given up.
+bool turnEnded(const Window1 &w);
+// The current seat was given up (its machine gone, the game about to be called): nothing more
+// of its turn is taken, and of its tile only what its lines made is finished. A merger whose
+// survivor it named has its remaining mergers queued, as at an End Turn that left them; a
+// tile it left unresolved stays laid as it is, on every machine.
+void giveUpTurn(Window1 &w);
 // A remote seat's tile request: its rack loses the tiles the board rates 20, then the rack
 // and the seat get tiles up to six, at most the count asked for. While a merger runs the
 // request waits (the seat discarded on the board its mergers leave) until dealHeldTiles.

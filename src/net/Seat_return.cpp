@@ -8,6 +8,7 @@
 // (net::answerReturn decides which). The whole exchange is described in
 // net/frmMain_resume.cpp.
 #include "framework/LineSocket.h"
+#include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "net/Seat.h"
 #include "setup/frmMain.h"
@@ -90,6 +91,10 @@ void Seat::serveReturn(QTcpSocket *candidate, qint64 received, qint64 oldest)
         refusal = QStringLiteral("the player's machine no longer holds the lines the host missed");
     else if (Module1::gOtherPlayers[k]->Type != 2)
         refusal = QStringLiteral("the seat is no longer played over the network");
+    else if (const Window1 *w = Window1::current(); w && w->seatGivenUp(k))
+        // The host's lost-connection window ended the game without this seat: the phases and
+        // turns it would have played are over on every other machine.
+        refusal = QStringLiteral("the host ended the game");
     if (!refusal.isEmpty()) {
         qCWarning(lcNetMessages).noquote() << "Seat" << k << "could not return:" << refusal;
         line->writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));

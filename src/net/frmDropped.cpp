@@ -32,22 +32,36 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return b;
 }
 
-// End Game on either side: the game is called (its message goes to whoever is still
-// there), the set-up window is reset, and the lost-connection window goes.
-void endGame(DroppedWindow *dialog, bool host)
+QLabel *noteLabelFor(QWidget *parent, const QString &name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFont(systemFont12());
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->show();
+    return label;
+}
+
+// End Game on a client that has lost its host: its game ends here and now, on the board it
+// holds (with the merger whose bonuses it was paid carried out), the set-up window is reset,
+// and the window goes.
+void endGameWithoutHost(frmHostDropped *dialog)
 {
     frmMain &f = frmMain::get();
     // A client whose game has not begun has nothing to score: its window simply closes.
-    if (!host && f.netStage() == net::Stage::Lobby) {
+    if (f.netStage() == net::Stage::Lobby) {
         dialog->Close();
         f.endLobby(QStringLiteral("You ended the game before it began."), 1);
         return;
     }
     f.NetworkGameHadConnection = false;
-    if (!host)
-        f.Timer2->stop();
-    if (Window1 *w = Window1::current())
+    f.Timer2->stop();
+    if (Window1 *w = Window1::current()) {
+        w->finishMergersHere();
         w->CallGame(false);
+    }
     f.ReEnableForm();
     dialog->Close();
 }
@@ -108,7 +122,43 @@ frmClientDropped *frmClientDropped::current()
 
 void frmClientDropped::PushButton1_Action()
 {
-    endGame(this, true);
+    // The host's End Game: the seats away are given up and the game is called once the seats
+    // still here have played out what they owe it (Window1::forceCall); this window stays
+    // until then, saying what the call waits for, and goes when it is made.
+    Window1 *w = Window1::current();
+    if (!w)
+        frmMain::get().ReEnableForm();
+    if (!w || w->forceCall())
+        Close();
+}
+
+void frmClientDropped::holdEndGame(const QString &why)
+{
+    PushButton1->setEnabled(false);
+    if (why.isEmpty() || (reasonLabel && reasonLabel->text() == why))
+        return;
+    if (!reasonLabel)
+        reasonLabel = noteLabelFor(this, QStringLiteral("Reason"));
+    reasonLabel->setText(why);
+    layOut();
+}
+
+void frmClientDropped::layOut()
+{
+    const QRect label = StaticText1->geometry();
+    int top = label.bottom() + 7;
+    int grown = 0;
+    for (QLabel *under : {reasonLabel, noteLabel}) {
+        if (!under)
+            continue;
+        const int height = under->heightForWidth(label.width());
+        under->setGeometry(label.left(), top, label.width(), height);
+        top += height + 7;
+        grown += height + 7;
+    }
+    PushButton1->move(349, 53 + grown);
+    PushButton2->move(20, 53 + grown);
+    setFixedSize(449, 95 + grown);
 }
 
 namespace {
@@ -137,15 +187,8 @@ QString listOf(const QStringList &names)
 
 bool frmClientDropped::noteKnock(const QStringList &awayNames)
 {
-    if (!noteLabel) {
-        noteLabel = new QLabel(this);
-        noteLabel->setObjectName(QStringLiteral("Note"));
-        noteLabel->setFont(systemFont12());
-        noteLabel->setTextFormat(Qt::PlainText);
-        noteLabel->setWordWrap(true);
-        noteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        noteLabel->show();
-    }
+    if (!noteLabel)
+        noteLabel = noteLabelFor(this, QStringLiteral("Note"));
     // The host cannot know whose program knocked (a "Join" carries no name): the note names
     // every player away at the knock, and says what the host can do about it.
     const QRect label = StaticText1->geometry();
@@ -161,13 +204,7 @@ bool frmClientDropped::noteKnock(const QStringList &awayNames)
         return false;
     noteLabel->setText(text);
     // Just below the label and as wide; the buttons move down by the note's height and a gap.
-    const int top = label.bottom() + 7;
-    const int height = noteLabel->heightForWidth(label.width());
-    noteLabel->setGeometry(label.left(), top, label.width(), height);
-    const int grown = height + 7;
-    PushButton1->move(349, 53 + grown);
-    PushButton2->move(20, 53 + grown);
-    setFixedSize(449, 95 + grown);
+    layOut();
     return true;
 }
 
@@ -197,5 +234,5 @@ frmHostDropped *frmHostDropped::current()
 
 void frmHostDropped::PushButton1_Action()
 {
-    endGame(this, false);
+    endGameWithoutHost(this);
 }

@@ -43,10 +43,18 @@ public:
     // as they are. True when the note's text changed: nothing is laid out again otherwise.
     bool noteKnock(const QStringList &awayNames);
     QLabel *note() const { return noteLabel; }
+    // End Game was chosen and its call waits (Window1::forceCall): the button stays off and
+    // the reason shows under the label, above any note; the window closes when the call is
+    // made. An empty reason leaves the window as it is.
+    void holdEndGame(const QString &reason);
+    QLabel *reason() const { return reasonLabel; }
 
 private:
     frmClientDropped();
+    // The label, the reason and the note, one under the other, then the buttons.
+    void layOut();
     QLabel *noteLabel = nullptr;
+    QLabel *reasonLabel = nullptr;
 };
 
 class frmHostDropped : public DroppedWindow {

@@ -9,8 +9,9 @@
 // the rules allow (net/Referee.h). "SetName" is skipped from every member: no machine
 // sends it. Anything else is logged and skipped:
 // nothing changes and nothing is relayed. The host relays a client's line unchanged to its
-// other remote seats before it changes anything; a "CallGame" is relayed by the call
-// itself, once the host's mergers have settled. Lines for a game that is over are skipped.
+// other remote seats before it changes anything; a client's "CallGame" asks the host to call
+// the game, which it does for every machine (the asker too) once it may (Window1's
+// callGameWhenSettled). Lines for a game that is over are skipped.
 // On the host a remote seat's tile, and every line about it, must also match what the tile
 // does on the host's own board (net/Referee.h).
 #include "framework/DebugLog.h"
@@ -887,6 +888,12 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
             if (r.w->finished()) {
                 if (c->run == &Receiver::DoMerger)
                     TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
+                // A client that asked for the call as the host made it: the call it asked for
+                // is the one made, and it hears of it like every other seat.
+                if (c->run == &Receiver::CallGame && isHost) {
+                    qCInfo(lcNetMessages) << "A call from member" << index << "after the game was called: it has been made";
+                    return;
+                }
                 return r.skip("the game is over");
             }
         }

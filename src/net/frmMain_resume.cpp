@@ -90,6 +90,10 @@ void frmMain::connectionLost()
     // After the call the game window shows the final score: a seat away then still
     // returns, to hear the call, but nobody is stopped for it.
     Window1 *w = Window1::current();
+    // A seat that goes away while the host's lost-connection window's End Game waits is given
+    // up too: the call does not wait for it.
+    if (w && isHost)
+        w->giveUpAwaySeats();
     if (w && !GameOver) {
         w->hide();
         if (isHost)
@@ -148,6 +152,7 @@ void frmMain::endGameRefused(const QString &reason)
     Timer2->stop();
     if (Window1 *w = Window1::current()) {
         w->Add2List(text, -1);
+        w->finishMergersHere();
         w->CallGame(false);
     }
     ReEnableForm();

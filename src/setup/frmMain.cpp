@@ -60,7 +60,7 @@ void frmMain::Event_Open()
         const QRect s = screen->geometry();
         move(qint64(std::trunc((s.width() - width()) / 2.0)), qint64(std::trunc((s.height() - height()) / 2.0)));
     }
-    NetworkVersion = 8;
+    NetworkVersion = 9;
     Module1::GameOver = true;
     for (qint64 seat = 1; seat <= 3; ++seat) {
         auto player = framework::makeRef<OtherPlayers>();

@@ -128,7 +128,7 @@ public:
     std::array<QString, 4> Buffer{};     // text received on socket i, not yet cut into messages
     bool isJoin = false;                 // the last start joined a network game
     qint64 PortTry = 0;                  // the port a joining machine tries next
-    qint64 NetworkVersion = 0;           // 8 from Open on
+    qint64 NetworkVersion = 0;           // 9 from Open on
     std::array<QImage, 4> goPicts{};     // the mode icons 0 to 2; 3 stays empty
     qint64 BevelButtonValue = 0;         // 0 single player, 1 host, 2 join; also the page shown
     bool NetworkGameHadConnection = false;

@@ -192,7 +192,7 @@ TEST(SeatRules, TheCancelKeepsAPortOnlyForAMachineThatWillComeBackWithItsSecret)
 TEST(JoinRules, EachAttemptsAnswerAndTheLastThreeDecideWhetherTheJoinGoesOn)
 {
     using enum Attempt;
-    EXPECT_EQ(attemptOf(QStringLiteral("Version@8@")), Seat);
+    EXPECT_EQ(attemptOf(QStringLiteral("Version@9@")), Seat);
     EXPECT_EQ(attemptOf(QStringLiteral("Version@7@")), Seat) << "the version is judged by its receiver";
     EXPECT_EQ(attemptOf(QStringLiteral("SeatTaken@")), Taken);
     EXPECT_EQ(attemptOf(QStringLiteral("SeatBusy@")), Failed);
@@ -230,7 +230,7 @@ TEST(JoinRules, AConnectionOpensWithAJoinOrAReturnAndTheReturnsAnswerIsRead)
 
     EXPECT_EQ(returnReplyOf(QStringLiteral("Resumed@12@"), true), ReturnReply::Back);
     EXPECT_EQ(returnReplyOf(QStringLiteral("Resumed@12@"), false), ReturnReply::Refused);
-    EXPECT_EQ(returnReplyOf(QStringLiteral("Version@8@"), false), ReturnReply::TryAgain);
+    EXPECT_EQ(returnReplyOf(QStringLiteral("Version@9@"), false), ReturnReply::TryAgain);
     EXPECT_EQ(returnReplyOf(QStringLiteral("ResumeRefused@why@"), true), ReturnReply::Refused);
     EXPECT_EQ(returnReplyOf(QStringLiteral("Secret@x@"), true), ReturnReply::Refused);
 }

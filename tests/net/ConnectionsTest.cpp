@@ -537,26 +537,38 @@ TEST_F(HostConnections, AMachineThatAnswersTheHandshakeWronglyIsRefusedAndTheBox
     EXPECT_TRUE(f.netSeat(2).holdsSecret());
 }
 
-TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthers)
+// The host's lost-connection window's End Game with nothing left to wait for: the game is
+// called at once for the seat still there, and the seat that is away is given up: its
+// return, once the game is called, is told why it cannot come back. The ports listen on
+// until the final score closes, as after any call.
+TEST_F(HostConnections, EndGameWhileASeatIsAwayCallsTheGameForTheOthersAndRefusesTheAwaySeatsReturn)
 {
     RunningGame game = runningGameWithSeatsOneAndThree();
     ASSERT_FALSE(HasFailure());
     RawPeer *first = game.first.get(), *third = game.third.get();
     Window1 *w = game.w;
-    // A merger queued and a remote answer awaited: this End Game is never held.
-    w->Mergers.append(QStringLiteral("7@7@2@1001@1@"));
-    Module1::netFlag = false;
+    Module1::CurrentPlayer = 4;
+    frmMain &f = frmMain::get();
+    const QString secret = f.netSeat(1).secret();
     first->sock->abort();
     ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
     frmClientDropped::current()->PushButton1->click();
     EXPECT_TRUE(Module1::GameOver);
+    EXPECT_TRUE(w->seatGivenUp(1));
+    EXPECT_FALSE(w->seatGivenUp(3));
     EXPECT_FALSE(w->Timer3->isActive());
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     EXPECT_EQ(third->lines(kHandshakeLines + 1).value(kHandshakeLines), QStringLiteral("CallGame@"));
-    EXPECT_FALSE(frmMain::get().listenerOf(1)->isListening());
-    EXPECT_FALSE(frmMain::get().listenerOf(3)->isListening());
     EXPECT_EQ(seat(1).Type, 2); // End Game keeps the seat types
     EXPECT_TRUE(w->isHidden());
+    ASSERT_TRUE(f.listenerOf(1)->isListening());
+
+    RawPeer back;
+    ASSERT_TRUE(back.connectTo(quint16(frmMain::BasePort + 1)));
+    back.send(resumeLine(secret, kHandshakeLines));
+    EXPECT_EQ(back.lines(1), QStringList{"ResumeRefused@the host ended the game@"});
+    EXPECT_TRUE(f.netSeat(1).away());
+    closeFinalScores(game.w);
 }
 
 TEST_F(HostConnections, ASeatLostBeforeTheGameListensAgainAndItsNextMachineGetsTheHandshake)
@@ -618,13 +630,13 @@ TEST_F(ClientConnections, AClientIsSetUpByTheHandshakeAndPlaysFromTheDeal)
     EXPECT_EQ(keepAliveOf(f.TCPSocket1(1).socket()), (std::array<int, 3>{10, 5, 4}));
 
     // The client is host seat 2 of three players (host seat 3 does not play).
-    host->send(QStringLiteral("Version@8@\rSecret@%1@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\r"
+    host->send(QStringLiteral("Version@9@\rSecret@%1@\rSliderValues@8@14@7000@\rSetUID@502@\rSetUID@503@\r"
                               "SetUID@504@\rSetUID@501@\rNumberOfPlayers@3@503@\r")
                    .arg(QLatin1String(kSecret))
                    .toLatin1());
     // The secret is answered with this copy's version, then its name goes, its "@" sent as a
     // copyright sign.
-    EXPECT_EQ(host->lines(2), (QStringList{"SecretAck@8@", QString::fromLatin1("Name@Zed\xA9Home@")}));
+    EXPECT_EQ(host->lines(2), (QStringList{"SecretAck@9@", QString::fromLatin1("Name@Zed\xA9Home@")}));
     ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
     Window1 *w = Window1::current();
     // Its own identity first (seat 4), then the host's seats in turn from 3 down to 1.
@@ -658,7 +670,7 @@ TEST_F(ClientConnections, TheHostsCallLeavesTheRankingInViewUntilTheFinalScoreCl
     f.show();
     auto host = hostAccepts(server);
     ASSERT_TRUE(host);
-    host->send(QStringLiteral("Version@8@\rSecret@%1@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
+    host->send(QStringLiteral("Version@9@\rSecret@%1@\rSliderValues@7@12@6000@\rSetUID@502@\rSetUID@503@\r"
                               "SetUID@504@\rSetUID@501@\rNumberOfPlayers@4@503@\r")
                    .arg(QLatin1String(kSecret))
                    .toLatin1());
@@ -749,9 +761,10 @@ TEST_F(ClientConnections, AHostOfAnotherVersionEndsTheJoinWithAMessage)
 {
     const std::pair<QByteArray, QString> cases[] = {
         {handshakeFromHost(6), QStringLiteral("The host runs an older version of Tallorn (network version 6; this copy "
-                                              "speaks 8). Every machine in a game needs the same version.")},
-        {"Version@8@\rRefused@this host runs Tallorn network version 8; every machine in a game needs the same version@\r",
-         QStringLiteral("The host refused this machine: this host runs Tallorn network version 8; every machine in a "
+                                              "speaks %1). Every machine in a game needs the same version.")
+                                   .arg(frmMain::get().NetworkVersion)},
+        {"Version@9@\rRefused@this host runs Tallorn network version 9; every machine in a game needs the same version@\r",
+         QStringLiteral("The host refused this machine: this host runs Tallorn network version 9; every machine in a "
                         "game needs the same version.")},
     };
     for (const auto &[lines, message] : cases) {

@@ -269,7 +269,7 @@ TEST(EndToEnd, StrangersAndAWrongSecretOnTheSeatsPortsAreTurnedAway)
     EXPECT_EQ(wrong, QByteArray("ResumeRefused@the host is not playing this game any more@\r"));
     const QByteArray stranger = knockOn(quint16(m.base + 2), "Name@Mallory@\r", &closed);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(stranger, QByteArray("Version@8@\r"));
+    EXPECT_EQ(stranger, QByteArray("Version@9@\r"));
     ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs));
     EXPECT_EQ(m.host->exitCode(), 0);
     const Game game = m.output();
@@ -340,7 +340,7 @@ TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
     EXPECT_TRUE(waitUntil([&] { return m.printed(m.seen.second, "box: "); }, 60000)) << m.output().second.toStdString();
     EXPECT_TRUE(linesStarting(m.output().second, QStringLiteral("box: ")).contains(QLatin1String("version"), Qt::CaseInsensitive))
         << m.output().second.toStdString();
-    EXPECT_TRUE(m.output().second.contains("attempt 2 answered Version@8@")) << m.output().second.toStdString();
+    EXPECT_TRUE(m.output().second.contains("attempt 2 answered Version@9@")) << m.output().second.toStdString();
 
     // The previous version's copy: silent until the version comes.
     QTcpSocket old;
@@ -355,7 +355,7 @@ TEST(EndToEnd, AMixedVersionPairIsRefusedWithAMessageOnBothMachines)
             return answer.contains('\r') || old.state() == QAbstractSocket::UnconnectedState;
         },
         60000));
-    EXPECT_EQ(answer, QByteArray("Version@8@\r"));
+    EXPECT_EQ(answer, QByteArray("Version@9@\r"));
     EXPECT_GE(since.elapsed(), 1000) << "answered before the host's time for a first line";
     old.abort();
     const Game game = m.output();

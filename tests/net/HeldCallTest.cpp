@@ -1,10 +1,11 @@
 // A call of the game made while a tile is still in flight, over loopback with the real
-// buttons: it is held until every line and merger of the tile has been handled on this
-// machine, then made once, so every machine scores the same board. On a client: its own
-// tile's mergers asked of the host, and the further merger of a three-company tile after
-// the first trade round; on the host: the playing seat's lines waiting in its queue. The
-// machine that holds its call says so once in its log, and a held call wakes nothing while
-// another player decides.
+// buttons. A client asks its host at once and scores the board the host's lines bring up to
+// the host's "CallGame": its own tile's mergers asked of the host, the further merger of a
+// three-company tile after the first trade round. The host holds the call until every line
+// and merger of the tile has been handled and the playing seat has ended its turn, then
+// makes it once, so every machine scores the same board. The host says once in its log that
+// the call waits for a merger, and every machine's log says that it waits for a seat's turn;
+// a held call wakes nothing while another player decides.
 #include "net/NetFixture.h"
 
 #include <QAction>
@@ -62,8 +63,9 @@ protected:
 
 // Guards the fault where the client's End Game right after its merging tile was made at
 // once: the client scored the dissolved company as live while the host ran the merger
-// first. The call waits for the host's merger to come back and run here.
-TEST_F(ClientCall, EndGameRightAfterTheOwnMergingTileWaitsForTheMergerItAskedFor)
+// first. The client asks the host, after its tile's lines, and scores the merger the host
+// runs before its call.
+TEST_F(ClientCall, EndGameRightAfterTheOwnMergingTileAsksTheHostAndScoresTheMergerItAskedFor)
 {
     own(2, {"4A", "5A", "6A"});
     own(7, {"8A", "9A", "10A", "11A"});
@@ -76,27 +78,31 @@ TEST_F(ClientCall, EndGameRightAfterTheOwnMergingTileWaitsForTheMergerItAskedFor
 
     w->mnuEndGame()->trigger();
     EXPECT_TRUE(w->callHeld());
-    EXPECT_FALSE(Module1::GameOver) << "the merger the tile asked for has not come back";
+    EXPECT_FALSE(Module1::GameOver) << "the call is the host's";
+    ASSERT_TRUE(hostGot(QStringLiteral("CallGame@")));
+    // Nothing more of this turn goes out: no purchase, no End Turn.
+    EXPECT_FALSE(w->btnBuyStcok->isEnabled());
+    EXPECT_FALSE(w->PushButton2->isEnabled());
 
-    // The host runs the merger and its trade round.
-    host->send(1, "StopPlay@\rDoMerger@7@7@2@900@400@\rStartPlay@\r");
+    // The host runs the merger and its trade round, then calls (no turn is handed back).
+    host->send(1, "StopPlay@\rDoMerger@7@7@2@900@400@\rCallGame@\r");
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
     EXPECT_FALSE(company(2).isActive);
     EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));
     const QStringList sent = host->lines(1);
     EXPECT_EQ(sent.count(QStringLiteral("CallGame@")), 1);
-    EXPECT_EQ(sent.last(), QStringLiteral("CallGame@"));
-    EXPECT_LT(sent.indexOf(QStringLiteral("TradeDone@")), sent.indexOf(QStringLiteral("CallGame@")));
+    EXPECT_EQ(sent.last(), QStringLiteral("TradeDone@"));
+    EXPECT_LT(sent.indexOf(QStringLiteral("Ask4Merger@404@7@7@2")), sent.indexOf(QStringLiteral("CallGame@")));
 }
 
 // Guards the fault where a client's End Game in the first trade round of a three-company
 // tile was made as that round ended, before the tile's second merger that the host and the
 // other machines ran first. Another seat's 5B joins Saffron Row (2: 4B, 3B), Quarrymont
 // Group (5: 6B-9B) and Lumaworks (9: 5A, 6A).
-// The first merger gives Quarrymont Group 5A while Lumaworks still lists it: the call waits
-// for as long as two active companies touch the tile. (It was made between the two mergers
-// whenever the loop went idle there.)
-TEST_F(ClientCall, EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsForItsSecondMerger)
+// The first merger gives Quarrymont Group 5A while Lumaworks still lists it: the client does
+// not call the game between the two mergers, however often it looks; the host's call comes
+// after the second. (It was made between the two whenever the loop went idle there.)
+TEST_F(ClientCall, EndGameInTheFirstTradeRoundOfAThreeCompanyTileScoresItsSecondMerger)
 {
     own(2, {"4B", "3B"});
     own(5, {"6B", "7B", "8B", "9B"});
@@ -117,12 +123,12 @@ TEST_F(ClientCall, EndGameInTheFirstTradeRoundOfAThreeCompanyTileWaitsForItsSeco
     EXPECT_FALSE(Module1::GameOver) << "5B still joins two companies: the second merger is to come";
     EXPECT_TRUE(w->callHeld());
 
-    host->send(1, "StopPlay@\rDoMerger@17@5@9@1000@400@\rStartPlay@\r");
+    host->send(1, "StopPlay@\rDoMerger@17@5@9@1000@400@\rCallGame@\r");
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
     EXPECT_FALSE(company(9).isActive);
     EXPECT_TRUE(company(5).ContainsSquare(sq("5A")));
     const QStringList sent = host->lines(1);
-    EXPECT_EQ(sent, (QStringList{"TradeDone@", "TradeDone@", "CallGame@"}));
+    EXPECT_EQ(sent, (QStringList{"CallGame@", "TradeDone@", "TradeDone@"}));
 }
 
 // While the client's call waits for another player's trade decision, nothing beats: the
@@ -148,14 +154,14 @@ TEST_F(ClientCall, AHeldCallWakesNothingWhileAnotherPlayerDecides)
     waited.start();
     w->mnuEndGame()->trigger();
     ASSERT_TRUE(w->callHeld());
-    // The other player decides for 1.5 s; then the host starts play again.
-    QTimer::singleShot(1500, [this] { host->send(1, "StartPlay@\r"); });
+    // The other player decides for 1.5 s; then the host calls the game.
+    QTimer::singleShot(1500, [this] { host->send(1, "CallGame@\r"); });
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
     const qint64 ms = waited.elapsed();
     EXPECT_FALSE(company(2).isActive);
-    // The queued merger's few ticks and the call.
+    // The queued merger's few ticks.
     EXPECT_LE(ticks, 8) << ticks << " timer ticks in " << ms << " ms";
-    EXPECT_EQ(looks, 1) << "the held call's timer fired only to make the call";
+    EXPECT_EQ(looks, 0) << "the call asked of the host is the host's to make";
     std::printf("game window timer ticks while the call was held: %d in %lld ms\n", ticks, ms);
 }
 
@@ -197,8 +203,9 @@ protected:
 
 // Guards the fault where the host's End Game, made while the playing seat's lines waited
 // in its queue, was made at once and those lines dropped: the seat had laid its tile and
-// the host had not. The call waits for the lines, the tile's merger and its trade round.
-TEST_F(HostCallWaits, EndGameWhileThePlayingSeatsLinesWaitHandlesThemAndTheirMergerFirst)
+// the host had not. The call waits for the lines, the tile's merger and its trade round,
+// and the seat's End Turn.
+TEST_F(HostCallWaits, EndGameWhileThePlayingSeatsLinesWaitHandlesThemTheirMergerAndTheTurnFirst)
 {
     client->answerDoMerger = true;
     client->send(kTile);
@@ -210,6 +217,9 @@ TEST_F(HostCallWaits, EndGameWhileThePlayingSeatsLinesWaitHandlesThemAndTheirMer
     EXPECT_FALSE(Module1::GameOver) << "the seat's lines wait in the queue";
 
     f.Timer3->start(); // the pump takes the lines
+    ASSERT_TRUE(waitUntil([&] { return client->bytes().contains("StartPlay@"); }, 30000));
+    EXPECT_FALSE(Module1::GameOver) << "Ann's turn has not ended";
+    client->send("NextTurn@\r");
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 10000));
     EXPECT_TRUE(w->IsPlayedSquare(sq("7A")));
     EXPECT_FALSE(company(2).isActive);
@@ -223,7 +233,8 @@ TEST_F(HostCallWaits, EndGameWhileThePlayingSeatsLinesWaitHandlesThemAndTheirMer
 
 // On the host, End Game while a client's Stock Trade dialog is open: the call is held, and
 // the host's log says so once, however often End Game is chosen; the line is the host's
-// own and goes to no other machine. Then the client decides and the game is called.
+// own and goes to no other machine (the line that the call waits for Ann's turn goes to
+// every machine). Then the client decides, ends her turn, and the game is called.
 TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
 {
     frmMain &f = frmMain::get();
@@ -244,6 +255,9 @@ TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
             w->mnuEndGame()->trigger();
             heldLines = countStarting(w->GameLog, kHeldLine);
             client->send("TradeDone@\r");
+        } else if (stage == 2 && client->bytes().contains("StartPlay@")) {
+            stage = 3;
+            client->send("NextTurn@\r");
         }
     });
     steps.start(1);
@@ -260,6 +274,8 @@ TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
     EXPECT_GE(said, 0);
     EXPECT_LT(said, called);
     EXPECT_FALSE(company(2).isActive);
-    for (const QString &line : client->settled())
-        EXPECT_FALSE(line.contains(QLatin1String("will be called"))) << line.toStdString();
+    const QStringList got = client->settled();
+    for (const QString &line : got)
+        EXPECT_FALSE(line.contains(QLatin1String("current merger"))) << line.toStdString();
+    EXPECT_EQ(got.count(QStringLiteral("TextOut@The game will be called at the end of Ann's turn.@")), 1);
 }

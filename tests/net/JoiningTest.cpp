@@ -82,7 +82,7 @@ TEST_F(ClientConnections, AnAttemptWithoutASeatMovesOnToTheNextPort)
         {"busy", "SeatBusy@\r", false},
         {"closed", "", false},
         {"silent", "", true},
-        {"version only", "Version@8@\r", false},
+        {"version only", "Version@9@\r", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -215,7 +215,7 @@ TEST_F(ClientConnections, AReturnHeardTooLateTriesAgainAndTheGameGoesOn)
     RawPeer late(server.nextPendingConnection());
     ASSERT_TRUE(late.lines(1).value(0).startsWith(QLatin1String("Resume@")));
     MessageBoxRecorder boxes;
-    late.send("Version@8@\r");
+    late.send("Version@9@\r");
     ASSERT_TRUE(waitUntil([&] { return late.sock->state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_EQ(f.netJoin().state(), net::JoinState::Away);
     EXPECT_TRUE(f.Timer2->isActive());
@@ -324,7 +324,7 @@ TEST_P(ASettingBeforeTheSecret, OpensNoWindowAndTheNextPortsHostSetsTheGameUp)
     QElapsedTimer since;
     since.start();
     // Three players, sliders and identities of its own, and no secret.
-    first->send("Version@8@\rSliderValues@9@20@8000@\rSetUID@602@\rSetUID@603@\rSetUID@604@\rSetUID@601@\r"
+    first->send("Version@9@\rSliderValues@9@20@8000@\rSetUID@602@\rSetUID@603@\rSetUID@604@\rSetUID@601@\r"
                 "NumberOfPlayers@3@603@\r");
     ASSERT_TRUE(waitUntil([&] { return f.netJoin().state() == net::JoinState::Empty || f.linesHandled(1) == 7; }));
     if (!keepsOpen)
@@ -340,7 +340,7 @@ TEST_P(ASettingBeforeTheSecret, OpensNoWindowAndTheNextPortsHostSetsTheGameUp)
     ASSERT_EQ(host.lines(1).value(0), QStringLiteral("Join@%1@").arg(f.NetworkVersion));
     host.skipLines(1);
     host.send(handshakeFromHost());
-    EXPECT_EQ(host.lines(2), (QStringList{"SecretAck@8@", QString::fromLatin1("Name@Zed\xA9Home@")}));
+    EXPECT_EQ(host.lines(2), (QStringList{"SecretAck@9@", QString::fromLatin1("Name@Zed\xA9Home@")}));
     ASSERT_TRUE(waitUntil([] { return Window1::current() != nullptr; }));
     Window1 *w = Window1::current();
 

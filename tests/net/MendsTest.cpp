@@ -78,11 +78,12 @@ TEST_F(HostNet, TheHostAnswersOneTileRequestPerTurnWithAtMostSixTiles)
     EXPECT_EQ(Module1::UsedTiles.size(), 6);
 }
 
-TEST_F(HostNet, AGameStartedBeforeTheOldFinalScoreClosesIsNeverTouched)
+TEST_F(ClientNet, AGameStartedBeforeTheOldFinalScoreClosesIsNeverTouched)
 {
     Module1::GameOver = false;
+    w->firstPlayerKnown = true; // the game has begun
     Window1 *old = w;
-    extract("CallGame@", 1);
+    extract("CallGame@");
     ASSERT_EQ(Window1::current(), nullptr);
     frmFinalScore *score = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())

@@ -242,18 +242,23 @@ TEST_F(ClientNet, ASaleBelowNothingIsKeptAndShownAsNegativeStock)
     EXPECT_EQ(boxes.texts(), QStringList{"Ann has negative stock"});
 }
 
-TEST_F(HostNet, CallGameIsRelayedFirstThenEndsTheGameOnce)
+// A seat's "CallGame" asks the host to call the game: with nothing to wait for it is made at
+// once and told to every remote seat, the one that asked too, whose game ends on that line.
+TEST_F(HostNet, ASeatsCallIsMadeOnceAndToldToEverySeatTheAskerToo)
 {
     Window1 *game = w;
+    Module1::CurrentPlayer = 4;
     extract("CallGame@", 1);
     EXPECT_TRUE(Module1::GameOver);
-    EXPECT_EQ(Window1::current(), nullptr);
+    // The window stays for the final score, as for the host's own call.
+    EXPECT_EQ(Window1::current(), game);
     EXPECT_TRUE(game->isHidden());
     EXPECT_EQ(seats->lines(3), QStringList{"CallGame@"});
-    EXPECT_TRUE(seats->lines(1).isEmpty());
-    // The final score holds the hidden window; a second call is skipped.
+    EXPECT_EQ(seats->lines(1), QStringList{"CallGame@"});
+    // Another seat's call that crossed it on the wire adds nothing.
     extract("CallGame@", 3);
     EXPECT_EQ(game->GameLog.count(QStringLiteral("The game has been called.")), 1);
+    EXPECT_EQ(seats->lines(3), QStringList{"CallGame@"});
     closeFinalScores(w);
 }
 

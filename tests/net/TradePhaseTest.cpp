@@ -123,7 +123,10 @@ TEST_F(HostTrade, AClientsMergerGivesTheSurvivorTheUnlistedLaidSquareBesideTheTi
 // The awaited seat's machine is lost as its "DoMerger" arrives. Guards the fault where the
 // phase went on without it, so that machine never applied the merger: the phase waits for
 // the seat as for one that is there. On its return it is asked again and decides; the drop
-// window's End Game (never held) ends the wait instead.
+// window's End Game instead gives the seat up: the wait ends, the seat keeps its shares, the
+// merger is carried out as on every other machine, and then the game is called. Guards the
+// fault where that End Game ended the wait with the game called at once, the dissolved
+// company still active and its squares listed by the survivor too.
 class HostTradeAway : public HostTrade, public ::testing::WithParamInterface<bool> {
 protected:
     bool returns() const { return GetParam(); }
@@ -166,7 +169,12 @@ TEST_P(HostTradeAway, TheWaitGoesOnForALostSeatUntilItsReturnOrEndGame)
         EXPECT_FALSE(Module1::GameOver);
     } else {
         EXPECT_EQ(back, nullptr);
-        EXPECT_TRUE(Module1::GameOver);
+        ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
+        EXPECT_TRUE(w->seatGivenUp(1));
+        EXPECT_EQ(seat(1).StockOwned[2], 2);
+        EXPECT_FALSE(company(2).isActive);
+        EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));
+        closeFinalScores(w);
     }
 }
 
@@ -212,8 +220,9 @@ protected:
 // still active (a second bonus and a sale at the old price for the host's player), and the
 // queued merger then ran after the final score, with "StopPlay"/"StartPlay" after
 // "CallGame". Now the call is held: every seat decides, the queued merger runs with its own
-// phase, and only then is the game called and "CallGame" sent; nothing follows it.
-TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollowsIt)
+// phase, Ann, whose turn it is, plays it out, and only at her End Turn is the game called and
+// "CallGame" sent to every seat (to the one that asked for it too); nothing follows it.
+TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndThePlayingSeatsTurnHasEnded)
 {
     std::array<qint64, 5> holdings{0, 2, 4, 0, 2};
     qint64 bonus = 0;
@@ -228,6 +237,7 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
     answerNextModal([](QWidget *modal) { qobject_cast<frmStockTrade *>(modal)->BevelButton3->click(); });
     int stage = 0;
     bool heldWhileWaiting = false;
+    bool heldAfterPhases = false;
     QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&] {
         if (stage == 0 && Window1::current()->referee.awaitedSeat == 1) {
@@ -241,6 +251,11 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
             heldWhileWaiting = Window1::current()->referee.awaitedSeat == 1 && !Module1::GameOver;
             client->answerDoMerger = true;
             client->send("TradeDone@\r");
+        } else if (stage == 2 && client->bytes().count("StartPlay@") == 2) {
+            // Play is hers again after both phases: she ends her turn.
+            stage = 3;
+            heldAfterPhases = !Module1::GameOver;
+            client->send("NextTurn@\r");
         }
     });
     steps.start(1);
@@ -250,6 +265,7 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
     steps.stop();
 
     EXPECT_TRUE(heldWhileWaiting);
+    EXPECT_TRUE(heldAfterPhases) << "the call waits for Ann's End Turn";
     EXPECT_FALSE(company(2).isActive);
     EXPECT_FALSE(company(3).isActive);
     // The merger's bonus once; the kept shares of the dissolved company count nothing.
@@ -267,20 +283,20 @@ TEST_P(HostCall, ACallDuringTheWaitIsMadeOnceBothMergersHaveRunAndNothingFollows
     }
     EXPECT_GE(seat2Decided, 0) << "the seat after the awaited one still decides";
     EXPECT_LT(seat2Decided, called);
-    EXPECT_EQ(Window1::current() == nullptr, received()) << "a received call closes the game window's effects";
+    // The host's window stays for its final score, and its network until that closes, however
+    // the call came.
+    EXPECT_EQ(Window1::current(), w);
 
-    // Both phases, then the call, the last line on the wire: relayed to seat 1 only when
-    // seat 3 sent it.
+    // Both phases, each seat told that the call waits for Ann's turn, then the call, the last
+    // line on the wire, on both seats, whoever asked for it.
     for (RawPeer *peer : {client.get(), other.get()}) {
         const QStringList got = peer->settled().mid(kHandshakeLines);
-        const bool calledHere = peer == client.get() || !received();
-        EXPECT_EQ(got.count(QStringLiteral("CallGame@")), calledHere ? 1 : 0) << got.join(u' ').toStdString();
+        EXPECT_EQ(got.count(QStringLiteral("CallGame@")), 1) << got.join(u' ').toStdString();
         EXPECT_EQ(got.count(QStringLiteral("StopPlay@")), 2);
         EXPECT_EQ(got.count(QStringLiteral("StartPlay@")), 2);
-        if (calledHere)
-            EXPECT_EQ(got.last(), QStringLiteral("CallGame@")) << got.join(u' ').toStdString();
-        else
-            EXPECT_EQ(got.last(), QStringLiteral("StartPlay@")) << got.join(u' ').toStdString();
+        EXPECT_EQ(got.count(QStringLiteral("TextOut@The game will be called at the end of Ann's turn.@")), 1)
+            << got.join(u' ').toStdString();
+        EXPECT_EQ(got.last(), QStringLiteral("CallGame@")) << got.join(u' ').toStdString();
     }
     closeFinalScores(w);
 }
@@ -371,9 +387,9 @@ TEST_F(HostTrade, AHostilePeerChangesNothingAndTheHonestSeatPlaysOn)
         EXPECT_FALSE(line.contains(QLatin1String("303@")) || line.contains(QLatin1String("garbage"))) << line.toStdString();
 }
 
-// A call of the game that crossed the host's next merger on the wire: the host's phase
-// waits for this seat's answer. The finished game answers and changes nothing, and no
-// later line (a log line, a phase's start) touches it either.
+// A game this client ended on its own (without its host) while the host's next merger was on
+// the wire: the host's phase waits for this seat's answer. The finished game answers and
+// changes nothing, and no later line (a log line, a phase's start) touches it either.
 TEST_F(ClientNet, ADoMergerReachingAFinishedGameIsAnsweredAndChangesNothing)
 {
     Module1::GameOver = false;
@@ -382,7 +398,8 @@ TEST_F(ClientNet, ADoMergerReachingAFinishedGameIsAnsweredAndChangesNothing)
     own(7, {"8A", "9A"});
     lay({"7A"});
     w->human->StockOwned[2] = 3; // a game still running would open the Stock Trade dialog
-    w->mnuEndGame()->trigger();
+    // Its game ends here and now (its host lost, its return refused).
+    w->CallGame(false);
     ASSERT_TRUE(Module1::GameOver);
     const QStringList log = w->GameLog;
     const QList<qint64> squares7 = company(7).mySquares;
@@ -404,10 +421,10 @@ TEST_F(ClientNet, ADoMergerReachingAFinishedGameIsAnsweredAndChangesNothing)
     closeFinalScores(w);
 }
 
-// The local player's End Game on a client waits while lines from the host wait in the
-// queue, while the host's trade phase runs ("StopPlay" without "StartPlay") and while a
-// merger is queued; then the merged board is scored and "CallGame" follows the answer.
-TEST_F(ClientNet, TheOwnEndGameWaitsForTheHostsLinesItsPhaseAndTheQueuedMerger)
+// The local player's End Game on a client asks the host at once and makes no move meanwhile;
+// the client goes on handling what the host sends (its phase, this seat's decision, the
+// queued merger) and its game ends only when the host's "CallGame" comes back.
+TEST_F(ClientNet, TheOwnEndGameAsksTheHostAndEndsWhenTheHostsCallComesBack)
 {
     Module1::GameOver = false;
     w->firstPlayerKnown = true; // the game has begun
@@ -419,24 +436,26 @@ TEST_F(ClientNet, TheOwnEndGameWaitsForTheHostsLinesItsPhaseAndTheQueuedMerger)
     ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 2; }));
 
     w->mnuEndGame()->trigger();
-    EXPECT_TRUE(w->callHeld()) << "lines wait in the queue";
+    EXPECT_TRUE(w->callHeld());
+    EXPECT_FALSE(Module1::GameOver);
+    EXPECT_EQ(host->lines(1), QStringList{"CallGame@"}) << "asked at once";
     f.Timer3_Action(); // StopPlay
     f.Timer3_Action(); // DoMerger: answered, the merger queued
     EXPECT_EQ(w->Mergers.size(), 1);
     w->Timer3_Action(); // the merger
     EXPECT_FALSE(company(2).isActive);
     w->HeldCallTimer_Action();
-    EXPECT_FALSE(Module1::GameOver) << "the host's phase still runs";
-    EXPECT_TRUE(w->callHeld());
+    w->lookAtHeldCall();
+    EXPECT_FALSE(Module1::GameOver) << "the call is the host's to make";
 
-    host->send(1, "StartPlay@\r");
-    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 1; }));
-    w->HeldCallTimer_Action();
-    EXPECT_FALSE(Module1::GameOver) << "StartPlay still waits in the queue";
+    host->send(1, "StartPlay@\rCallGame@\r");
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == 2; }));
     f.Timer3_Action();
-    w->HeldCallTimer_Action();
+    EXPECT_FALSE(Module1::GameOver);
+    f.Timer3_Action();
     EXPECT_TRUE(Module1::GameOver);
-    EXPECT_EQ(host->lines(1), (QStringList{"TradeDone@", "CallGame@"}));
+    EXPECT_EQ(host->lines(1), (QStringList{"CallGame@", "TradeDone@"}));
+    EXPECT_EQ(w->GameLog.count(QStringLiteral("The game has been called.")), 1);
     EXPECT_TRUE(company(7).ContainsSquare(sq("4A")));
     EXPECT_FALSE(w->Timer3->isActive());
     closeFinalScores(w);
