@@ -286,7 +286,9 @@ void Window1::makeHeldCall()
     heldCall = {};
     if (call.forced && frmMain::exists())
         frmMain::get().NetworkGameHadConnection = false;
-    CallGame(call.fromNetwork, call.fromMember);
+    // A seat's "CallGame" only asked for the call: the host makes it as its own, and tells
+    // every remote seat, the one that asked too, whose game ends on that line.
+    CallGame(false);
     // The host's lost-connection window has done its part. The network stays up until the
     // final score closes, as after any call, so the seats still there read the call and close
     // their side, and a seat given up that comes back is told why it cannot.
@@ -368,16 +370,13 @@ void Window1::CallGame(bool fromNetwork, qint64 relayFrom)
     // second final score.
     if (GameOver)
         return;
-    Q_UNUSED(relayFrom);
     heldCall = {};
     appendLogLine(UseTimeStamps ? QStringLiteral("The game has been called. - ") + shortTimeNow()
                                 : QStringLiteral("The game has been called."));
-    // The host tells every remote seat, the one that asked for the call too: its game ends
-    // on this line. A client tells its host only of a call of its own.
-    if (isHost)
-        GameMessages::sendToRemoteSeats(QStringLiteral("CallGame") + sep + EOL);
-    else if (!fromNetwork)
-        GameMessages::sendToHost(QStringLiteral("CallGame") + sep + EOL);
+    if (!fromNetwork)
+        GameMessages::sendGameMessage(QStringLiteral("CallGame") + sep + EOL);
+    else if (isHost && relayFrom >= 1 && relayFrom <= 3)
+        GameMessages::sendToRemoteSeats(QStringLiteral("CallGame") + sep + EOL, relayFrom);
     GameOver = true;
     // No tick, turn advance or queued merger touches the game after its final score.
     stopTimers();

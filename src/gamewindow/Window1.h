@@ -325,12 +325,12 @@ public:
 
     // ---- flow/Window1_gameend.cpp: the end test, calling the game, the final-score hand-off ----
     bool Check4GameEnd();
-    // The call itself, at once: the called line, "CallGame" sent (on the host to every remote
-    // seat, the one that asked for the call included; on a client to the host, unless the
-    // call came from it), the holdings, the timers stopped, the final score. Runs once per
-    // game. A client losing its host or refused its return ends its game this way; every
-    // other call goes through callGameWhenSettled (or, from the host's lost-connection
-    // window, forceCall).
+    // The call itself, at once: the called line, "CallGame" sent (fromNetwork false) or, on
+    // the host, relayed to the remote seats but member relayFrom, the holdings, the timers
+    // stopped, the final score. Runs once per game. A client losing its host or refused its
+    // return ends its game this way, and a client makes the host's call this way; every other
+    // call goes through callGameWhenSettled (or, from the host's lost-connection window,
+    // forceCall), and the host makes a call a seat asked for as its own.
     void CallGame(bool fromNetwork, qint64 relayFrom = 0);
     // End Game, Call Game, a computer's call and the host's received "CallGame" (a client's
     // request, from member fromMember). A network client asks its host, which calls the game

@@ -52,7 +52,7 @@ TEST_F(SetupWindow, AFirstStartShowsTheDesignValues)
     EXPECT_EQ(w.Content->size(), QSize(282, 454));
     EXPECT_EQ(w.windowTitle(), QString());
     EXPECT_EQ(w.BevelButtonValue, 0);
-    EXPECT_EQ(w.NetworkVersion, 8);
+    EXPECT_EQ(w.NetworkVersion, 9);
     EXPECT_EQ(w.PagePanel1->currentIndex(), 0);
     EXPECT_EQ(w.PagePanel1->geometry(), QRect(20, 104, 242, 296));
     EXPECT_EQ(w.Slider1->mapTo(w.Content, QPoint(0, 0)), QPoint(166, 169)); // page controls at window coordinates

@@ -1,5 +1,5 @@
-// Dialogs of a game that another machine calls while they are open: the call arrives over
-// loopback as a remote seat sends it. Such a dialog changes, logs and sends nothing: each
+// Dialogs of a game that another machine calls while they are open: a client's host calls the
+// game, its line arriving over loopback. Such a dialog changes, logs and sends nothing: each
 // of its buttons only closes it, an open Buy Stock dialog gives way to the final score, and
 // Corporation Information still opens, on the game the dialog belongs to.
 #include "infodialogs/frmNewCompany.h"
@@ -21,14 +21,15 @@
 
 using namespace testsupport;
 
-// A host whose seat 1 calls the game: cash $6,000, company 2 on the board, three shares of
+// A client whose host calls the game: cash $6,000, company 2 on the board, three shares of
 // it held, company 3 dissolved into company 7 with four shares of it held.
-class CalledGame : public HostNet {
+class CalledGame : public ClientNet {
 protected:
     void SetUp() override
     {
-        HostNet::SetUp();
+        ClientNet::SetUp();
         Module1::GameOver = false;
+        w->firstPlayerKnown = true; // the game has begun
         Module1::CurrentPlayer = 4;
         w->human->CurrentPhase = 2;
         w->human->Cash = 6000;
@@ -44,14 +45,14 @@ protected:
     {
         closeFinalScores(w);
         delete frmBuyStock::current();
-        HostNet::TearDown();
+        ClientNet::TearDown();
     }
 
-    // Seat 1 sends "CallGame" and the message pump hears it: the final score opens (and
+    // The host sends "CallGame" and the message pump hears it: the final score opens (and
     // scores the holdings) and the game window is no longer the current one.
-    void callFromSeat1()
+    void callFromTheHost()
     {
-        seats->send(1, "CallGame@\r");
+        host->send(1, "CallGame@\r");
         frmMain::get().Timer3->start();
         ASSERT_TRUE(waitUntil([] { return Module1::GameOver && Window1::current() == nullptr; }));
         atCall = snapshot();
@@ -76,7 +77,7 @@ protected:
         return g;
     }
 
-    // The game as the call left it, and nothing sent since but the relayed call.
+    // The game as the call left it, and nothing sent to the host at all.
     void expectUnchangedSinceTheCall()
     {
         const Game now = snapshot();
@@ -86,8 +87,7 @@ protected:
         EXPECT_EQ(now.log, atCall.log);
         EXPECT_EQ(now.desolve, atCall.desolve);
         EXPECT_EQ(now.selected, atCall.selected);
-        EXPECT_TRUE(seats->lines(1).isEmpty());
-        EXPECT_EQ(seats->lines(3), QStringList{"CallGame@"}) << "the relayed call alone";
+        EXPECT_TRUE(host->lines(1).isEmpty());
     }
 
     Game atCall{};
@@ -104,7 +104,7 @@ TEST_F(CalledGame, AnOpenBuyStockDialogGivesWayToTheFinalScoreAndBuysNothing)
     dialog->PopupMenu1->setCurrentIndex(0);
     ASSERT_TRUE(dialog->BevelButton1->isEnabled());
 
-    callFromSeat1();
+    callFromTheHost();
     EXPECT_EQ(frmBuyStock::current(), nullptr) << "closed as the final score opened";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "nothing stands over the final score";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -132,7 +132,7 @@ TEST_P(StockTradeAfterTheCall, TheButtonOnlyClosesTheDialogAndTheSharesStayHeld)
         auto *d = qobject_cast<frmStockTrade *>(modal);
         ASSERT_NE(d, nullptr);
         d->EditField1->setText(QString::fromLatin1(GetParam().typed));
-        callFromSeat1();
+        callFromTheHost();
         auto *button = d->findChild<QAbstractButton *>(QString::fromLatin1(GetParam().button));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -171,7 +171,7 @@ TEST_P(ChoiceAfterTheCall, CorporationInformationOpensOnItsGameAndTheChoiceOnlyC
     w->Desolve = QString::fromLatin1(c.candidates);
     const bool opened = DialogFixture::openAndAnswer(c.show, [&](QWidget *d) {
         ASSERT_EQ(d->objectName(), QString::fromLatin1(c.dialog));
-        callFromSeat1();
+        callFromTheHost();
         // The list opens over the dialog, on the game it belongs to, without a failure report.
         MessageBoxRecorder report;
         QStringList shares;
