@@ -297,6 +297,48 @@ void Window1::makeHeldCall()
             d->Close();
 }
 
+namespace {
+
+// The active companies beside the square (each once, ascending), and the one of them that
+// took the square's merger as far as this machine knows it: the company the tile went to
+// (an unequal merger's squares are told), else the one that took the tile's neighbours (this
+// seat's own tile), else the largest, else the first.
+struct TileCompanies {
+    PlacementRules::Neighbourhood list;
+    QList<qint64> touching;
+    qint64 survivor = 0;
+};
+
+TileCompanies tileCompanies(const Window1 &w, qint64 square)
+{
+    using namespace Module1;
+    TileCompanies t;
+    t.list = PlacementRules::neighbourList(square, BoardColumnCount, w.BuiltSquares, gCompanies);
+    const PlacementRules::Census census = PlacementRules::census(t.list, gCompanies);
+    for (int i = 0; i < census.count; ++i)
+        if (!t.touching.contains(census.company[size_t(i)]))
+            t.touching.append(census.company[size_t(i)]);
+    if (t.touching.isEmpty())
+        return t;
+    auto listed = [&](qint64 c) {
+        int n = 0;
+        for (int j = 0; j < t.list.count; ++j)
+            n += gCompanies[c]->ContainsSquare(t.list.entries[size_t(j)]) ? 1 : 0;
+        return n;
+    };
+    t.survivor = w.GetCompanyFromSquare(square);
+    if (!t.touching.contains(t.survivor)) {
+        t.survivor = t.touching.first();
+        for (qint64 c : t.touching)
+            if (listed(c) > listed(t.survivor) ||
+                (listed(c) == listed(t.survivor) && gCompanies[c]->SquareCount() > gCompanies[t.survivor]->SquareCount()))
+                t.survivor = c;
+    }
+    return t;
+}
+
+} // namespace
+
 void Window1::finishMergersHere()
 {
     using namespace Module1;
@@ -305,43 +347,42 @@ void Window1::finishMergersHere()
     // The host's mergers this machine was told of run first, as they do before a received call.
     for (int i = 0; i < 10 && !Mergers.isEmpty() && NetThreadIsUp != 1 && NetThreadIsUp != 2; ++i)
         RunNextQueuedMerger();
+    if (!PlacementRules::isSquare(tileInPlay, BoardColumnCount))
+        return;
     // Play stopped for a trade phase whose "DoMerger" has not come here: its bonuses are paid
     // ("PayOut" comes before "StopPlay"), and its dissolved company still lists its squares.
-    if (!StopPlay || !PlacementRules::isSquare(tileInPlay, BoardColumnCount))
+    if (StopPlay && !referee.phaseAskedHere)
+        carryOutUnaskedMerger();
+    // Mergers of the tile that never came here: the survivor already lists the squares
+    // beside the tile that a company still to be dissolved lists too. They stay that
+    // company's, so no square counts for two companies.
+    const TileCompanies t = tileCompanies(*this, tileInPlay);
+    if (t.touching.size() < 2)
         return;
-    const PlacementRules::Neighbourhood list =
-        PlacementRules::neighbourList(tileInPlay, BoardColumnCount, BuiltSquares, gCompanies);
-    const PlacementRules::Census census = PlacementRules::census(list, gCompanies);
-    QList<qint64> touching;
-    for (int i = 0; i < census.count; ++i)
-        if (!touching.contains(census.company[size_t(i)]))
-            touching.append(census.company[size_t(i)]);
-    if (touching.size() < 2)
-        return;
-    // The survivor as far as this machine knows it: the company the tile went to (an unequal
-    // merger's squares are told), else the one that took the tile's neighbours (this seat's
-    // own tile), else the largest.
-    auto listed = [&](qint64 c) {
-        int n = 0;
-        for (int j = 0; j < list.count; ++j)
-            n += gCompanies[c]->ContainsSquare(list.entries[size_t(j)]) ? 1 : 0;
-        return n;
-    };
-    qint64 keep = GetCompanyFromSquare(tileInPlay);
-    if (!touching.contains(keep)) {
-        keep = touching.first();
-        for (qint64 c : touching)
-            if (listed(c) > listed(keep) ||
-                (listed(c) == listed(keep) && gCompanies[c]->SquareCount() > gCompanies[keep]->SquareCount()))
-                keep = c;
+    for (int j = 0; j < t.list.count; ++j) {
+        const qint64 e = t.list.entries[size_t(j)];
+        for (qint64 c : t.touching)
+            if (c != t.survivor && gCompanies[c]->ContainsSquare(e)) {
+                gCompanies[t.survivor]->RemoveSquare(e);
+                break;
+            }
     }
+}
+
+void Window1::carryOutUnaskedMerger()
+{
+    using namespace Module1;
+    const TileCompanies t = tileCompanies(*this, tileInPlay);
+    if (t.touching.size() < 2)
+        return;
+    const qint64 keep = t.survivor;
     qint64 dead = 0;
-    for (qint64 c : touching)
+    for (qint64 c : t.touching)
         if (dead == 0 && c != keep)
             dead = c;
     // The laid squares beside the tile that no company lists join the survivor, as on the host.
-    for (int j = 0; j < list.count; ++j) {
-        const qint64 e = list.entries[size_t(j)];
+    for (int j = 0; j < t.list.count; ++j) {
+        const qint64 e = t.list.entries[size_t(j)];
         bool owned = false;
         for (qint64 c = 1; c <= 10; ++c)
             owned = owned || gCompanies[c]->ContainsSquare(e);
@@ -349,9 +390,8 @@ void Window1::finishMergersHere()
             gCompanies[keep]->AddSquare(e);
     }
     qCInfo(lcNetMessages).noquote() << "The game ends here during a merger not yet asked of this seat:" << dead << "into"
-                                << keep << "on square" << tileInPlay;
+                                    << keep << "on square" << tileInPlay;
     DoMerger(tileInPlay, keep, dead, 0, true);
-    StopPlay = false;
 }
 
 void Window1::stopTimers()

@@ -366,6 +366,8 @@ public:
     // the seats that had not decided keeping their shares: its final score then pays each
     // company once.
     void finishMergersHere();
+    // Its part: the merger of the tile in play as far as this machine knows its companies.
+    void carryOutUnaskedMerger();
     // Every line and merger of the tile in play handled here: no merger in play
     // (`mergerInPlay`) and no line waiting that may bring one: on a client any line from
     // the host, on the host a line of the playing remote seat.

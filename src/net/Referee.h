@@ -109,6 +109,9 @@ struct GameRecord {
     std::array<TurnLogLines, 4> textOut{};
     // The seats the host's lost-connection window gave up (Window1::forceCall), by seat.
     std::array<bool, 4> givenUp{};
+    // On a client: the host's trade phase under way (its "StopPlay") has asked this seat (its
+    // "DoMerger" came after it).
+    bool phaseAskedHere = false;
 };
 
 // ---- the tile, on the host ----

@@ -611,6 +611,7 @@ void Receiver::DoMerger()
     if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square) ||
         !dissolvedTouches(gone, kept, square))
         return skip("no such merger on this board");
+    w->referee.phaseAskedHere = true;
     company(kept).OldCost = qint64(keepPrice);
     company(gone).OldCost = qint64(oldPrice);
     w->Desolve = QString::number(gone) + QStringLiteral(",") + QString::number(kept);
@@ -747,6 +748,7 @@ void Receiver::SetSquare2Company()
 void Receiver::StopPlay()
 {
     Module1::StopPlay = true;
+    w->referee.phaseAskedHere = false;
     w->btnBuyStcok->setEnabled(false);
     w->PushButton2->setEnabled(false);
     w->PushButton3->setEnabled(false);

@@ -82,26 +82,6 @@ void expectExactResume(const Game &game)
     }
 }
 
-// The dealt games: a start-up file whose first merger joins three companies on 4D, laid by
-// the host on its fourth turn (Ann and Bo are asked about their founders' shares), or with
-// byAnn by Ann on hers (the host is asked about its own).
-QString threeCompanyStartup(QTemporaryDir &dir, bool byAnn)
-{
-    startupfile::Settings settings;
-    settings.computerPlayers = 1;
-    settings.firstPlayer = 1;
-    settings.preDraw = threeCompanyMergerOrder(byAnn);
-    EXPECT_TRUE(startupfile::isValid(settings));
-    const QString file = dir.filePath(byAnn ? QStringLiteral("byann.tallss") : QStringLiteral("byhost.tallss"));
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(startupfile::encode(settings));
-    return file;
-}
-
-// How a drop case's game is dealt: a seeded game, or one of the start-up files.
-enum class Deal { Seeded, MergerByHost, MergerByAnn };
-
 struct DropCase {
     const char *name;
     Deal deal;
@@ -198,7 +178,7 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
     QTemporaryDir dir;
     QStringList host = c.host;
     if (c.deal != Deal::Seeded)
-        host << QStringLiteral("--startup") << threeCompanyStartup(dir, c.deal == Deal::MergerByAnn);
+        host << QStringLiteral("--startup") << dealtStartup(dir, c.deal);
     Game game;
     ASSERT_TRUE(play(game, host, c.ann, c.bo, Ports::Fixed)) << "no free base port";
     EXPECT_FALSE(game.host.contains("lines unhandled 0")) << "the drop fell with no line of the seat held";
@@ -221,6 +201,129 @@ TEST_P(DropGames, TheSeatResumesExactlyAndEveryMachineAgrees)
 
 INSTANTIATE_TEST_SUITE_P(EndToEnd, DropGames, ::testing::ValuesIn(dropCases),
                          [](const ::testing::TestParamInfo<DropCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// The squares that two active companies list in the machine's state at the call.
+QStringList listedTwice(const QByteArray &out)
+{
+    QStringList seen, twice;
+    for (const QString &line : linesStarting(out, QStringLiteral("called company ")).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(u' ');
+        if (w.size() < 9 || w[4] != QLatin1String("1"))
+            continue;
+        for (const QString &sq : w[8].split(u',', Qt::SkipEmptyParts))
+            (seen.contains(sq) ? twice : seen) << sq;
+    }
+    return twice;
+}
+
+// The host's lost-connection window's End Game while a merger runs or is queued: Ann (seat 1)
+// is dropped and stays away (unless said), the host chooses End Game as the window shows.
+struct DropWindowCase {
+    const char *name;
+    Deal deal;
+    QStringList host, ann, bo;
+    const char *annMark; // printed by Ann ("" for none)
+    bool annStays;       // Ann never ends by herself: she is ended once Bo has exited
+    bool unmerged;       // the tile Ann laid stays laid, its companies unmerged, on every machine
+};
+
+void PrintTo(const DropWindowCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const DropWindowCase dropWindowCases[] = {
+    // Ann's machine is lost as the phase waits for her decision; she stays away, and ends
+    // her own game from her lost-host window after a while.
+    {"TheSeatAwayDecidingIsGivenUp", Deal::Seeded, words("4242 10 --drop-seat 1 --drop-when trade-wait"),
+     words("--trade-delay 1500 --away-ms 600000 --end-game-when-host-gone 8000"), {}, "", false, false},
+    // Ann comes back 3 s on, while the call waits for Bo's slow decisions in both of the
+    // three-company tile's phases: she is told the host ended the game.
+    {"TheSeatAwayReturnsWhileTheCallWaits", Deal::MergerByHost, words("1 6 --drop-seat 1 --drop-when trade-wait"),
+     words("--trade --trade-delay 1500 --away-ms 3000 --end-game-when-host-gone 20000"),
+     words("--trade --trade-delay 6000"), "box: The game cannot resume: the host ended the game.", false, false},
+    // The phase waits for Bo, still there, when Ann's machine is lost: the call waits for him.
+    {"ThePhaseWaitsForASeatStillThere", Deal::MergerByHost, words("1 6 --drop-seat 1 --drop-when trade-wait-other"),
+     words("--trade --away-ms 600000 --end-game-when-host-gone 8000"), words("--trade --trade-delay 3000"), "", false,
+     false},
+    // Ann's machine is lost in the dialog choosing her tie's survivor: her tile is laid, the
+    // merger never asked for. The call does not wait for it.
+    {"AMergerNeverAskedForIsNotWaitedFor", Deal::TieByAnn, words("1 40"),
+     words("--break-when tie-open --away-ms 600000"), {}, "", true, true},
+};
+
+class DropWindowEndGame : public ::testing::TestWithParam<DropWindowCase> {};
+
+} // namespace
+
+// Guards the faults where that End Game called the game at once: the host scored the
+// dissolved company as active with its squares also in the survivor, each client the board
+// where its own merger had got to, and the decisions of a seat still there were refused by
+// the host and applied by its machine. Now the seat away is given up (it keeps its shares),
+// the seats still there decide, and the call is made once the mergers are done: the host and
+// Bo agree on the called game and its final score, with no line refused, and no machine,
+// Ann's own included, lists a square in two active companies.
+TEST_P(DropWindowEndGame, TheSeatAwayIsGivenUpAndTheMachinesStillThereAgree)
+{
+    const DropWindowCase &c = GetParam();
+    QTemporaryDir dir;
+    std::vector<Machines> games(1);
+    Machines &m = games[0];
+    m.ports = Ports::Fixed;
+    m.hostArgs = c.host + words("--end-game-on-drop");
+    if (c.deal != Deal::Seeded)
+        m.hostArgs << QStringLiteral("--startup") << dealtStartup(dir, c.deal);
+    m.annArgs = c.ann;
+    m.boArgs = c.bo;
+    bool played = false;
+    for (int attempt = 0; attempt < 3 && !played; ++attempt) {
+        m.start();
+        if (c.annStays) {
+            ASSERT_TRUE(waitUntil([&] { return m.second->state() == QProcess::NotRunning; }, kGamesDeadlineMs))
+                << m.output().host.toStdString();
+            m.first->kill();
+            m.first->waitForFinished();
+        }
+        ASSERT_TRUE(waitUntil([&] { return m.finished(); }, kGamesDeadlineMs)) << m.output().host.toStdString();
+        played = m.host->exitCode() != 3; // else a seat's port was taken meanwhile
+    }
+    ASSERT_TRUE(played) << "no free base port";
+    const Game game = m.output();
+    EXPECT_TRUE(game.host.contains("dropped seat 1") || game.first.contains("broke ")) << game.host.toStdString();
+    EXPECT_TRUE(game.host.contains("end game chosen\n")) << game.host.toStdString();
+    const QString called = linesStarting(game.host, QStringLiteral("called "));
+    EXPECT_TRUE(called.contains(QLatin1String("called seat "))) << game.host.toStdString();
+    EXPECT_EQ(called, linesStarting(game.second, QStringLiteral("called "))) << "Bo";
+    EXPECT_EQ(linesStarting(game.host, QStringLiteral("company")), linesStarting(game.second, QStringLiteral("company")))
+        << "Bo's final score";
+    for (const QByteArray *out : {&game.host, &game.second})
+        EXPECT_TRUE(linesStarting(*out, QStringLiteral("refused: ")).isEmpty()) << out->toStdString();
+    for (const QByteArray *out : {&game.host, &game.first, &game.second})
+        EXPECT_TRUE(listedTwice(*out).isEmpty()) << listedTwice(*out).join(u',').toStdString() << "\n"
+                                                 << out->toStdString();
+    if (!c.annStays) {
+        EXPECT_TRUE(game.first.contains("\ncalled seat ")) << "Ann scored her own game\n" << game.first.toStdString();
+    }
+    if (*c.annMark) {
+        EXPECT_TRUE(game.first.contains(c.annMark)) << game.first.toStdString();
+    }
+    if (c.unmerged) {
+        // Ann's company (5D, 6D) and Bo's (4B, 4C) both still on the board, as they were.
+        for (const QString &squares : {QStringLiteral("%1,%2").arg(square("5D")).arg(square("6D")),
+                                      QStringLiteral("%1,%2").arg(square("4B")).arg(square("4C"))}) {
+            bool found = false;
+            for (const QString &line : called.split(u'\n'))
+                found = found || (line.section(u' ', 4, 4) == QLatin1String("1") &&
+                                  line.endsWith(QStringLiteral(" squares ") + squares));
+            EXPECT_TRUE(found) << squares.toStdString() << "\n" << called.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, DropWindowEndGame, ::testing::ValuesIn(dropWindowCases),
+                         [](const ::testing::TestParamInfo<DropWindowCase> &info) { return std::string(info.param.name); });
 
 namespace {
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "net/NetFixture.h"
+#include "setup/StartupFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <memory>
@@ -134,6 +137,50 @@ inline QString threeCompanyMergerOrder(bool byAnn = false)
     while (next < int(std::size(apart)))
         draws << square(apart[next++]); // the refills, in turn order
     return drawingOrder(draws);
+}
+
+// How a drop case's game is dealt: a seeded game, or one of the start-up files.
+enum class Deal { Seeded, MergerByHost, MergerByAnn, TieByAnn };
+
+// The drawing order of a game in which Ann's fourth tile, 4D, joins her company on 6D and 5D
+// with Bo's on 4B and 4C, two squares each: a tie, whose survivor she chooses in a dialog.
+// Every other tile lies on a chequerboard away from them and touches nothing. Ann plays
+// first, then Bo, the computer and the host.
+inline QString tieByAnnOrder()
+{
+    const char *apart[] = {"1F", "3F", "5F", "7F", "9F", "11F", "2G", "4G", "6G", "8G", "10G",
+                           "12G", "1H", "3H", "5H", "7H", "9H", "11H", "8A", "10A", "12A", "9B",
+                           "11B", "8C", "10C", "12C", "9D", "11D", "8E", "10E", "12E"};
+    int next = 0;
+    QList<qint64> draws;
+    for (int i = 0; i < 6; ++i)
+        draws << square(apart[next++]); // the host, dealt first
+    for (const char *l : {"6D", "5D", apart[next++], "4D", apart[next++], apart[next++]})
+        draws << square(l); // Ann
+    for (const char *l : {"4B", "4C"})
+        draws << square(l); // Bo
+    for (int i = 0; i < 4; ++i)
+        draws << square(apart[next++]);
+    while (next < int(std::size(apart)))
+        draws << square(apart[next++]); // the computer, then the refills
+    return drawingOrder(draws);
+}
+
+// The dealt games: a start-up file whose first merger joins three companies on 4D, laid by
+// the host on its fourth turn (Ann and Bo are asked about their founders' shares), or by Ann
+// on hers (the host is asked about its own), or in which Ann's 4D joins two of a size.
+inline QString dealtStartup(QTemporaryDir &dir, Deal deal)
+{
+    startupfile::Settings settings;
+    settings.computerPlayers = 1;
+    settings.firstPlayer = 1;
+    settings.preDraw = deal == Deal::TieByAnn ? tieByAnnOrder() : threeCompanyMergerOrder(deal == Deal::MergerByAnn);
+    EXPECT_TRUE(startupfile::isValid(settings));
+    const QString file = dir.filePath(QStringLiteral("deal%1.tallss").arg(int(deal)));
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(startupfile::encode(settings));
+    return file;
 }
 
 struct Game {

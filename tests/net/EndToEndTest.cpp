@@ -32,24 +32,6 @@ TEST(EndToEnd, AHostAndTwoClientsPlayAWholeGameAndAgree)
     expectAgreement(game);
 }
 
-namespace {
-
-// A start-up file dealing the game whose first merger joins three companies on 4D.
-QString writeThreeCompanyStartup(QTemporaryDir &dir)
-{
-    startupfile::Settings settings;
-    settings.computerPlayers = 1;
-    settings.firstPlayer = 1;
-    settings.preDraw = threeCompanyMergerOrder();
-    EXPECT_TRUE(startupfile::isValid(settings));
-    const QString file = dir.filePath(QStringLiteral("merger.tallss"));
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(startupfile::encode(settings));
-    return file;
-}
-
-} // namespace
 
 // Guards the fault where a seat whose turn came while its connection was down never heard of
 // it, and host and seat waited for each other for ever: Ann's connection is lost as the
@@ -103,22 +85,6 @@ void expectTheThreeCompanyTileSettled(const Game &game)
         << called.toStdString();
 }
 
-// Ann's fourth tile, 4D, joins her company of three squares with Bo's and the host's of
-// two.
-QString writeAnnsThreeCompanyStartup(QTemporaryDir &dir)
-{
-    startupfile::Settings settings;
-    settings.computerPlayers = 1;
-    settings.firstPlayer = 1;
-    settings.preDraw = threeCompanyMergerOrder(true);
-    EXPECT_TRUE(startupfile::isValid(settings));
-    const QString file = dir.filePath(QStringLiteral("anns-merger.tallss"));
-    QFile out(file);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(startupfile::encode(settings));
-    return file;
-}
-
 } // namespace
 
 // The host's End Game while its phase waits for Ann, whose Stock Trade dialog stays open a
@@ -127,7 +93,7 @@ QString writeAnnsThreeCompanyStartup(QTemporaryDir &dir)
 TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEverywhere)
 {
     QTemporaryDir dir;
-    const QString file = writeThreeCompanyStartup(dir);
+    const QString file = dealtStartup(dir, Deal::MergerByHost);
     Game game;
     ASSERT_TRUE(play(game,
                      {QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file,
@@ -158,7 +124,7 @@ class EndToEndCall : public ::testing::TestWithParam<CallInFlight> {};
 TEST_P(EndToEndCall, ACallWhileTheTileIsInFlightIsHeldAndScoredAlikeEverywhere)
 {
     QTemporaryDir dir;
-    const QString file = writeAnnsThreeCompanyStartup(dir);
+    const QString file = dealtStartup(dir, Deal::MergerByAnn);
     const CallInFlight &c = GetParam();
     Game game;
     ASSERT_TRUE(play(game, QStringList{QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("--startup"), file} + c.host,

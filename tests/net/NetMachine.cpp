@@ -81,11 +81,13 @@
 //          dialog is open, or two or more that came together; at the latest as that dialog's
 //          --trade-delay runs out),
 //          call (just before the host calls the game; the call waits until the seat is away),
-//          random (a moment within --drop-within <ms> of the game window opening, by the seed);
+//          random (a moment within --drop-within <ms> of the game window opening, by the seed),
+//          trade-wait-other (the trade phase waits for another seat than k);
 //          --drop-also <k2> loses seat k2 150 ms after seat k; --drop-again <ms> loses seat k
 //          again that long after its return; --call-when-away <k> holds the host's call until
 //          seat k is away.
-//   client --break-when tile|trade|trade-open|computer-turn|turn-end|random, --break-how
+//   client --break-when tile|trade|trade-open|tie-open|computer-turn|turn-end|random (tie-open:
+//          as the dialog choosing the survivor of a tie opens, which then stays unanswered), --break-how
 //          abort|cut|reset (default abort), --break-after <ms> (the break that long after the
 //          moment), --break-within <ms> (random), --break-turn <n> (turn-end: the end of the
 //          player's n-th turn), --break-again <ms> (again that long after the return),
@@ -250,6 +252,9 @@ void noteEndGameChosen()
 // Called once a trading decision has been made in the Stock Trade dialog, and when one opens.
 std::function<void()> afterTradeDecision;
 std::function<void()> onTradeOpened;
+// Called when a tie dialog (the survivor of a merger of equals) opens; true leaves it open,
+// unanswered.
+std::function<bool()> onTieOpened;
 
 // The local player's decision about a dissolved company's shares, by the computer's rule,
 // made through the dialog's count field and buttons.
@@ -349,11 +354,14 @@ void answerModal(int tradeDelayMs)
     } else if (qobject_cast<frmNewCompany *>(modal) || qobject_cast<frmCompanyPicker *>(modal) ||
                qobject_cast<frmMultiMerge *>(modal)) {
         static QPointer<QWidget> counted;
+        static bool leftOpen = false;
         if (counted != modal) {
             counted = modal;
             played.ties += qobject_cast<frmCompanyPicker *>(modal) != nullptr;
+            leftOpen = !qobject_cast<frmNewCompany *>(modal) && onTieOpened && onTieOpened();
         }
-        clickFirstEnabled(modal);
+        if (!leftOpen)
+            clickFirstEnabled(modal);
     }
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
         std::printf("box: %s\n", qPrintable(box->text().simplified()));
@@ -945,6 +953,11 @@ int main(int argc, char **argv)
         afterTradeDecision = [&] { breakNow(); };
     if (breakWhen == "trade-open" && !host)
         onTradeOpened = [&] { breakNow(); };
+    if (breakWhen == "tie-open" && !host)
+        onTieOpened = [&] {
+            breakNow();
+            return true;
+        };
     bool ownTradeOpen = false;
     QElapsedTimer ownTradeSince;
     if (host && dropWhen == "own-trade") {
@@ -1617,6 +1630,9 @@ int main(int argc, char **argv)
             }
         }
         if (dropWhen == "trade-wait" && w && !GameOver && w->referee.awaitedSeat == dropSeat)
+            dropNow();
+        if (dropWhen == "trade-wait-other" && w && !GameOver && w->referee.awaitedSeat != 0 &&
+            w->referee.awaitedSeat != dropSeat)
             dropNow();
         if (endGameOnDrop && !endGameAfterDone && w && !GameOver && frmClientDropped::current()) {
             endGameAfterDone = true;
