@@ -256,8 +256,14 @@ void Window1::lookAtHeldCall()
     if (heldCall.forced && CurrentPlayer >= 1 && CurrentPlayer <= 3 && seatGivenUp(CurrentPlayer) &&
         frmMain::exists() && !frmMain::get().TCPSocket1(CurrentPlayer).hasLine())
         Referee::giveUpTurn(*this);
-    if (callDue())
+    if (callDue()) {
         HeldCallTimer->start(0);
+        return;
+    }
+    // The host's lost-connection window says what its End Game waits for now.
+    if (heldCall.forced)
+        if (frmClientDropped *d = frmClientDropped::current())
+            d->holdEndGame(heldCallReason());
 }
 
 void Window1::HeldCallTimer_Action()
@@ -299,40 +305,61 @@ void Window1::makeHeldCall()
 
 namespace {
 
-// The active companies beside the square (each once, ascending), and the one of them that
-// took the square's merger as far as this machine knows it: the company the tile went to
-// (an unequal merger's squares are told), else the one that took the tile's neighbours (this
-// seat's own tile), else the largest, else the first.
-struct TileCompanies {
-    PlacementRules::Neighbourhood list;
-    QList<qint64> touching;
+// The laid squares beside a square.
+QList<qint64> laidBeside(const Window1 &w, qint64 square)
+{
+    qint64 laid[4];
+    const int n = PlayRules::laidNeighbours(square, Module1::BoardColumnCount, w.BuiltSquares, laid);
+    return QList<qint64>(laid, laid + n);
+}
+
+// What this machine knows of the merger of the tile on `square`: the laid squares beside it,
+// the company that took it (the company the tile went to, as an unequal merger's squares are
+// told; else the one that took most of those squares, as this seat's own tile gives them all
+// to it; else the largest, else the first), and the other active companies that merge into it:
+// those listing a square beside the tile, or beside such a square the survivor took from them.
+struct TileMerger {
+    QList<qint64> beside;
     qint64 survivor = 0;
+    QList<qint64> dissolved;
 };
 
-TileCompanies tileCompanies(const Window1 &w, qint64 square)
+TileMerger tileMerger(const Window1 &w, qint64 square)
 {
     using namespace Module1;
-    TileCompanies t;
-    t.list = PlacementRules::neighbourList(square, BoardColumnCount, w.BuiltSquares, gCompanies);
-    const PlacementRules::Census census = PlacementRules::census(t.list, gCompanies);
-    for (int i = 0; i < census.count; ++i)
-        if (!t.touching.contains(census.company[size_t(i)]))
-            t.touching.append(census.company[size_t(i)]);
-    if (t.touching.isEmpty())
-        return t;
+    TileMerger t;
+    t.beside = laidBeside(w, square);
     auto listed = [&](qint64 c) {
-        int n = 0;
-        for (int j = 0; j < t.list.count; ++j)
-            n += gCompanies[c]->ContainsSquare(t.list.entries[size_t(j)]) ? 1 : 0;
+        qsizetype n = 0;
+        for (qint64 e : t.beside)
+            n += gCompanies[c]->ContainsSquare(e) ? 1 : 0;
         return n;
     };
+    QList<qint64> touching;
+    for (qint64 c = 1; c <= 10; ++c)
+        if (gCompanies[c]->isActive && listed(c) > 0)
+            touching.append(c);
+    if (touching.isEmpty())
+        return t;
     t.survivor = w.GetCompanyFromSquare(square);
-    if (!t.touching.contains(t.survivor)) {
-        t.survivor = t.touching.first();
-        for (qint64 c : t.touching)
+    if (!touching.contains(t.survivor)) {
+        t.survivor = touching.first();
+        for (qint64 c : touching)
             if (listed(c) > listed(t.survivor) ||
                 (listed(c) == listed(t.survivor) && gCompanies[c]->SquareCount() > gCompanies[t.survivor]->SquareCount()))
                 t.survivor = c;
+    }
+    const Company &keep = *gCompanies[t.survivor];
+    for (qint64 c = 1; c <= 10; ++c) {
+        if (c == t.survivor || !gCompanies[c]->isActive)
+            continue;
+        bool merges = touching.contains(c);
+        for (qint64 e : t.beside)
+            if (!merges && keep.ContainsSquare(e))
+                for (qint64 b : laidBeside(w, e))
+                    merges = merges || gCompanies[c]->ContainsSquare(b);
+        if (merges)
+            t.dissolved.append(c);
     }
     return t;
 }
@@ -356,39 +383,27 @@ void Window1::finishMergersHere()
     // Mergers of the tile that never came here: the survivor already lists the squares
     // beside the tile that a company still to be dissolved lists too. They stay that
     // company's, so no square counts for two companies.
-    const TileCompanies t = tileCompanies(*this, tileInPlay);
-    if (t.touching.size() < 2)
-        return;
-    for (int j = 0; j < t.list.count; ++j) {
-        const qint64 e = t.list.entries[size_t(j)];
-        for (qint64 c : t.touching)
-            if (c != t.survivor && gCompanies[c]->ContainsSquare(e)) {
+    const TileMerger t = tileMerger(*this, tileInPlay);
+    for (qint64 e : t.beside)
+        for (qint64 c : t.dissolved)
+            if (gCompanies[c]->ContainsSquare(e)) {
                 gCompanies[t.survivor]->RemoveSquare(e);
                 break;
             }
-    }
 }
 
 void Window1::carryOutUnaskedMerger()
 {
     using namespace Module1;
-    const TileCompanies t = tileCompanies(*this, tileInPlay);
-    if (t.touching.size() < 2)
+    const TileMerger t = tileMerger(*this, tileInPlay);
+    if (t.dissolved.isEmpty())
         return;
     const qint64 keep = t.survivor;
-    qint64 dead = 0;
-    for (qint64 c : t.touching)
-        if (dead == 0 && c != keep)
-            dead = c;
+    const qint64 dead = t.dissolved.first();
     // The laid squares beside the tile that no company lists join the survivor, as on the host.
-    for (int j = 0; j < t.list.count; ++j) {
-        const qint64 e = t.list.entries[size_t(j)];
-        bool owned = false;
-        for (qint64 c = 1; c <= 10; ++c)
-            owned = owned || gCompanies[c]->ContainsSquare(e);
-        if (!owned)
+    for (qint64 e : t.beside)
+        if (GetCompanyFromSquare(e) == 0)
             gCompanies[keep]->AddSquare(e);
-    }
     qCInfo(lcNetMessages).noquote() << "The game ends here during a merger not yet asked of this seat:" << dead << "into"
                                     << keep << "on square" << tileInPlay;
     DoMerger(tileInPlay, keep, dead, 0, true);

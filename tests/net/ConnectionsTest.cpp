@@ -236,31 +236,6 @@ std::unique_ptr<RawPeer> returnTo(qint64 k, const QString &secret)
     return back;
 }
 
-// With TALLORN_SCREENSHOT_DIR set, the window as drawn; on a real display (Xvfb), as the
-// screen shows it, frame and all.
-void saveScreenshot(QWidget *window, const char *file)
-{
-    const QByteArray dir = qgetenv("TALLORN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    const QString path = QString::fromLocal8Bit(dir) + u'/' + QLatin1String(file);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        window->grab().save(path);
-        return;
-    }
-    window->raise();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-    // Taken once the screen shows what the window drew.
-    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QImage screen;
-    waitUntil([&] {
-        const QRect frame = window->frameGeometry();
-        screen = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-        const QPoint inside = window->geometry().topLeft() - frame.topLeft();
-        return screen.copy(QRect(inside, drawn.size())).convertToFormat(QImage::Format_RGB32) == drawn;
-    });
-    screen.save(path);
-}
 
 } // namespace
 

@@ -279,3 +279,49 @@ TEST_F(HostCallWaits, EndGameDuringAClientsTradeRoundSaysOnceThatTheCallWaits)
         EXPECT_FALSE(line.contains(QLatin1String("current merger"))) << line.toStdString();
     EXPECT_EQ(got.count(QStringLiteral("TextOut@The game will be called at the end of Ann's turn.@")), 1);
 }
+
+// The host's End Game in Ann's turn waits for her End Turn, and says so on every machine; if
+// she asks for the call herself meanwhile (her End Game), nothing more of her turn comes: the
+// call is made once her lines up to the request have been handled, without her End Turn.
+TEST_F(HostCallWaits, ACallThatWaitsForTheSeatsTurnIsMadeWhenThatSeatAsksForItToo)
+{
+    frmMain &f = frmMain::get();
+    f.Timer3->start();
+    w->mnuEndGame()->trigger();
+    ASSERT_TRUE(w->callHeld());
+    EXPECT_FALSE(Module1::GameOver) << "Ann's turn has not ended";
+    const QString said = QStringLiteral("The game will be called at the end of Ann's turn.");
+    EXPECT_EQ(countStarting(w->GameLog, said), 1);
+    EXPECT_TRUE(waitUntil([&] { return client->bytes().contains(("TextOut@" + said + "@\r").toLatin1()); }));
+
+    client->send("TextOut@Ann played 2E@\rCallGame@\r");
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
+    EXPECT_EQ(w->GameLog.filter(QStringLiteral("Ann played 2E")).size(), 1) << "her lines before the request count";
+    const QStringList got = client->settled().mid(kHandshakeLines);
+    EXPECT_EQ(got.count(QStringLiteral("CallGame@")), 1);
+    EXPECT_EQ(got.last(), QStringLiteral("CallGame@"));
+}
+
+// Once a client has asked its host for the call, it makes no move of its own: a tile
+// clicked, Buy Stock and End Turn do nothing, and only the request has gone out.
+TEST_F(ClientCall, AClientThatAskedForTheCallMakesNoMove)
+{
+    own(2, {"4A", "5A", "6A"});
+    Module1::CurrentPlayer = 4;
+    w->human->CurrentPhase = 1;
+    w->human->Cash = 5000;
+    rack({"9C", "10E"});
+    w->mnuEndGame()->trigger();
+    ASSERT_TRUE(hostGot(QStringLiteral("CallGame@")));
+    QTest::mouseClick(w->StaticText7[0], Qt::LeftButton);
+    EXPECT_FALSE(w->IsPlayedSquare(sq("9C")));
+    w->human->CurrentPhase = 2; // as if its tile were laid
+    w->SetBuyStockButton();
+    w->SetGetTileButton();
+    EXPECT_FALSE(w->btnBuyStcok->isEnabled());
+    EXPECT_FALSE(w->PushButton2->isEnabled());
+    EXPECT_EQ(host->lines(1), QStringList{"CallGame@"});
+    host->send(1, "CallGame@\r");
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
+    EXPECT_EQ(host->lines(1), QStringList{"CallGame@"}) << "asked once";
+}

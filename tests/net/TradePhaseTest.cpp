@@ -188,7 +188,7 @@ namespace {
 // (raw, it answers every "DoMerger"). The client's tile 7A joins Saffron Row (2: 4A-6A),
 // Thistlecombe (7: 8A-11A) and Peridot Works (3: 7B, 7C): 2 and then 3 merge into 7.
 // Seat 2, a computer, and the host's own player also hold shares of 2.
-class HostCall : public HostTrade, public ::testing::WithParamInterface<bool> {
+class HostCallSeats : public HostTrade {
 protected:
     std::unique_ptr<RawPeer> other;
 
@@ -211,6 +211,10 @@ protected:
         other.reset();
         HostTrade::TearDown();
     }
+};
+
+class HostCall : public HostCallSeats, public ::testing::WithParamInterface<bool> {
+protected:
     bool received() const { return GetParam(); }
 };
 
@@ -305,6 +309,153 @@ INSTANTIATE_TEST_SUITE_P(Calls, HostCall, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("ReceivedCallGame") : std::string("EndGame");
                          });
+
+// The host's lost-connection window's End Game while Cy's machine is away and the phase of
+// Ann's three-company tile waits for Ann, still there: Cy is given up (his shares kept, no
+// more phases asked of him, his return refused), the window says what the call waits for
+// with its End Game off, and the call is made once both mergers are done and Ann, whose turn
+// it is, has ended it; then the window goes. Guards the fault where that End Game called the
+// game at once and Ann's decisions after it were refused by the host and applied by her.
+TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAndGivesUpTheOneAway)
+{
+    frmMain &f = frmMain::get();
+    const QString cySecret = other->secret;
+    seat(3).StockOwned[2] = 3;
+    other->sock->abort();
+    ASSERT_TRUE(waitUntil([] { return frmClientDropped::current() != nullptr; }));
+    answerNextModal([](QWidget *modal) { qobject_cast<frmStockTrade *>(modal)->BevelButton3->click(); });
+    int stage = 0;
+    QString reasonWhileDeciding, reasonAtTheTurn;
+    bool endGameOff = false;
+    QByteArray cyTold;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        frmClientDropped *d = frmClientDropped::current();
+        if (stage == 0 && w->referee.awaitedSeat == 1 && d) {
+            stage = 1;
+            d->PushButton1->click();
+            endGameOff = !d->PushButton1->isEnabled();
+            reasonWhileDeciding = d->reason() ? d->reason()->text() : QString();
+            saveScreenshot(d, "frmClientDropped_end_game_held.png");
+            // Cy's machine comes back: the host has ended the game for him.
+            RawPeer back;
+            back.connectTo(quint16(frmMain::BasePort + 3));
+            back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(cySecret).arg(kHandshakeLines).toLatin1());
+            cyTold = back.lines(1).value(0).toLatin1();
+            client->answerDoMerger = true;
+            client->send("TradeDone@\r");
+        } else if (stage == 1 && client->bytes().count("StartPlay@") == 2) {
+            // Both mergers done, play is Ann's again; once the window says it waits for her
+            // turn, she ends it.
+            stage = 2;
+        } else if (stage == 2 && d && d->reason() && d->reason()->text().contains(QLatin1String("Ann's turn"))) {
+            stage = 3;
+            reasonAtTheTurn = d->reason()->text();
+            client->send("NextTurn@\r");
+        }
+    });
+    steps.start(1);
+    client->send("TextOut@Ann played 7A@\rPlaySquare@7@\rAsk4Merger@101@7@7@2\rAsk4Merger@101@7@7@3\r");
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 30000));
+    steps.stop();
+
+    EXPECT_TRUE(endGameOff);
+    EXPECT_EQ(reasonWhileDeciding, QStringLiteral("The game will be called when the current merger is settled."));
+    EXPECT_EQ(reasonAtTheTurn, QStringLiteral("The game will be called at the end of Ann's turn."));
+    EXPECT_EQ(cyTold, QByteArray("ResumeRefused@the host ended the game@"));
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
+    EXPECT_TRUE(w->seatGivenUp(3));
+    EXPECT_FALSE(w->seatGivenUp(1));
+    EXPECT_FALSE(company(2).isActive);
+    EXPECT_FALSE(company(3).isActive);
+    EXPECT_EQ(seat(3).StockOwned[2], 3) << "kept";
+    EXPECT_TRUE(f.netSeat(3).away());
+    const QStringList got = client->settled().mid(kHandshakeLines);
+    EXPECT_EQ(got.count(QStringLiteral("StopPlay@")), 2);
+    EXPECT_EQ(got.last(), QStringLiteral("CallGame@"));
+    closeFinalScores(w);
+}
+
+namespace {
+
+// A client whose game ends here and now, on its own: its host lost (the End Game of its
+// lost-host window), or its return refused.
+class ClientEndsAlone : public ClientNet, public ::testing::WithParamInterface<bool> {
+protected:
+    bool refused() const { return GetParam(); }
+    void endHere()
+    {
+        if (refused())
+            frmMain::get().endGameRefused(QStringLiteral("the host ended the game"));
+        else
+            frmHostDropped::get()->PushButton1->click();
+    }
+};
+
+} // namespace
+
+// Guards the fault where such a client, while the host's trade phase ran and before it was
+// asked, scored the dissolved company twice: its merger bonus was paid ("PayOut" comes before
+// "StopPlay"), and the company, still active on its board, was paid its end bonuses and its
+// shares sold. The merger is carried out first (this seat, undecided, keeps its shares), and
+// the final score pays that company nothing more.
+TEST_P(ClientEndsAlone, DuringAPhaseNotYetAskedOfItTheMergerIsCarriedOutAndPaidOnce)
+{
+    Module1::GameOver = false;
+    w->firstPlayerKnown = true; // the game has begun
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    w->human->StockOwned[2] = 3;
+    w->human->Cash = 1000;
+    Module1::CurrentPlayer = 1;
+    // The host's 7A joins Saffron Row (2) with Thistlecombe (7), which takes the tile's
+    // neighbours; the bonus is paid, and play stops while another seat decides first.
+    for (const char *line : {"PlaySquare@7@", "SetSquare2Company@7@6@", "SetSquare2Company@7@7@", "PayOut@404@3000@",
+                             "StopPlay@"})
+        extract(line);
+    ASSERT_TRUE(company(2).isActive);
+    MessageBoxRecorder boxes;
+    endHere();
+    ASSERT_TRUE(Module1::GameOver);
+    EXPECT_FALSE(company(2).isActive);
+    for (const char *label : {"4A", "5A", "6A", "7A"})
+        EXPECT_TRUE(company(7).ContainsSquare(sq(label))) << label;
+    EXPECT_EQ(w->human->StockOwned[2], 3) << "kept";
+    const QString dead = company(2).Name;
+    for (const QString &line : w->GameLog)
+        EXPECT_FALSE(line.contains(QLatin1String("for the sale of ") + dead)) << line.toStdString();
+    EXPECT_EQ(boxes.texts().size(), refused() ? 1 : 0);
+    closeFinalScores(w);
+}
+
+// Between the two mergers of a three-company tile, asked about the first: the second never
+// came here, and the square beside the tile that its company still lists stays that
+// company's alone (the survivor took it with the tile's neighbours).
+TEST_P(ClientEndsAlone, BetweenTheMergersOfAThreeCompanyTileNoSquareCountsForTwoCompanies)
+{
+    Module1::GameOver = false;
+    w->firstPlayerKnown = true;
+    own(2, {"4B", "3B"});
+    own(5, {"6B", "7B", "8B", "9B"});
+    own(9, {"5A", "6A"});
+    Module1::CurrentPlayer = 3;
+    for (const char *line : {"PlaySquare@17@", "StopPlay@", "DoMerger@17@5@2@900@400@"})
+        extract(line);
+    w->Timer3_Action(); // the first merger
+    ASSERT_FALSE(company(2).isActive);
+    ASSERT_TRUE(company(5).ContainsSquare(sq("5A")) && company(9).ContainsSquare(sq("5A")));
+    MessageBoxRecorder boxes;
+    endHere();
+    ASSERT_TRUE(Module1::GameOver);
+    EXPECT_TRUE(company(9).isActive) << "its merger never came here";
+    EXPECT_TRUE(company(9).ContainsSquare(sq("5A")));
+    EXPECT_FALSE(company(5).ContainsSquare(sq("5A")));
+    EXPECT_TRUE(company(5).ContainsSquare(sq("5B")));
+    closeFinalScores(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, ClientEndsAlone, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "ReturnRefused" : "HostLost"; });
 
 TEST_F(ClientNet, ADoMergerWithoutSharesIsAnsweredAtOnceAndTheReplaySendsNothingElse)
 {
