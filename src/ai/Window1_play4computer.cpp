@@ -69,9 +69,10 @@ try {
     // dialog) inside this wait. No turn advance can start inside it: Timer1 is armed only
     // at the end of a turn, so it is not armed now, and when this turn runs inside Timer1's
     // own handler Qt does not fire that timer again until the handler has returned. The
-    // wait also ends when the game ends meanwhile (a drop window's End Game, the window
-    // closing). The turn then does nothing more, nor when a call of the game (End Game, a
-    // received call) waits for these mergers: the held call's idle look makes it next.
+    // wait also ends when the window closes meanwhile. The turn then does nothing more, nor
+    // when a call of the game (End Game, a seat's call, the lost-connection window's End
+    // Game) waits for these mergers: the held call's idle look makes it once they are done,
+    // with no purchase or draw of this turn after them.
     framework::waitUntil([&] { return !self || GameOver || self->Mergers.isEmpty(); });
     if (!self || GameOver || self->callHeld())
         return;

@@ -74,8 +74,9 @@ try {
         BonusPayout(DeadCompany);
         dead.sizeFloor = 0;
         TradeStock(Square, KeepCompany, DeadCompany, UID, FromNetwork);
-        // Ended during the phase (only a drop window's End Game is never held): scored
-        // already, so the dissolved company stays as the score saw it.
+        // Every call of the game waits for the phase and its merger to end, the host's
+        // lost-connection window's End Game too; a game found finished here has been scored
+        // already, and keeps the board its score saw.
         if (finished())
             return;
     } else {

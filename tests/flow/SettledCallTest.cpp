@@ -136,8 +136,9 @@ TEST_F(SettledCall, CallGameWithAMergerQueuedIsMadeByTheFirstLookThatFindsThePip
     EXPECT_FALSE(w->Timer1->isActive());
 }
 
-// The drop windows end a game at once, queued merger or not. The queue and the merger
-// itself then leave the scored game alone.
+// A game ended at once by a direct call (a network client's own end, without its host,
+// once it has carried out what it could): the queue and the merger itself then leave the
+// scored game alone.
 TEST_F(SettledCall, AGameEndedAtOnceRunsNoQueuedMergerAfterwards)
 {
     own(2, {"5A", "6A"});

@@ -110,8 +110,8 @@ TEST(EndToEnd, AHostsEndGameDuringATradePhaseWithAMergerQueuedIsScoredAlikeEvery
 // Ann's own End Game right after her tile asked for its mergers, Bo's in the tile's first
 // trade round (its second merger still to come), and the host's as the lines of Ann's tile
 // wait in its queue. Guards the faults where that machine scored the board before the
-// mergers that every other machine ran first. Each call is held, and every machine scores
-// the same settled board.
+// mergers that every other machine ran first. Each call is held (a client's, asked of the
+// host), and every machine scores the same settled board.
 struct CallInFlight {
     const char *name;
     QStringList host, ann, bo;
@@ -145,9 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CallInFlight{"ClientsOwnTile", {}, {QStringLiteral("--end-game-at-own-merger")}, {},
                      "end game chosen after the own tile asked for a merger, call held 1", 1},
-        // Guards the fault where Ann's End Turn beat her settled call: the host played a
-        // round while her machine stalled, and her call, made before she read that round,
-        // was scored by the host a round later than by her.
+        // Guards the fault where Ann's End Turn beat her call: the host played a round while
+        // her machine stalled, and her call, made before she read that round, was scored by
+        // the host a round later than by her. Once she has asked for the call, End Turn stays
+        // off (the driver would press it the moment it lit).
         CallInFlight{"ClientsOwnTileWithEndTurnPressedAsItSettles",
                      {},
                      {QStringLiteral("--end-game-at-own-merger"), QStringLiteral("--end-turn-while-held")},
