@@ -27,10 +27,9 @@ void Window1::ShowCurrentPlayer()
 void Window1::SetGetTileButton()
 {
     // A client's turn ends only once the mergers its tile asked for have been run. While a
-    // call of the game is held the turn does not end at all: the call is made on the turn it
-    // was chosen in. A client that ended it would let the host play on, and its call, made
-    // before the host's lines of the next turns are read, would reach the host a round late,
-    // with each machine scoring another state.
+    // call of the game is held (on a client, asked of the host) the turn does not end at all:
+    // the call is made on the turn it was chosen in, and a client's End Turn sent after its
+    // request would cross the host's call, scored here and refused there.
     PushButton2->setEnabled(!Module1::StopPlay && Module1::CurrentPlayer == 4 && human->CurrentPhase == 2 &&
                             (Module1::isHost || !MergerWait::waiting(*this)) && !heldCall.held);
 }

@@ -125,19 +125,20 @@ qint64 Window1::turnToEnd(qint64 caller) const
     return CurrentPlayer;
 }
 
-bool Window1::callDue() const
+bool Window1::turnWaitOver() const
 {
-    if (!pipelineSettled())
-        return false;
     const qint64 seat = heldCall.turnOf;
     return seat == 0 || seat != Module1::CurrentPlayer || Referee::turnEnded(*this) || seatGivenUp(seat);
 }
 
+bool Window1::callDue() const
+{
+    return pipelineSettled() && turnWaitOver();
+}
+
 bool Window1::callFollowsMergers() const
 {
-    const qint64 seat = heldCall.turnOf;
-    return heldCall.held && Module1::isHost &&
-           (seat == 0 || seat != Module1::CurrentPlayer || Referee::turnEnded(*this) || seatGivenUp(seat));
+    return heldCall.held && Module1::isHost && turnWaitOver();
 }
 
 QString Window1::heldCallReason() const
@@ -147,7 +148,7 @@ QString Window1::heldCallReason() const
     if (mergerInPlay())
         return QStringLiteral("The game will be called when the current merger is settled.");
     const qint64 seat = heldCall.turnOf;
-    if (seat >= 1 && seat <= 3 && !callDue())
+    if (seat >= 1 && seat <= 3 && !turnWaitOver())
         return QStringLiteral("The game will be called at the end of ") + Module1::gOtherPlayers[seat]->Name +
                QStringLiteral("'s turn.");
     return {};

@@ -504,6 +504,8 @@ private:
     // The remote seat whose End Turn a call made now waits for: the current seat, when it is
     // a remote player that has not ended its turn and did not ask for the call itself.
     qint64 turnToEnd(qint64 caller) const;
+    // The held call waits for no seat's End Turn (any more).
+    bool turnWaitOver() const;
     // Makes the held call now.
     void makeHeldCall();
 
