@@ -92,8 +92,9 @@ public:
     // The new connections read at once on one port, answered ones not yet closed included.
     // They give way to newer ones (above), and what strangers can make the host hold stays
     // bounded. Strangers holding connections open, or flooding from up to kHistorySize
-    // addresses, cannot keep a seat's machine out; one rotating over more addresses can still
-    // cut a return whose line comes late, since the table then counts none of them.
+    // addresses, cannot keep a seat's machine out while none shares its address; one rotating
+    // over more addresses can still cut a return whose line comes late, since the table then
+    // counts none of them.
     static constexpr int kMaxArrivals = 16;
     // The connections one address may hold on a port and still count as one machine's when
     // room is taken: a game's network seats may all be machines behind one address.

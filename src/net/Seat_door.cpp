@@ -15,7 +15,8 @@
 // the oldest of the address that holds the most giving way); the seat's listener
 // (net/SeatListener.h) holds each as a bare descriptor until its first line has come.
 // Strangers that hold connections open, or flood the port from up to SeatListener::kHistorySize
-// addresses, cannot keep a seat's machine out; one rotating over more addresses than that can
+// addresses, cannot keep a seat's machine out while none shares its address (its machine, its
+// NAT, its IPv6 /64); one rotating over more addresses than that can
 // cut a return whose line is late, and before the game one that keeps joining a free seat's
 // port (the lobby cannot tell it from a player) keeps that seat from its player while it goes on.
 // The connections the door answers are the set-up window's children, as the seat's member
