@@ -233,6 +233,21 @@ void queueTheRest(Window1 &w, const TileRecord &tile)
             w.QueueMerger(square, keep, c, seat(4).UID, false);
 }
 
+// Ends the turn's record for the referee (nothing more about the turn is taken); false when it
+// had ended already.
+bool endRecord(Window1 &w)
+{
+    TileRecord &tile = w.referee.tile;
+    if (!tile.forThisTurn(w)) {
+        tile = TileRecord{};
+        tile.turn = w.turnSerial;
+    }
+    if (tile.ended)
+        return false;
+    tile.ended = true;
+    return true;
+}
+
 bool mergerResolved(const TileRecord &tile)
 {
     bool resolved = tile.survivor != 0;
@@ -246,14 +261,9 @@ bool mergerResolved(const TileRecord &tile)
 void turnEnds(Window1 &w)
 {
     using namespace Module1;
-    TileRecord &tile = w.referee.tile;
-    if (!tile.forThisTurn(w)) {
-        tile = TileRecord{};
-        tile.turn = w.turnSerial;
-    }
-    if (tile.ended)
+    if (!endRecord(w))
         return;
-    tile.ended = true;
+    const TileRecord &tile = w.referee.tile;
     const qint64 square = tile.square;
     switch (tile.kind) {
     case TileCase::Found:
@@ -286,14 +296,9 @@ bool turnEnded(const Window1 &w)
 
 void giveUpTurn(Window1 &w)
 {
-    TileRecord &tile = w.referee.tile;
-    if (!tile.forThisTurn(w)) {
-        tile = TileRecord{};
-        tile.turn = w.turnSerial;
-    }
-    if (tile.ended)
+    if (!endRecord(w))
         return;
-    tile.ended = true;
+    const TileRecord &tile = w.referee.tile;
     // Unlike an End Turn, the host makes no choice for the seat: a founding, a growth or a
     // merger its machine never told stays undone, as every other machine has it. Only a
     // merger it began (its survivor named, a square or a merger accepted) is finished, so no
