@@ -185,8 +185,6 @@ void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
     }
     heldCall = {};
     heldCall.held = true;
-    heldCall.fromNetwork = fromNetwork;
-    heldCall.fromMember = fromMember;
     heldCall.turnOf = turnToEnd(fromNetwork ? fromMember : 0);
     if (callDue()) {
         makeHeldCall();
@@ -257,11 +255,14 @@ void Window1::lookAtHeldCall()
     if (heldCall.forced && CurrentPlayer >= 1 && CurrentPlayer <= 3 && seatGivenUp(CurrentPlayer) &&
         frmMain::exists() && !frmMain::get().TCPSocket1(CurrentPlayer).hasLine())
         Referee::giveUpTurn(*this);
-    if (callDue()) {
+    if (callDue())
         HeldCallTimer->start(0);
-        return;
-    }
-    // The host's lost-connection window says what its End Game waits for now.
+    else
+        showHeldCallReason();
+}
+
+void Window1::showHeldCallReason()
+{
     if (heldCall.forced)
         if (frmClientDropped *d = frmClientDropped::current())
             d->holdEndGame(heldCallReason());
@@ -281,10 +282,7 @@ void Window1::HeldCallTimer_Action()
         appendLogLine(Module1::UseTimeStamps ? line + QStringLiteral(" - ") + shortTimeNow() : line);
         framework::LogScroll::showEnd(EditField2);
     }
-    // The host's lost-connection window says what its End Game waits for.
-    if (heldCall.forced)
-        if (frmClientDropped *d = frmClientDropped::current())
-            d->holdEndGame(heldCallReason());
+    showHeldCallReason();
 }
 
 void Window1::makeHeldCall()
@@ -373,8 +371,7 @@ void Window1::finishMergersHere()
     if (isHost || finished())
         return;
     // The host's mergers this machine was told of run first, as they do before a received call.
-    for (int i = 0; i < 10 && !Mergers.isEmpty() && NetThreadIsUp != 1 && NetThreadIsUp != 2; ++i)
-        RunNextQueuedMerger();
+    runQueuedMergersNow();
     if (!PlacementRules::isSquare(tileInPlay, BoardColumnCount))
         return;
     // Play stopped for a trade phase whose "DoMerger" has not come here: its bonuses are paid

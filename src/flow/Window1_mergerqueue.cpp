@@ -23,6 +23,13 @@ try {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.QueueMerger"));
 }
 
+void Window1::runQueuedMergersNow()
+{
+    using namespace Module1;
+    for (int i = 0; i < 10 && !Mergers.isEmpty() && NetThreadIsUp != 1 && NetThreadIsUp != 2; ++i)
+        RunNextQueuedMerger();
+}
+
 void Window1::RunNextQueuedMerger()
 {
     using namespace Module1;

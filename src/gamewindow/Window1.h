@@ -489,8 +489,6 @@ private:
     // A call of the game waiting to be made.
     struct HeldCall {
         bool held = false;
-        bool fromNetwork = false;
-        qint64 fromMember = 0;
         // The log has said that the call waits for a merger.
         bool announced = false;
         // On the host: the remote seat whose End Turn the call waits for (0: none).
@@ -508,6 +506,8 @@ private:
     bool turnWaitOver() const;
     // Makes the held call now.
     void makeHeldCall();
+    // The host's lost-connection window, while its End Game's call is held, says why.
+    void showHeldCallReason();
 
 public:
 
@@ -536,6 +536,9 @@ public:
     // Timer3_Action calls it after its button updates; a failed merger is reported here and
     // the pipeline is put back to a finished state, so the queue and the turn go on.
     void RunNextQueuedMerger();
+    // A client whose game ends now runs the host's mergers it holds at once (a few, never a
+    // merger or phase already running), so that it scores the board they make.
+    void runQueuedMergersNow();
 
     // ---- flow/Window1_bonus.cpp: majority and minority bonuses ----
     void BonusPayout(qint64 company);

@@ -655,8 +655,7 @@ void Receiver::CallGame()
         return skip("the game has not begun");
     // A client first carries out the mergers the host had it queue before the call, so
     // every machine scores the same board.
-    for (int i = 0; i < 10 && !w->Mergers.isEmpty() && Module1::NetThreadIsUp != 1 && Module1::NetThreadIsUp != 2; ++i)
-        w->RunNextQueuedMerger();
+    w->runQueuedMergersNow();
     QPointer<Window1> window = w;
     w->CallGame(true);
     if (window)

@@ -1333,25 +1333,8 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             // The End Turn's lines leave now; then wait, without reading, until the host has
             // handed the turn back to this seat.
-            QTcpSocket *sock = f.TCPSocket1(1).socket();
-            if (!sock)
-                return;
-            sock->flush();
             const QByteArray until = "NextTurn@" + QByteArray::number(gOtherPlayers[4]->UID) + "\r";
-            QByteArray peeked(1 << 16, 0);
-            QElapsedTimer since;
-            since.start();
-            pollfd fd{int(sock->socketDescriptor()), POLLIN, 0};
-            while (since.elapsed() < 30000) {
-                const ssize_t n = ::recv(fd.fd, peeked.data(), size_t(peeked.size()), MSG_PEEK | MSG_DONTWAIT);
-                if (n > 0 && QByteArray::fromRawData(peeked.constData(), n).contains(until))
-                    return;
-                // Bytes already there keep the socket readable: look again a little later.
-                if (n > 0)
-                    ::poll(nullptr, 0, 5);
-                else
-                    ::poll(&fd, 1, 20);
-            }
+            holdUntilUnread(f, 1, 30000, [&](const QByteArray &bytes) { return bytes.contains(until) ? 1 : 0; });
         });
     }
 
