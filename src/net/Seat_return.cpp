@@ -85,22 +85,27 @@ void Seat::serveReturn(QTcpSocket *candidate, qint64 received, qint64 oldest)
     line->hold();
     line->adopt(candidate);
     QString refusal;
+    bool givenUp = false;
     if (!line->logHoldsAfter(received))
         refusal = QStringLiteral("the host no longer holds the lines this player missed");
     else if (line->linesReceived() + 1 < oldest)
         refusal = QStringLiteral("the player's machine no longer holds the lines the host missed");
     else if (Module1::gOtherPlayers[k]->Type != 2)
         refusal = QStringLiteral("the seat is no longer played over the network");
-    else if (const Window1 *w = Window1::current(); w && w->seatGivenUp(k))
+    else if (const Window1 *w = Window1::current(); w && w->seatGivenUp(k)) {
         // The host's lost-connection window ended the game without this seat: the phases and
         // turns it would have played are over on every other machine.
         refusal = QStringLiteral("the host ended the game");
+        givenUp = true;
+    }
     if (!refusal.isEmpty()) {
         qCWarning(lcNetMessages).noquote() << "Seat" << k << "could not return:" << refusal;
         line->writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));
         line->Close();
         setState(afterReturn(current, false), "return refused");
-        owner->returnRefused(refusal);
+        // The host's own player chose this: its window goes on saying what the call waits for.
+        if (!givenUp)
+            owner->returnRefused(refusal);
         return;
     }
     const qint64 missed = line->linesSent() - received;

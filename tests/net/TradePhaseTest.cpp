@@ -328,6 +328,7 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
     QString reasonWhileDeciding, reasonAtTheTurn;
     bool endGameOff = false;
     QByteArray cyTold;
+    QString labelAfterCy;
     QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&] {
         frmClientDropped *d = frmClientDropped::current();
@@ -342,6 +343,7 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
             back.connectTo(quint16(frmMain::BasePort + 3));
             back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(cySecret).arg(kHandshakeLines).toLatin1());
             cyTold = back.lines(1).value(0).toLatin1();
+            labelAfterCy = d->StaticText1->text();
             client->answerDoMerger = true;
             client->send("TradeDone@\r");
         } else if (stage == 1 && client->bytes().count("StartPlay@") == 2) {
@@ -363,6 +365,7 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
     EXPECT_EQ(reasonWhileDeciding, QStringLiteral("The game will be called when the current merger is settled."));
     EXPECT_EQ(reasonAtTheTurn, QStringLiteral("The game will be called at the end of Ann's turn."));
     EXPECT_EQ(cyTold, QByteArray("ResumeRefused@the host ended the game@"));
+    EXPECT_EQ(labelAfterCy, QStringLiteral("Lost connection to client. Attempting to reconnect....")) << "the host chose it";
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     EXPECT_TRUE(w->seatGivenUp(3));
     EXPECT_FALSE(w->seatGivenUp(1));
