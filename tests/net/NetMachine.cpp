@@ -32,9 +32,11 @@
 // game-log lines its host sent it in one turn ("most log lines from the host in a turn N").
 //
 // Options: --startup deals the game from a saved start-up file (its drawing order and first
-// player); --end-game-at-first-wait has the host choose End Game the first time its trade
-// phase waits for a remote seat (it prints "end game chosen" with the awaited seat, the
-// mergers still queued and whether the call is held); --no-computer leaves seat 3 empty (a
+// player); a host's --deal merger-by-host|merger-by-ann|tie-by-ann deals one of the tests'
+// games (tests/net/Deals.h) from a start-up file it writes; --end-game-at-first-wait has the
+// host choose End Game the first time its trade phase waits for a remote seat, once the
+// --end-game-when-file exists if one is named (it prints "end game chosen" with the awaited
+// seat, the mergers still queued and whether the call is held); --no-computer leaves seat 3 empty (a
 // computer calls the game as soon as it may, which can be long before the pool runs dry);
 // --trade-delay keeps a client's Stock Trade dialog open that long before Done; --trade decides in the Stock Trade dialog by
 // the computer's rule (sell, trade, keep) and buys up to three shares each turn through the
@@ -74,6 +76,39 @@
 // in its lost-host window once that has been up so long ("end game chosen in the lost-host
 // window"). Any machine that chose End Game prints, as its game is called, "call wait <ms>
 // ms" from that choice.
+// A host's later End Game, for a call a connected seat holds (scripts/drop-games --calls): a
+// host's --end-game-again <ms>, once it has chosen End Game by any of the choices above,
+// chooses it again in the same place (the game menu's item, or the lost-connection window's
+// End Game button while that window is up) <ms> later, and again every <ms> until its game
+// is called, each press through the real control from a timer of its own (never from inside
+// a handler of the game; while a modal window is in front the press waits for it). Each
+// press prints "end game again <n>", or instead, where it cannot press, "end game again <n>:
+// button off" (the window's button disabled), "...: no window" (the window gone), "...: item
+// off" (the menu item disabled) or "...: game window hidden" (a lost-connection window in its
+// place). The question such a press may open (the message box
+// named "questionMessageBox") is answered before any other box, by its button's text: the
+// host's --answer now|wait (default now) clicks "End Game Now" or "Keep Waiting", printing
+// "question: <text>" then "answered now|wait"; after "wait" it presses no more. A question
+// the program closes itself before it is answered prints "question closed unanswered:
+// <text>".
+// A client's holds without a break, its event loop running (lines read, its connection's
+// loss seen): --tile-hold <ms> keeps the tile of its --tile-hold-turn <n>-th turn (default 2)
+// that long before it is laid ("holding the tile"); --tie-hold <ms> leaves the first dialog
+// choosing the survivor of a tie (frmCompanyPicker, frmMultiMerge) open that long, then
+// clicks its first company as usual ("holding the tie dialog"). Those two, --buy-hold
+// ("holding the Buy Stock dialog") and --trade-delay ("holding the Stock Trade dialog", on
+// either side) each create the --holding-file <file>, when one is named, as the hold begins,
+// so that a host's --end-game-when-file can choose End Game or another client's
+// --break-on-file break in that moment. The tie and Stock Trade holds end early once the
+// machine's game is over (a finished game's decision changes nothing; the dialog would stand
+// in front of its report); the final score closes a held Buy Stock dialog.
+// At its end every machine prints, after its state, each line of its game log that begins
+// "The game " ("log: <line>", in order: the held call's lines, the refusal of a seat given
+// up, the call), and each company whose merger bonuses were paid during play, before the
+// call ("merger bonus company <k>": on the host from its bonus lines, on a client from each
+// "PayOut" and the host's bonus line relayed just before it, which names the company; one
+// founded again since is left out), so a test can check that such a company is no longer
+// active at the call (the final score pays bonuses for the active ones).
 // Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
 //   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
 //          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
@@ -170,7 +205,9 @@
 #include "infodialogs/frmCoinFlip.h"
 #include "infodialogs/frmNewCompany.h"
 #include "model/Module1.h"
+#include "net/Deals.h"
 #include "net/frmDropped.h"
+#include "setup/StartupFile.h"
 #include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
 #include "stockdialogs/frmCompanyPicker.h"
@@ -203,6 +240,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <memory>
 #include <cerrno>
 #include <fcntl.h>
@@ -244,11 +282,43 @@ int boxes = 0;
 std::function<void(const QString &)> onNetLog;
 // From this machine's first choice of End Game (in any window) to its call of the game.
 QElapsedTimer endGameChosenAt;
-void noteEndGameChosen()
+// Where the host chose End Game: the game menu's item or the lost-connection window's button
+// (a later End Game is pressed in the same place); Other for a client's choices.
+enum class EndGamePlace { Other, Menu, DropWindow };
+std::function<void(EndGamePlace)> onFirstEndGame;
+void noteEndGameChosen(EndGamePlace where = EndGamePlace::Other)
 {
-    if (!endGameChosenAt.isValid())
-        endGameChosenAt.start();
+    if (endGameChosenAt.isValid())
+        return;
+    endGameChosenAt.start();
+    if (onFirstEndGame)
+        onFirstEndGame(where);
 }
+// The host's answer to the question a later End Game asks: "Keep Waiting" with --answer
+// wait (after which it presses End Game no more), else "End Game Now".
+bool answerWait = false;
+bool answeredWait = false;
+// The question the driver answered, so that its closing is not taken for the program's.
+QPointer<QMessageBox> questionAnswered;
+// Made as a hold of this client begins (--holding-file), so that another machine can act in
+// that moment: the host choose End Game, another client break.
+QString holdingFile;
+void createHoldingFile()
+{
+    if (holdingFile.isEmpty())
+        return;
+    QFile ready(holdingFile);
+    ready.open(QIODevice::WriteOnly);
+}
+// A hold of a dialog or of the tile, without a break: printed, and the file made.
+void beginHold(const char *what)
+{
+    std::printf("holding the %s\n", what);
+    std::fflush(stdout);
+    createHoldingFile();
+}
+// The dialog choosing the survivor of a tie stays open, unanswered, this long (once).
+int tieHoldMs = 0;
 // Called once a trading decision has been made in the Stock Trade dialog, and when one opens.
 std::function<void()> afterTradeDecision;
 std::function<void()> onTradeOpened;
@@ -298,6 +368,8 @@ void buyThroughTheDialog(frmBuyStock *dialog, int seed)
     if (held != dialog) {
         held = dialog;
         heldSince.start();
+        if (buyHoldMs > 0)
+            beginHold("Buy Stock dialog");
     }
     if (heldSince.elapsed() < buyHoldMs)
         return;
@@ -325,6 +397,48 @@ void buyThroughTheDialog(frmBuyStock *dialog, int seed)
         open->PushButton1->click();
 }
 
+// The question a later End Game of the host's asks: answered once, by its button's text.
+void answerQuestion(QMessageBox *box)
+{
+    static QPointer<QMessageBox> seen;
+    if (seen == box)
+        return; // one without the wanted button stays as it is: the game stalls, and says so
+    seen = box;
+    std::printf("question: %s\n", qPrintable(box->text().simplified()));
+    const QString wanted = answerWait ? QStringLiteral("Keep Waiting") : QStringLiteral("End Game Now");
+    QAbstractButton *chosen = nullptr;
+    for (QAbstractButton *b : box->buttons())
+        if (b->text().remove(u'&') == wanted)
+            chosen = b;
+    if (!chosen) {
+        std::printf("question without a %s button\n", qPrintable(wanted));
+        std::fflush(stdout);
+        return;
+    }
+    // Printed before the click, whose consequences (the call among them) may come inside it.
+    std::printf("answered %s\n", answerWait ? "wait" : "now");
+    std::fflush(stdout);
+    answeredWait = answerWait;
+    questionAnswered = box;
+    chosen->click();
+}
+
+// A question the program closes itself (its call made meanwhile) before the driver answered
+// it: said, so that a run shows it happened.
+class QuestionWatch : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched != questionAnswered.data() &&
+            watched->objectName() == QLatin1String("questionMessageBox"))
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                std::printf("question closed unanswered: %s\n", qPrintable(box->text().simplified()));
+                std::fflush(stdout);
+            }
+        return false;
+    }
+};
+
 // Answers the modal window in front; a Stock Trade dialog only once it has been open for
 // tradeDelayMs.
 void answerModal(int tradeDelayMs)
@@ -340,10 +454,14 @@ void answerModal(int tradeDelayMs)
         if (trading != trade) {
             trading = trade;
             tradingSince.start();
+            if (tradeDelayMs > 0)
+                beginHold("Stock Trade dialog");
             if (onTradeOpened)
                 onTradeOpened();
         }
-        if (tradingSince.elapsed() < tradeDelayMs)
+        // A hold ends with the game here: a finished game's decision changes nothing, and the
+        // dialog would stand in front of the machine's report.
+        if (tradingSince.elapsed() < tradeDelayMs && !Module1::GameOver)
             return;
         if (tradingPlayer)
             decideByTheComputersRule(trade);
@@ -355,15 +473,31 @@ void answerModal(int tradeDelayMs)
                qobject_cast<frmMultiMerge *>(modal)) {
         static QPointer<QWidget> counted;
         static bool leftOpen = false;
+        static bool tieHeld = false;
+        static bool tieHoldBegun = false;
+        static QElapsedTimer tieSince;
+        const bool tie = !qobject_cast<frmNewCompany *>(modal);
         if (counted != modal) {
             counted = modal;
             played.ties += qobject_cast<frmCompanyPicker *>(modal) != nullptr;
-            leftOpen = !qobject_cast<frmNewCompany *>(modal) && onTieOpened && onTieOpened();
+            leftOpen = tie && onTieOpened && onTieOpened();
+            tieHeld = tie && !leftOpen && tieHoldMs > 0 && !tieHoldBegun;
+            if (tieHeld) {
+                tieHoldBegun = true;
+                tieSince.start();
+                beginHold("tie dialog");
+            }
         }
+        if (tieHeld && tieSince.elapsed() < tieHoldMs && !Module1::GameOver)
+            return;
         if (!leftOpen)
             clickFirstEnabled(modal);
     }
     else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        if (box->objectName() == QLatin1String("questionMessageBox")) {
+            answerQuestion(box);
+            return;
+        }
         std::printf("box: %s\n", qPrintable(box->text().simplified()));
         std::fflush(stdout);
         if (boxes++ == 0 && exitOnBox)
@@ -380,6 +514,44 @@ void answerModal(int tradeDelayMs)
             });
         if (!box->buttons().isEmpty())
             box->buttons().first()->click();
+    }
+}
+
+// The companies whose merger bonuses were paid during play (not at the final score), by
+// number, and those of them seen dissolved since: one that is active again after that was
+// founded anew, and its new life has been paid nothing.
+std::set<qint64> mergerBonusPaid;
+std::set<qint64> seenDissolved;
+
+// A bonus line of a merger ("... for the merger of <company> with <n> shares of stock."),
+// written by the host's BonusPayout and relayed to each client just before its "PayOut".
+void noteMergerBonus(const QString &line)
+{
+    static const QRegularExpression paid(QStringLiteral(" for the merger of (.+) with \\d+ shares of stock\\."));
+    const QRegularExpressionMatch m = paid.match(line);
+    if (!m.hasMatch())
+        return;
+    for (qint64 k = 1; k <= 10; ++k)
+        if (Module1::gCompanies[k]->Name == m.captured(1)) {
+            mergerBonusPaid.insert(k);
+            seenDissolved.erase(k);
+            return;
+        }
+}
+
+// Looked at with each log line and each tick: a company paid and dissolved that is active
+// again was founded anew.
+void followFoundings()
+{
+    for (auto it = mergerBonusPaid.begin(); it != mergerBonusPaid.end();) {
+        if (!Module1::gCompanies[*it]->isActive) {
+            seenDissolved.insert(*it);
+            ++it;
+        } else if (seenDissolved.erase(*it) > 0) {
+            it = mergerBonusPaid.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -432,6 +604,15 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
         return;
     if (!Module1::isHost && m.captured(2) == QLatin1String("NextTurn"))
         ++turnsBegun[text.section(QLatin1Char('@'), 1, 1).toLongLong()];
+    // A client is paid a merger's bonus by "PayOut", which names no company: the host's bonus
+    // line, relayed just before it, does.
+    if (!Module1::isHost && m.captured(2) == QLatin1String("PayOut") && !Module1::GameOver &&
+        !Module1::ShowFinalScoreFlag)
+        for (qsizetype i = w->GameLog.size() - 1; i >= 0; --i)
+            if (w->GameLog[i].contains(QLatin1String(" for the merger of "))) {
+                noteMergerBonus(w->GameLog[i]);
+                break;
+            }
     if (m.captured(2) == QLatin1String("TextOut")) {
         // On a client, member 1 is the host, and the turn the one it was last told of.
         int &n = logLinesBySeatAndTurn[{m.captured(1).toLongLong(), w->turnSerial}];
@@ -455,14 +636,22 @@ QByteArray option(int argc, char **argv, const char *name, const QByteArray &fal
     return fallback;
 }
 
-// The machine's state as text: the companies, then each seat that plays by identity.
-QString stateText(const QString &prefix)
+// The machine's game window, the one its final score holds (hidden) included; the last of
+// them when it has had two.
+Window1 *lastGameWindow()
 {
-    using namespace Module1;
     Window1 *w = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *g = qobject_cast<Window1 *>(top))
             w = g;
+    return w;
+}
+
+// The machine's state as text: the companies, then each seat that plays by identity.
+QString stateText(const QString &prefix)
+{
+    using namespace Module1;
+    Window1 *w = lastGameWindow();
     QStringList out;
     for (qint64 k = 1; k <= 10; ++k) {
         QList<qint64> squares = gCompanies[k]->mySquares;
@@ -687,7 +876,21 @@ int main(int argc, char **argv)
     const bool host = qstrcmp(argv[1], "host") == 0;
     const quint16 base = quint16(QByteArray(argv[2]).toInt());
     const int seed = QByteArray(argv[3]).toInt();
-    const QString startup = QString::fromLocal8Bit(option(argc, argv, "--startup"));
+    QString startup = QString::fromLocal8Bit(option(argc, argv, "--startup"));
+    // A dealt game of the tests' (--deal), from a start-up file written for it.
+    if (const QByteArray deal = option(argc, argv, "--deal"); !deal.isEmpty()) {
+        using testsupport::endtoend::Deal;
+        const Deal d = deal == "merger-by-host" ? Deal::MergerByHost
+                       : deal == "merger-by-ann" ? Deal::MergerByAnn
+                       : deal == "tie-by-ann"    ? Deal::TieByAnn
+                                                 : Deal::Seeded;
+        if (d == Deal::Seeded)
+            return 2;
+        startup = home.filePath(QStringLiteral("deal.tallss"));
+        QFile out(startup);
+        if (!out.open(QIODevice::WriteOnly) || out.write(startupfile::encode(testsupport::endtoend::dealSettings(d))) < 0)
+            return 2;
+    }
     const bool endAtFirstWait = !option(argc, argv, "--end-game-at-first-wait").isEmpty();
     const int tradeDelayMs = option(argc, argv, "--trade-delay", "0").toInt();
     tradingPlayer = !option(argc, argv, "--trade").isEmpty();
@@ -812,6 +1015,61 @@ int main(int argc, char **argv)
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [tradeDelayMs] { answerModal(tradeDelayMs); });
     answerer.start(5);
+    QuestionWatch questionWatch;
+    app.installEventFilter(&questionWatch);
+    // A host's later End Game (--end-game-again), in the place of its first: pressed from a
+    // timer of its own, so each press comes from the event loop as a person's would, never
+    // from inside a handler of the game; a press the question holds (its box runs a loop of
+    // its own) sets the next one going only once it has returned.
+    const int endGameAgainMs = host ? option(argc, argv, "--end-game-again", "0").toInt() : 0;
+    answerWait = option(argc, argv, "--answer", "now") == "wait";
+    QTimer againTimer;
+    againTimer.setSingleShot(true);
+    againTimer.setTimerType(Qt::PreciseTimer);
+    EndGamePlace againPlace = EndGamePlace::Other;
+    int againPresses = 0;
+    if (endGameAgainMs > 0) {
+        onFirstEndGame = [&](EndGamePlace where) {
+            if (where == EndGamePlace::Other)
+                return;
+            againPlace = where;
+            againTimer.start(endGameAgainMs);
+        };
+        QObject::connect(&againTimer, &QTimer::timeout, [&] {
+            Window1 *w = Window1::current();
+            if (!w || Module1::GameOver || answeredWait)
+                return;
+            // A person reaches neither the menu nor the window through a modal window in front.
+            if (QApplication::activeModalWidget()) {
+                againTimer.start(20);
+                return;
+            }
+            const int n = ++againPresses;
+            if (againPlace == EndGamePlace::Menu) {
+                // The game window is hidden while a lost-connection window stands in its place.
+                QAction *item = w->mnuEndGame();
+                const bool on = w->isVisible() && item->isEnabled();
+                std::printf(on                 ? "end game again %d\n"
+                            : !w->isVisible() ? "end game again %d: game window hidden\n"
+                                              : "end game again %d: item off\n",
+                            n);
+                std::fflush(stdout);
+                if (on)
+                    item->trigger();
+            } else if (frmClientDropped *d = frmClientDropped::current()) {
+                const bool on = d->PushButton1->isEnabled();
+                std::printf(on ? "end game again %d\n" : "end game again %d: button off\n", n);
+                std::fflush(stdout);
+                if (on)
+                    d->PushButton1->click();
+            } else {
+                std::printf("end game again %d: no window\n", n);
+                std::fflush(stdout);
+            }
+            if (!Module1::GameOver && !answeredWait)
+                againTimer.start(endGameAgainMs);
+        });
+    }
     // The event loop's lateness, every 100 ms.
     const QByteArray lagFile = option(argc, argv, "--lag-probe");
     QFile lagOut(QString::fromLocal8Bit(lagFile));
@@ -852,7 +1110,13 @@ int main(int argc, char **argv)
     buyHoldMs = option(argc, argv, "--buy-hold", "0").toInt();
     const int endWhenHostGoneMs = option(argc, argv, "--end-game-when-host-gone", "0").toInt();
     bool movedAfterCall = false;
-    const QString holdingFile = QString::fromLocal8Bit(option(argc, argv, "--holding-file"));
+    holdingFile = QString::fromLocal8Bit(option(argc, argv, "--holding-file"));
+    // A client's tile (--tile-hold) and tie dialog (--tie-hold) held, without a break.
+    const int tileHoldMs = option(argc, argv, "--tile-hold", "0").toInt();
+    const int tileHoldTurn = option(argc, argv, "--tile-hold-turn", "2").toInt();
+    QElapsedTimer tileHoldSince;
+    bool tileHoldDone = false;
+    tieHoldMs = option(argc, argv, "--tie-hold", "0").toInt();
     const QString endGameFile = QString::fromLocal8Bit(option(argc, argv, "--end-game-when-file"));
     // The host's count of the seat's turns (by the turn count each began at), and the moment
     // the latest began.
@@ -1303,7 +1567,7 @@ int main(int argc, char **argv)
                     return;
                 chosen = true;
                 const qint64 waiting = f.TCPSocket1(k).pendingLines();
-                noteEndGameChosen();
+                noteEndGameChosen(EndGamePlace::Menu);
                 w->mnuEndGame()->trigger();
                 std::printf("end game chosen with %lld line(s) of seat %lld waiting, call held %d\n", waiting, k,
                             int(w->callHeld()));
@@ -1346,10 +1610,7 @@ int main(int argc, char **argv)
         if (host || movedAfterCall || !w || w->human->TurnCount < moveTurn)
             return;
         movedAfterCall = true;
-        if (!holdingFile.isEmpty()) {
-            QFile ready(holdingFile);
-            ready.open(QIODevice::WriteOnly);
-        }
+        createHoldingFile();
         const int found = holdUntilUnread(f, 1, 30000, [](const QByteArray &bytes) {
             return lineAt(bytes, "CallGame@") >= 0 || lineAt(bytes, "TextOut@The game will be called at the end of ") >= 0
                        ? 1
@@ -1449,6 +1710,8 @@ int main(int argc, char **argv)
         if (lobbyTick())
             return;
         Window1 *w = Window1::current();
+        if (w && !GameOver)
+            followFoundings();
         if (holdStill && w && !GameOver) {
             const bool waiting = host ? w->referee.awaitedSeat != 0 : w->callHeld();
             if (!waiting || QApplication::activeModalWidget()) {
@@ -1474,7 +1737,7 @@ int main(int argc, char **argv)
             if (CurrentPlayer == endInTurnOf && intoTurns >= endGameTurn && intoTurnSince.elapsed() >= endIntoTurnMs &&
                 (endGameFile.isEmpty() || QFile::exists(endGameFile)) && !QApplication::activeModalWidget()) {
                 endInTurnDone = true;
-                noteEndGameChosen();
+                noteEndGameChosen(EndGamePlace::Menu);
                 w->mnuEndGame()->trigger();
                 std::printf("end game chosen into the turn of seat %lld, call held %d\n", endInTurnOf, int(!GameOver));
                 std::fflush(stdout);
@@ -1576,6 +1839,11 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             QObject::connect(w->EditField2, &QPlainTextEdit::textChanged, w,
                              [w, &atCall, &racksAtCall, &dropWhen, &dropNow, &breakWhen, &breakNow] {
+                // The host's bonus lines of a merger, written as it pays them.
+                if (Module1::isHost && !GameOver && w->GameLog.size() > 0)
+                    noteMergerBonus(w->GameLog.last());
+                if (!GameOver)
+                    followFoundings();
                 if (atCall.isEmpty() && w->GameLog.size() > 0 &&
                     w->GameLog.last().startsWith(QLatin1String("The game has been called."))) {
                     atCall = stateText(QStringLiteral("called "));
@@ -1619,7 +1887,7 @@ int main(int argc, char **argv)
             dropNow();
         if (endGameOnDrop && !endGameAfterDone && w && !GameOver && frmClientDropped::current()) {
             endGameAfterDone = true;
-            noteEndGameChosen();
+            noteEndGameChosen(EndGamePlace::DropWindow);
             std::printf("end game chosen\n");
             std::fflush(stdout);
             frmClientDropped::current()->PushButton1->click();
@@ -1627,10 +1895,11 @@ int main(int argc, char **argv)
         }
         if (endGameAfter > 0 && !endGameAfterDone && w && !GameOver && sinceGameWindow.elapsed() >= endGameAfter * 1000) {
             endGameAfterDone = true;
-            noteEndGameChosen();
+            frmClientDropped *d = frmClientDropped::current();
+            noteEndGameChosen(d ? EndGamePlace::DropWindow : EndGamePlace::Menu);
             std::printf("end game chosen\n");
             std::fflush(stdout);
-            if (frmClientDropped *d = frmClientDropped::current())
+            if (d)
                 d->PushButton1->click();
             else
                 w->mnuEndGame()->trigger();
@@ -1655,11 +1924,8 @@ int main(int argc, char **argv)
                 std::printf("pool empty %d\n", int(UsedTiles.size() >= 8 * BoardColumnCount));
                 std::printf("tiles drawn %lld\n", qint64(UsedTiles.size()));
             }
+            Window1 *game = lastGameWindow();
             if (tradingPlayer) {
-                Window1 *game = nullptr;
-                for (QWidget *top : QApplication::topLevelWidgets())
-                    if (auto *g = qobject_cast<Window1 *>(top))
-                        game = g;
                 if (game)
                     played.discards = int(game->GameLog.filter(gOtherPlayers[4]->Name +
                                                                QStringLiteral(" discards the unusable property: "))
@@ -1669,6 +1935,12 @@ int main(int argc, char **argv)
                             played.discards);
             }
             std::printf("%s%s%s", qPrintable(atCall), qPrintable(racksAtCall), qPrintable(stateText(QString())));
+            if (game)
+                for (const QString &line : game->GameLog)
+                    if (line.startsWith(QLatin1String("The game ")))
+                        std::printf("log: %s\n", qPrintable(line));
+            for (qint64 k : mergerBonusPaid)
+                std::printf("merger bonus company %lld\n", k);
             std::fflush(stdout);
             // The streams are counted once nothing more comes: a client once it has handled
             // every line and the host has been quiet a moment, the host once every client has
@@ -1731,9 +2003,10 @@ int main(int argc, char **argv)
             }
             return;
         }
-        if (endAtFirstWait && !endGameChosen && w && !GameOver && w->referee.awaitedSeat != 0) {
+        if (endAtFirstWait && !endGameChosen && w && !GameOver && w->referee.awaitedSeat != 0 &&
+            (endGameFile.isEmpty() || QFile::exists(endGameFile))) {
             endGameChosen = true;
-            noteEndGameChosen();
+            noteEndGameChosen(EndGamePlace::Menu);
             w->mnuEndGame()->trigger();
             std::printf("end game chosen while seat %lld decides, %lld merger(s) queued, call held %d\n",
                         w->referee.awaitedSeat, qint64(w->Mergers.size()), int(w->callHeld()));
@@ -1743,7 +2016,7 @@ int main(int argc, char **argv)
         static bool chosenInTradeRound = false;
         if (endInTradeRound && !chosenInTradeRound && w && !GameOver && StopPlay) {
             chosenInTradeRound = true;
-            noteEndGameChosen();
+            noteEndGameChosen(EndGamePlace::Menu);
             w->mnuEndGame()->trigger();
             std::printf("end game chosen in a trade round, call held %d\n", int(w->callHeld()));
             std::fflush(stdout);
@@ -1785,6 +2058,17 @@ int main(int argc, char **argv)
                 std::fflush(stdout);
                 w->CallGame(false);
                 return;
+            }
+            // The tile of the seat's --tile-hold-turn waits, the event loop running (lines read,
+            // a lost connection seen), until the hold is over or the game here is.
+            if (!host && tileHoldMs > 0 && !tileHoldDone && w->human->TurnCount >= tileHoldTurn) {
+                if (!tileHoldSince.isValid()) {
+                    tileHoldSince.start();
+                    beginHold("tile");
+                }
+                if (tileHoldSince.elapsed() < tileHoldMs)
+                    return;
+                tileHoldDone = true;
             }
             for (qint64 i = 0; i < 6; ++i) {
                 const QString label = w->StaticText7[size_t(i)]->text();
