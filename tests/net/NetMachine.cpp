@@ -90,10 +90,13 @@
 // host's --answer now|wait (default now) clicks "End Game Now" or "Keep Waiting", printing
 // "question: <text>" then "answered now|wait"; after "wait" it presses no more. A question
 // the program closes itself before it is answered prints "question closed unanswered:
-// <text>".
+// <text>". A host prints at its end how many times its lost-connection window showed
+// ("lost-connection windows shown <n>").
 // A client's holds without a break, its event loop running (lines read, its connection's
 // loss seen): --tile-hold <ms> keeps the tile of its --tile-hold-turn <n>-th turn (default 2)
-// that long before it is laid ("holding the tile"); --tie-hold <ms> leaves the first dialog
+// that long before it is laid ("holding the tile"); --end-turn-hold <ms> with
+// --end-turn-hold-turn <n> (default 2) keeps its End Turn of that turn, its tile laid and its
+// mergers run, that long ("holding the end of the turn"); --tie-hold <ms> leaves the first dialog
 // choosing the survivor of a tie (frmCompanyPicker, frmMultiMerge) open that long, then
 // clicks its first company as usual ("holding the tie dialog"). Those two, --buy-hold
 // ("holding the Buy Stock dialog") and --trade-delay ("holding the Stock Trade dialog", on
@@ -423,12 +426,18 @@ void answerQuestion(QMessageBox *box)
     chosen->click();
 }
 
+// How many times the host's lost-connection window showed.
+int dropWindowsShown = 0;
+
 // A question the program closes itself (its call made meanwhile) before the driver answered
 // it: said, so that a run shows it happened.
 class QuestionWatch : public QObject {
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // The host's lost-connection windows, counted as they show.
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmClientDropped"))
+            ++dropWindowsShown;
         if (event->type() == QEvent::Hide && watched != questionAnswered.data() &&
             watched->objectName() == QLatin1String("questionMessageBox"))
             if (auto *box = qobject_cast<QMessageBox *>(watched)) {
@@ -1143,6 +1152,11 @@ int main(int argc, char **argv)
     QElapsedTimer sinceReturnAttempt;
     const int awayMs = option(argc, argv, "--away-ms", "0").toInt();
     const int endTurnDelayMs = option(argc, argv, "--end-turn-delay", "0").toInt();
+    // A client's End Turn held, without a break, in one turn only (--end-turn-hold).
+    const int endTurnHoldMs = option(argc, argv, "--end-turn-hold", "0").toInt();
+    const int endTurnHoldTurn = option(argc, argv, "--end-turn-hold-turn", "2").toInt();
+    QElapsedTimer endTurnHoldSince;
+    bool endTurnHoldDone = false;
     exitOnBox = !option(argc, argv, "--exit-on-box").isEmpty();
     // The box's own window may be the last one open: the machine ends only as it says.
     if (exitOnBox)
@@ -1941,6 +1955,8 @@ int main(int argc, char **argv)
                         std::printf("log: %s\n", qPrintable(line));
             for (qint64 k : mergerBonusPaid)
                 std::printf("merger bonus company %lld\n", k);
+            if (host)
+                std::printf("lost-connection windows shown %d\n", dropWindowsShown);
             std::fflush(stdout);
             // The streams are counted once nothing more comes: a client once it has handled
             // every line and the host has been quiet a moment, the host once every client has
@@ -2103,6 +2119,16 @@ int main(int argc, char **argv)
         if (w->human->CurrentPhase == 2 && w->PushButton2->isEnabled()) {
             if (endTurnDelayMs > 0 && tileLaidAt.isValid() && tileLaidAt.elapsed() < endTurnDelayMs)
                 return;
+            // The End Turn of the seat's --end-turn-hold-turn waits, the event loop running.
+            if (!host && endTurnHoldMs > 0 && !endTurnHoldDone && w->human->TurnCount >= endTurnHoldTurn) {
+                if (!endTurnHoldSince.isValid()) {
+                    endTurnHoldSince.start();
+                    beginHold("end of the turn");
+                }
+                if (endTurnHoldSince.elapsed() < endTurnHoldMs)
+                    return;
+                endTurnHoldDone = true;
+            }
             tileLaidAt.invalidate();
             ++turns;
             if (moveAfterCall == "end-turn")
