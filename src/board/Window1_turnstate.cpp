@@ -31,7 +31,7 @@ void Window1::SetGetTileButton()
     // the call is made on the turn it was chosen in, and a client's End Turn sent after its
     // request would cross the host's call, scored here and refused there.
     PushButton2->setEnabled(!Module1::StopPlay && Module1::CurrentPlayer == 4 && human->CurrentPhase == 2 &&
-                            (Module1::isHost || !MergerWait::waiting(*this)) && !heldCall.held);
+                            (Module1::isHost || !MergerWait::waiting(*this)) && !heldCall.waits());
 }
 
 void Window1::Check4NoHumanPlay()

@@ -16,11 +16,21 @@
 // move a seat's machine made before it heard of the call is refused by the host (a seat that
 // asks for the call itself is not waited for: its lines before the call come first). The
 // host's lost-connection window gives up the seats that are away (forceCall), so its End Game
-// waits only for the seats still there.
+// waits only for the seats still there. However long a connected player keeps the turn or a
+// trade decision open, the host's player can always end the game: a later End Game asks
+// whether to end it without that player (askToGiveUpSeat), who is then given up as a seat away
+// is, its connection closed as at a game's end; the call falls once the lines it sent are
+// handled and the mergers still to run have run.
+//
+// The held call is one value (flow/HeldCall.h): none, a client's request, the host's held
+// call, or the host's forced one. What it waits for is one reason (heldCallReason), from which
+// the log lines, the relayed lines and the lost-connection window's text are all written.
 #include "flow/MergerWait.h"
 #include "flow/TurnRules.h"
 #include "framework/DebugLog.h"
 #include "framework/LogScroll.h"
+#include "framework/MessageBoxes.h"
+#include "framework/PlainText.h"
 #include "gamewindow/Window1.h"
 #include "model/GameMessages.h"
 #include "model/Module1.h"
@@ -32,7 +42,9 @@
 #include "setup/frmMain.h"
 #include "stockdialogs/frmBuyStock.h"
 
+#include <QApplication>
 #include <QDebug>
+#include <QFontMetrics>
 #include <QLoggingCategory>
 #include <QListWidget>
 #include <QPointer>
@@ -127,7 +139,7 @@ qint64 Window1::turnToEnd(qint64 caller) const
 
 bool Window1::turnWaitOver() const
 {
-    const qint64 seat = heldCall.turnOf;
+    const qint64 seat = heldCall.turnOf();
     return seat == 0 || seat != Module1::CurrentPlayer || Referee::turnEnded(*this) || seatGivenUp(seat);
 }
 
@@ -138,20 +150,52 @@ bool Window1::callDue() const
 
 bool Window1::callFollowsMergers() const
 {
-    return heldCall.held && Module1::isHost && turnWaitOver();
+    return heldCall.isHostsCall() && Module1::isHost && turnWaitOver();
 }
 
-QString Window1::heldCallReason() const
+CallReason Window1::heldCallReason() const
 {
-    if (!heldCall.held || finished())
+    using namespace Module1;
+    if (!heldCall.waits() || finished())
         return {};
-    if (mergerInPlay())
+    if (heldCall.isHostsCall() && isHost) {
+        const qint64 awaited = referee.awaitedSeat;
+        if (awaited >= 1 && awaited <= 3 && !netFlag && !seatGivenUp(awaited))
+            return CallReason::decision(awaited, referee.awaitedDead);
+        // The rest of the remote seat's turn: its End Turn, or the mergers its tile still owes,
+        // which only its machine can ask for (its survivor not yet named). A merger queued or
+        // running is this machine's own work, whoever laid the tile.
+        const qint64 seat = CurrentPlayer;
+        const bool remoteTurn =
+            GameType == 2 && seat >= 1 && seat <= 3 && gOtherPlayers[seat]->Type == 2 && !seatGivenUp(seat);
+        if (remoteTurn && mergersRun() && (!turnWaitOver() || mergerInPlay()))
+            return CallReason::turn(seat);
+    }
+    return mergerInPlay() || !pipelineSettled() || !turnWaitOver() ? CallReason::ownWork() : CallReason{};
+}
+
+QString Window1::heldCallText(const CallReason &reason, const std::function<QString(const QString &)> &name)
+{
+    using namespace Module1;
+    switch (reason.kind) {
+    case CallReason::Kind::OwnWork:
         return QStringLiteral("The game will be called when the current merger is settled.");
-    const qint64 seat = heldCall.turnOf;
-    if (seat >= 1 && seat <= 3 && !turnWaitOver())
-        return QStringLiteral("The game will be called at the end of ") + Module1::gOtherPlayers[seat]->Name +
+    case CallReason::Kind::Decision:
+        return QStringLiteral("The game will be called when ") + name(gOtherPlayers[reason.seat]->Name) +
+               QStringLiteral(" has decided about the shares of ") + gCompanies[reason.company]->Name + QStringLiteral(".");
+    case CallReason::Kind::Turn:
+        return QStringLiteral("The game will be called at the end of ") + name(gOtherPlayers[reason.seat]->Name) +
                QStringLiteral("'s turn.");
+    case CallReason::Kind::None:
+        break;
+    }
     return {};
+}
+
+bool Window1::seatHoldsCall() const
+{
+    const CallReason reason = heldCallReason();
+    return reason.namesSeat() && frmMain::exists() && frmMain::get().netSeat(reason.seat).state() == net::SeatState::Seated;
 }
 
 void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
@@ -164,28 +208,24 @@ void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
     // no move of this seat goes out: one that crossed the host's call would be scored here
     // and refused there.
     if (!isHost && GameType == 2) {
-        if (heldCall.held)
+        if (heldCall.waits())
             return;
-        heldCall = {};
-        heldCall.held = true;
-        heldCall.asked = true;
+        heldCall = HeldCall::asked();
         GameMessages::sendToHost(QStringLiteral("CallGame") + sep + EOL);
         SetGetTileButton();
         SetBuyStockButton();
         PushButton3->setEnabled(false);
-        HeldCallTimer_Action();
+        announceHeldCall(true);
         return;
     }
-    if (heldCall.held) {
+    if (heldCall.waits()) {
         // The seat whose End Turn the call waits for asks for the call itself: its lines up to
         // its request are all it sends, so the call need not wait for its turn's end.
-        if (fromNetwork && fromMember == heldCall.turnOf)
-            heldCall.turnOf = 0;
+        if (fromNetwork && fromMember == heldCall.turnOf())
+            heldCall.endTurnWait();
         return;
     }
-    heldCall = {};
-    heldCall.held = true;
-    heldCall.turnOf = turnToEnd(fromNetwork ? fromMember : 0);
+    heldCall = HeldCall::held(turnToEnd(fromNetwork ? fromMember : 0));
     if (callDue()) {
         makeHeldCall();
         return;
@@ -193,35 +233,83 @@ void Window1::callGameWhenSettled(bool fromNetwork, qint64 fromMember)
     // End Turn, Buy Stock and the rack stay off until the call is made.
     SetGetTileButton();
     SetBuyStockButton();
-    if (heldCall.turnOf != 0) {
-        // Said on every machine (relayed), so the player the call waits for knows it, and so
-        // does a client that asked for it.
-        Add2List(QStringLiteral("The game will be called at the end of ") + gOtherPlayers[heldCall.turnOf]->Name +
-                     QStringLiteral("'s turn."),
-                 -1);
-    }
-    HeldCallTimer_Action();
+    actOnHeldCall(true);
 }
 
-bool Window1::forceCall()
+void Window1::endGameChosen(QWidget *over)
+{
+    // Only the host's player gives a seat up; any other second End Game adds nothing.
+    if (Module1::isHost && heldCall.isHostsCall()) {
+        askToGiveUpSeat(over);
+        return;
+    }
+    callGameWhenSettled();
+}
+
+bool Window1::forceCall(QWidget *over)
 {
     if (finished())
         return true;
-    if (!heldCall.held) {
-        heldCall = {};
-        heldCall.held = true;
-        heldCall.turnOf = turnToEnd(0);
+    if (heldCall.isForced()) {
+        askToGiveUpSeat(over);
+        return finished();
     }
-    heldCall.forced = true;
+    if (!heldCall.isHostsCall())
+        heldCall = HeldCall::held(turnToEnd(0));
+    heldCall.force();
     giveUpAwaySeats();
-    if (callDue()) {
-        makeHeldCall();
-        return true;
-    }
     SetGetTileButton();
     SetBuyStockButton();
-    HeldCallTimer_Action();
+    actOnHeldCall(true);
     return finished();
+}
+
+void Window1::askToGiveUpSeat(QWidget *over)
+{
+    using namespace Module1;
+    // A call that waits only for this machine's own work has nobody to give up.
+    if (!seatHoldsCall())
+        return;
+    const CallReason reason = heldCallReason();
+    // The name as the player reads it: on one line, however the seat's machine wrote it.
+    const QFontMetrics metrics(over ? over->font() : QApplication::font());
+    const QString name = framework::oneLineName(gOtherPlayers[reason.seat]->Name, metrics, 240);
+    const QString text =
+        reason.kind == CallReason::Kind::Turn
+            ? QStringLiteral("%1 has not finished the turn. End the game now, without the rest of %1's turn? %1's "
+                             "machine will not share the final score.")
+                  .arg(name)
+            : QStringLiteral("%1 has not decided about the shares of %2. End the game now, without %1's decision? %1 "
+                             "keeps those shares, and %1's machine will not share the final score.")
+                  .arg(name, gCompanies[reason.company]->Name);
+    // The host goes on handling lines while the question is open: the answer counts only if
+    // the same seat still holds the same wait (the call made meanwhile closes the question).
+    QPointer<Window1> self(this);
+    const bool now = framework::questionMessageBox(text, QStringLiteral("End Game Now"), QStringLiteral("Keep Waiting"), over);
+    if (!now || !self || finished() || !heldCall.isHostsCall() || heldCallReason() != reason || !seatHoldsCall())
+        return;
+    giveUpSeatNow(reason);
+}
+
+void Window1::giveUpSeatNow(const CallReason &reason)
+{
+    using namespace Module1;
+    const qint64 seat = reason.seat;
+    const QString &name = gOtherPlayers[seat]->Name;
+    // Said on every machine, the seat's own too: the line leaves before its connection closes.
+    Add2List(reason.kind == CallReason::Kind::Turn
+                 ? QStringLiteral("The game is called without the rest of ") + name + QStringLiteral("'s turn.")
+                 : QStringLiteral("The game is called without ") + name + QStringLiteral("'s decision."),
+             -1);
+    // The host's player chose "now": from here on the call is the lost-connection window's.
+    heldCall.force();
+    referee.givenUp[size_t(seat)] = true;
+    qCInfo(lcNetMessages).noquote() << "Seat" << seat << "is given up by the host's player: the game will be called without it";
+    frmMain::get().netSeat(seat).giveUp();
+    giveUpAwaySeats();
+    SetGetTileButton();
+    SetBuyStockButton();
+    actOnHeldCall(true);
 }
 
 void Window1::giveUpAwaySeats()
@@ -243,53 +331,80 @@ bool Window1::seatGivenUp(qint64 seat) const
     return seat >= 1 && seat <= 3 && referee.givenUp[size_t(seat)];
 }
 
-void Window1::lookAtHeldCall()
+bool Window1::givenUpTurnToEnd() const
 {
-    // Called each time the loop is about to sleep: only a call that may be made wakes the
-    // timer. A client's call is the host's to make.
-    if (!heldCall.held || heldCall.asked || finished())
-        return;
-    // A seat given up with its turn under way leaves its tile as its lines made it, once they
-    // have all been handled.
     using namespace Module1;
-    if (heldCall.forced && CurrentPlayer >= 1 && CurrentPlayer <= 3 && seatGivenUp(CurrentPlayer) &&
-        frmMain::exists() && !frmMain::get().TCPSocket1(CurrentPlayer).hasLine())
-        Referee::giveUpTurn(*this);
-    if (callDue())
-        HeldCallTimer->start(0);
-    else
-        showHeldCallReason();
+    const qint64 seat = CurrentPlayer;
+    return heldCall.isForced() && isHost && seatGivenUp(seat) && !Referee::turnEnded(*this) && frmMain::exists() &&
+           !frmMain::get().TCPSocket1(seat).hasLine();
 }
 
-void Window1::showHeldCallReason()
+void Window1::lookAtHeldCall()
 {
-    if (heldCall.forced)
-        if (frmClientDropped *d = frmClientDropped::current())
-            d->holdEndGame(heldCallReason());
+    // Called each time the loop is about to sleep: it only decides whether the held call has
+    // work, and wakes its timer for it. A client's call is the host's to make.
+    if (!heldCall.isHostsCall() || finished() || HeldCallTimer->isActive())
+        return;
+    const CallReason reason = heldCallReason();
+    const frmClientDropped *window = heldCall.isForced() ? frmClientDropped::current() : nullptr;
+    if (callDue() || givenUpTurnToEnd() || (reason.namesSeat() && !heldCall.announced(reason)) ||
+        (window && !window->shows(reason, seatHoldsCall())))
+        HeldCallTimer->start(0);
 }
 
 void Window1::HeldCallTimer_Action()
 {
-    if (!heldCall.held || finished())
+    actOnHeldCall(false);
+}
+
+void Window1::actOnHeldCall(bool atPress)
+{
+    if (!heldCall.isHostsCall() || finished())
         return;
-    if (!heldCall.asked && callDue()) {
+    // A seat given up with its turn under way leaves its tile as its lines made it, once they
+    // have all been handled; the rest of a merger it began may be queued now.
+    if (givenUpTurnToEnd())
+        Referee::giveUpTurn(*this);
+    if (callDue()) {
         makeHeldCall();
         return;
     }
-    if (!heldCall.announced && mergerInPlay()) {
-        heldCall.announced = true;
-        const QString line = QStringLiteral("The game will be called when the current merger is settled.");
-        appendLogLine(Module1::UseTimeStamps ? line + QStringLiteral(" - ") + shortTimeNow() : line);
-        framework::LogScroll::showEnd(EditField2);
-    }
+    announceHeldCall(atPress);
     showHeldCallReason();
+}
+
+void Window1::announceHeldCall(bool atPress)
+{
+    const CallReason reason = heldCallReason();
+    // This machine's own mergers are said once, when End Game is chosen; a seat's decision or
+    // turn each time the call comes to wait for it.
+    if (reason.kind == CallReason::Kind::None || heldCall.announced(reason) ||
+        (reason.kind == CallReason::Kind::OwnWork && !atPress))
+        return;
+    heldCall.markAnnounced(reason);
+    const QString line = heldCallText(reason, [](const QString &name) { return name; });
+    if (reason.namesSeat()) {
+        // Said on every machine (relayed), so the player the call waits for knows it, and so
+        // does a client that asked for it.
+        Add2List(line, -1);
+        return;
+    }
+    appendLogLine(Module1::UseTimeStamps ? line + QStringLiteral(" - ") + shortTimeNow() : line);
+    framework::LogScroll::showEnd(EditField2);
+}
+
+void Window1::showHeldCallReason()
+{
+    if (heldCall.isForced())
+        if (frmClientDropped *d = frmClientDropped::current())
+            d->holdEndGame(heldCallReason(), seatHoldsCall());
 }
 
 void Window1::makeHeldCall()
 {
-    const HeldCall call = heldCall;
+    const bool forced = heldCall.isForced();
     heldCall = {};
-    if (call.forced && frmMain::exists())
+    if (forced && frmMain::exists())
         frmMain::get().NetworkGameHadConnection = false;
     // A seat's "CallGame" only asked for the call: the host makes it as its own, and tells
     // every remote seat, the one that asked too, whose game ends on that line.
@@ -297,7 +412,7 @@ void Window1::makeHeldCall()
     // The host's lost-connection window has done its part. The network stays up until the
     // final score closes, as after any call, so the seats still there read the call and close
     // their side, and a seat given up that comes back is told why it cannot.
-    if (call.forced)
+    if (forced)
         if (frmClientDropped *d = frmClientDropped::current())
             d->Close();
 }
@@ -372,11 +487,24 @@ void Window1::finishMergersHere()
         return;
     // The host's mergers this machine was told of run first, as they do before a received call.
     runQueuedMergersNow();
+    // Play stopped for a trade phase whose bonuses are paid ("PayOut" comes before "StopPlay")
+    // and whose merger has not run here, so its dissolved company still lists its squares: its
+    // "DoMerger" came but the Stock Trade dialog it opened has not returned (the merger named
+    // runs as that dialog's Done would have run it, the shares not sold or traded kept), or it
+    // has not come at all (the merger of the tile as this board knows it).
+    using Step = Referee::GameRecord::PhaseHere::Step;
+    const Referee::GameRecord::PhaseHere phase = referee.phaseHere;
+    if (StopPlay && phase.step == Step::Asked) {
+        qCInfo(lcNetMessages).noquote() << "The game ends here before this seat decided about" << phase.dead
+                                        << "merging into" << phase.keep << ": the merger is carried out";
+        referee.phaseHere.step = Step::Decided;
+        Check4NewCompany(phase.square, phase.keep, phase.dead, true);
+        QueueMerger(phase.square, phase.keep, phase.dead, gOtherPlayers[4]->UID, true);
+        runQueuedMergersNow();
+    }
     if (!PlacementRules::isSquare(tileInPlay, BoardColumnCount))
         return;
-    // Play stopped for a trade phase whose "DoMerger" has not come here: its bonuses are paid
-    // ("PayOut" comes before "StopPlay"), and its dissolved company still lists its squares.
-    if (StopPlay && !referee.phaseAskedHere)
+    if (StopPlay && phase.step == Step::NotAsked)
         carryOutUnaskedMerger();
     // Mergers of the tile that never came here: the survivor already lists the squares
     // beside the tile that a company still to be dissolved lists too. They stay that
@@ -415,7 +543,7 @@ void Window1::stopTimers()
             t->stop();
 }
 
-void Window1::CallGame(bool fromNetwork, qint64 relayFrom)
+void Window1::CallGame(bool fromNetwork)
 {
     using namespace Module1;
     // A game is called once: a second road to the end (a received "CallGame" arriving
@@ -428,8 +556,6 @@ void Window1::CallGame(bool fromNetwork, qint64 relayFrom)
                                 : QStringLiteral("The game has been called."));
     if (!fromNetwork)
         GameMessages::sendGameMessage(QStringLiteral("CallGame") + sep + EOL);
-    else if (isHost && relayFrom >= 1 && relayFrom <= 3)
-        GameMessages::sendToRemoteSeats(QStringLiteral("CallGame") + sep + EOL, relayFrom);
     GameOver = true;
     // No tick, turn advance or queued merger touches the game after its final score.
     stopTimers();
@@ -481,6 +607,8 @@ try {
     // A Buy Stock dialog left open (another machine called the game during the local turn)
     // buys nothing more and, being modal, would stand over the final score.
     frmBuyStock::closeFor(this);
+    // Nor does a question about the call, which has been made.
+    framework::closeQuestionBox();
     frmFinalScore::showFor(this);
     // Hidden, not closed: the final-score window reads this game's board and log, and its
     // Close button closes this window.

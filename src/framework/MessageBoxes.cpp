@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace framework {
+
+namespace {
+QPointer<QMessageBox> openQuestion;
+}
 
 void plainMessageBox(const QString &text)
 {
@@ -36,6 +41,36 @@ void closeMessageBox(const QString &text, AlertIcon icon)
     box.setText(text);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+bool questionMessageBox(const QString &text, const QString &yes, const QString &no, QWidget *parent)
+{
+    // Made on the heap: a parent that goes while the question is open takes it along, and
+    // exec() returns as from the `no`.
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("questionMessageBox"));
+    box->setWindowTitle(QCoreApplication::applicationName());
+    box->setIcon(QMessageBox::Question);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    QPushButton *yesButton = box->addButton(yes, QMessageBox::AcceptRole);
+    QPushButton *noButton = box->addButton(no, QMessageBox::RejectRole);
+    box->setDefaultButton(noButton);
+    box->setEscapeButton(noButton);
+    box->setWindowModality(Qt::ApplicationModal);
+    if (openQuestion)
+        openQuestion->done(QDialog::Rejected);
+    openQuestion = box;
+    box->exec();
+    const bool answeredYes = box && box->clickedButton() == yesButton;
+    delete box.data();
+    return answeredYes;
+}
+
+void closeQuestionBox()
+{
+    if (openQuestion)
+        openQuestion->done(QDialog::Rejected);
 }
 
 } // namespace framework

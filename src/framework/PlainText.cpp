@@ -1,5 +1,6 @@
 #include "framework/PlainText.h"
 
+#include <QFontMetrics>
 #include <QTextDocument>
 
 namespace framework {
@@ -13,6 +14,15 @@ QString menuCaption(const QString &text)
 {
     QString caption = text;
     return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QString oneLineName(QString name, const QFontMetrics &metrics, int width)
+{
+    for (QChar &c : name)
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
+            c.category() == QChar::Separator_Paragraph)
+            c = u' ';
+    return metrics.elidedText(name, Qt::ElideRight, width);
 }
 
 } // namespace framework

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QFontMetrics;
+
 namespace framework {
 
 // A tool tip reads its text as markup whenever it looks like some: such a text is handed
@@ -13,5 +15,10 @@ QString plainToolTip(const QString &text);
 
 // A menu item's caption: each "&" doubled, so none marks a mnemonic and each is drawn.
 QString menuCaption(const QString &text);
+
+// A name as one line of plain text: what would break the line (a line feed from the wire, a
+// tab) shows as a space, and a name wider than `width` pixels in `metrics` is elided, so that
+// however another machine's player named itself the text around it stays a few lines high.
+QString oneLineName(QString name, const QFontMetrics &metrics, int width);
 
 } // namespace framework

@@ -3,6 +3,7 @@
 // so `ls src/*/Window1_*` shows the whole class.
 #pragma once
 
+#include "flow/HeldCall.h"
 #include "framework/Anchors.h"
 #include "framework/PaintCache.h"
 #include "framework/Ref.h"
@@ -136,8 +137,8 @@ public:
     QPushButton *PushButton3 = nullptr;
     QPushButton *PushButton2 = nullptr;
     QTimer *Timer8 = nullptr;
-    // The held call's look: single shot, started at 0 ms by the idle look once the pipeline
-    // has settled; nothing else starts it.
+    // The held call's work: single shot, started at 0 ms by the idle look once it has
+    // something to do (lookAtHeldCall); nothing else starts it.
     QTimer *HeldCallTimer = nullptr;
     DesignListBox *Listbox3 = nullptr;
     framework::Anchors *anchors = nullptr;
@@ -325,46 +326,66 @@ public:
 
     // ---- flow/Window1_gameend.cpp: the end test, calling the game, the final-score hand-off ----
     bool Check4GameEnd();
-    // The call itself, at once: the called line, "CallGame" sent (fromNetwork false) or, on
-    // the host, relayed to the remote seats but member relayFrom, the holdings, the timers
-    // stopped, the final score. Runs once per game. A client losing its host or refused its
-    // return ends its game this way, and a client makes the host's call this way; every other
-    // call goes through callGameWhenSettled (or, from the host's lost-connection window,
-    // forceCall), and the host makes a call a seat asked for as its own.
-    void CallGame(bool fromNetwork, qint64 relayFrom = 0);
-    // End Game, Call Game, a computer's call and the host's received "CallGame" (a client's
-    // request, from member fromMember). A network client asks its host, which calls the game
-    // for every machine at one point of it: its game ends when the host's "CallGame" comes
-    // back, and meanwhile it makes no move. On the host (and in a single-player game) the call
-    // is made at once when due (`callDue`), else held: until the pipeline has settled, so the
-    // game is scored on the board every machine reaches, and, while a remote seat has the
-    // turn, until that seat's End Turn ("NextTurn", which then starts no next turn), unless
-    // that seat asked for the call itself. A held call is looked at again when the event loop
-    // next goes idle (`lookAtHeldCall`, from the button upkeep); nothing looks on a timer
-    // while another player decides. The log says once that the call waits for a merger, and
-    // every machine's log that it waits for a seat's turn. A second call while one is held
-    // adds nothing.
+    // The call itself, at once: the called line, "CallGame" sent to the other machines
+    // (unless fromNetwork: a client making its host's call), the holdings, the timers stopped,
+    // the final score. Runs once per game. A client losing its host or refused its return ends
+    // its game this way, and a client makes the host's call this way; every other call goes
+    // through callGameWhenSettled, endGameChosen or forceCall, and the host makes a call a
+    // seat asked for as its own.
+    void CallGame(bool fromNetwork);
+    // Call Game, a computer's call, the first End Game and the host's received "CallGame" (a
+    // client's request, from member fromMember). A network client asks its host, which calls
+    // the game for every machine at one point of it: its game ends when the host's
+    // "CallGame" comes back, and meanwhile it makes no move. On the host (and in a
+    // single-player game) the call is made at once when due (`callDue`), else held: until the
+    // pipeline has settled, so the game is scored on the board every machine reaches, and,
+    // while a remote seat has the turn, until that seat's End Turn ("NextTurn", which then
+    // starts no next turn), unless that seat asked for the call itself. A held call is looked
+    // at again when the event loop next goes idle (`lookAtHeldCall`, from the button upkeep);
+    // nothing looks on a timer while another player decides. What the call waits for is said
+    // once for each reason (`heldCallReason`): in this machine's own log when it waits for its
+    // own mergers, and in every machine's when it waits for a seat's decision or turn. A
+    // second call while one is held adds nothing.
     void callGameWhenSettled(bool fromNetwork = false, qint64 fromMember = 0);
-    // The End Game of the host's lost-connection window: a call held as any other (a held one
-    // becomes this one), but every seat away now, or that goes away before the call is made,
-    // is given up (`seatGivenUp`): it keeps its shares in every trade phase until the call,
-    // its End Turn and the mergers only its machine could ask for are not waited for, and its
-    // return is refused. False while the call is held.
-    bool forceCall();
-    // Why a held call waits, as its log line says it ("The game will be called ..."); empty
-    // when it is due.
-    QString heldCallReason() const;
+    // The game menu's End Game. The first press is callGameWhenSettled's; on the host, each
+    // later press while a connected seat holds the call (a decision the trade phase awaits,
+    // else the rest of the turn of the remote seat on the turn) asks the host's player, over
+    // `over`, whether to end the game without that seat (askToGiveUpSeat).
+    void endGameChosen(QWidget *over);
+    // The End Game of the host's lost-connection window. Its first press forces the call: a
+    // call held as any other (a held one becomes this one), but every seat away now, or that
+    // goes away before the call is made, is given up (`seatGivenUp`): it keeps its shares in
+    // every trade phase until the call, its End Turn and the mergers only its machine could ask
+    // for are not waited for, and its return is refused. A later press asks, as the menu's
+    // does. True once the game is called.
+    bool forceCall(QWidget *over);
+    // Why a held call waits (None when it is due, or none is held). A decision or a turn names
+    // the remote seat, never one given up; on a client only its own mergers count.
+    CallReason heldCallReason() const;
+    // The reason as its log line says it, with the seat's name as `name` writes it.
+    static QString heldCallText(const CallReason &reason, const std::function<QString(const QString &)> &name);
+    // The seat the held call waits for is connected: the host's player may end the game
+    // without it (End Game stays on in the lost-connection window).
+    bool seatHoldsCall() const;
+    // The question of a later End Game: "End Game Now" gives the seat up (giveUpSeatNow) if it
+    // still holds the same wait when the player answers; "Keep Waiting", or an answer that
+    // comes once the wait has changed or the game is over, changes nothing.
+    void askToGiveUpSeat(QWidget *over);
+    // End Game Now: every machine's log says the game is called without the seat's turn or
+    // decision, the seat's connection closes as at a game's end (no lost-connection window),
+    // and the call is forced: the seat is given up once the lines it sent are handled.
+    void giveUpSeatNow(const CallReason &reason);
     // The host's lost-connection window chose End Game: seats away are given up.
-    bool callForced() const { return heldCall.held && heldCall.forced; }
+    bool callForced() const { return heldCall.isForced(); }
     // Every network seat away now is given up (while a forced call is held).
     void giveUpAwaySeats();
-    // A seat the host's lost-connection window gave up (see forceCall).
+    // A seat given up by the host's player (see forceCall and giveUpSeatNow).
     bool seatGivenUp(qint64 seat) const;
     // A client whose game ends at once, on its own (its host lost, its return refused), first
-    // runs the host's mergers it holds and carries out a merger whose bonuses the host has
-    // paid (play stopped for its trade phase) but that this machine was not yet asked about,
-    // the seats that had not decided keeping their shares: its final score then pays each
-    // company once.
+    // runs the host's mergers it holds and carries out the merger of a trade phase whose
+    // bonuses the host has paid (play stopped for it) but that this machine has not decided
+    // about (not yet asked, or its Stock Trade dialog still open), its undecided seats keeping
+    // their shares: its final score then pays each company once.
     void finishMergersHere();
     // Its part: the merger of the tile in play as far as this machine knows its companies.
     void carryOutUnaskedMerger();
@@ -378,16 +399,23 @@ public:
     // to come); on a client also the host's trade phase under way ("StopPlay" without
     // "StartPlay" yet) and the mergers its own tile asked for and has not yet run.
     bool mergerInPlay() const;
-    bool callHeld() const { return heldCall.held; }
+    bool callHeld() const { return heldCall.waits(); }
+    // This client asked its host for the call: it makes no move, Call Game stays off.
+    bool callAsked() const { return heldCall.isAsked(); }
     // The held call may be made now: the pipeline has settled, and no remote seat's turn is
     // still to end first.
     bool callDue() const;
     // The host holds a call that is made as soon as the current mergers are settled: the end
     // of a trade phase then hands no turn back ("StartPlay").
     bool callFollowsMergers() const;
-    // The idle look: a held call whose pipeline has settled is made from HeldCallTimer at
-    // once (0 ms), outside the dispatcher's signal.
+    // The idle look, run each time the loop is about to sleep: it only decides whether the
+    // held call's timer has something to do (the call due, a given-up seat's turn to end, a
+    // reason not yet said or shown) and starts HeldCallTimer at 0 ms, outside the
+    // dispatcher's signal.
     void lookAtHeldCall();
+    // The held call's work: a given-up seat's turn is ended once its lines are handled
+    // (Referee::giveUpTurn, which may queue the rest of its merger), then the call is made if
+    // due, else its reason said and shown.
     void HeldCallTimer_Action();
     // Stops every timer of the window: the game loop ends with the game.
     void stopTimers();
@@ -487,17 +515,6 @@ private:
     bool inButtonUpkeep = false;
     void connectButtonUpkeep();
     // A call of the game waiting to be made.
-    struct HeldCall {
-        bool held = false;
-        // The log has said that the call waits for a merger.
-        bool announced = false;
-        // On the host: the remote seat whose End Turn the call waits for (0: none).
-        qint64 turnOf = 0;
-        // On a client: the call was asked of the host, whose "CallGame" makes it.
-        bool asked = false;
-        // The host's lost-connection window chose it (forceCall).
-        bool forced = false;
-    };
     HeldCall heldCall;
     // The remote seat whose End Turn a call made now waits for: the current seat, when it is
     // a remote player that has not ended its turn and did not ask for the call itself.
@@ -506,10 +523,15 @@ private:
     bool turnWaitOver() const;
     // Makes the held call now.
     void makeHeldCall();
-    // The host's lost-connection window, while its End Game's call is held, says why.
+    // The held call's reason goes into the log, once (its own work only when `atPress`: a
+    // press of End Game started or changed the wait), and the host's lost-connection window
+    // shows it while its End Game's call is held.
+    void announceHeldCall(bool atPress);
     void showHeldCallReason();
-
-public:
+    // HeldCallTimer's work, also run at a press of End Game (atPress: its own mergers said).
+    void actOnHeldCall(bool atPress);
+    // A seat given up has its turn under way, and every line it sent has been handled.
+    bool givenUpTurnToEnd() const;
 
 public:
 

@@ -23,8 +23,8 @@ void Window1::UpdateTurnButtons()
             return;
         // The end test is only made while Call Game is off, and this never turns it off.
         // A client's seat is only a placeholder turn until the host has named the first
-        // player.
-        if (!PushButton3->isEnabled() && (Module1::isHost || firstPlayerKnown))
+        // player, and a client that asked its host for the call makes no move.
+        if (!PushButton3->isEnabled() && (Module1::isHost || firstPlayerKnown) && !heldCall.isAsked())
             PushButton3->setEnabled(Check4GameEnd());
         SetBuyStockButton();
     });

@@ -93,7 +93,7 @@ void Window1::_mnuEndGame_Action()
         frmMain::get().endLobby(QStringLiteral("You ended the game before it began."), 1);
         return;
     }
-    callGameWhenSettled();
+    endGameChosen(this);
 }
 
 void Window1::_mnuViewGrowth_Action()

@@ -78,7 +78,7 @@ bool Window1::mergersRun() const
 
 bool Window1::turnPassSettled() const
 {
-    return pipelineAtRest() && !heldCall.held;
+    return pipelineAtRest() && !heldCall.waits();
 }
 
 void Window1::resumeTurnPass()

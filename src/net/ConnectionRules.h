@@ -24,7 +24,9 @@ enum class SeatState {
     GreetingLost,
     // The machine holds the seat's secret and its connection is up.
     Seated,
-    // The connection was lost once the secret was held: the seat's return is awaited.
+    // The connection was lost once the secret was held: the seat's return is awaited. Also a
+    // seat the host's player gave up, its connection closed (Seat::giveUp): its return is
+    // refused.
     Away,
     // The host cancelled the game before it began while the seat was away (or its return was
     // being read). Its port listens on for a while, only to tell its machine.

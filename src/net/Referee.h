@@ -107,11 +107,21 @@ struct GameRecord {
     RackBeforeRefill refilled;
     // By member: on the host each remote seat's lines, on a client the host's (member 1).
     std::array<TurnLogLines, 4> textOut{};
-    // The seats the host's lost-connection window gave up (Window1::forceCall), by seat.
+    // The seats the host's player gave up (Window1::forceCall, Window1::giveUpSeatNow), by seat.
     std::array<bool, 4> givenUp{};
-    // On a client: the host's trade phase under way (its "StopPlay") has asked this seat (its
-    // "DoMerger" came after it).
-    bool phaseAskedHere = false;
+    // On a client: this seat's part in the host's trade phase under way (its "StopPlay" came,
+    // its "StartPlay" not yet): not asked yet; asked (its "DoMerger" came, naming the merger
+    // below, and its decision is still open in the Stock Trade dialog); or decided (the merger
+    // is queued here). A game that ends here before the decision carries the merger out with
+    // this seat keeping its shares (Window1::finishMergersHere).
+    struct PhaseHere {
+        enum class Step { NotAsked, Asked, Decided };
+        Step step = Step::NotAsked;
+        qint64 square = 0;
+        qint64 keep = 0;
+        qint64 dead = 0;
+    };
+    PhaseHere phaseHere;
 };
 
 // ---- the tile, on the host ----

@@ -198,6 +198,15 @@ void Seat::lost(int code, bool pauseListening, bool callMade)
     });
 }
 
+void Seat::giveUp()
+{
+    line->Close();
+    line->hold();
+    // Straight to away: a loss the close may still report finds the seat away and changes
+    // nothing (net::onSeatLoss), so no lost-connection window opens for it.
+    setState(SeatState::Away, "given up");
+}
+
 void Seat::cancel()
 {
     // A machine on the line is told now; the close that follows is no loss for it.

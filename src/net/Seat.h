@@ -152,6 +152,11 @@ public:
     // The host's Cancel of a game not yet begun: a machine on the line is told; one that is
     // away is told when it comes back, while the port listens on for a while.
     void cancel();
+    // The host's player ended the game without this seat's machine (End Game Now): its
+    // connection closes as at a game's end, what was written to it leaving first and nothing
+    // more read from it (the lines it sent before are handled as they come to the reader). The
+    // seat is away, with no lost-connection window, and its returns are refused.
+    void giveUp();
 
     // The seat's machine is forgotten: its connection, listener and new connections closed,
     // its secrets and named mark cleared, Empty. The streams' counts stay readable (a finished

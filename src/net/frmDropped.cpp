@@ -1,15 +1,23 @@
 #include "net/frmDropped.h"
 
 #include "framework/Guard.h"
+#include "framework/PlainText.h"
 #include "gamewindow/Window1.h"
+#include "infodialogs/frmCoinFlip.h"
 #include "setup/frmMain.h"
+#include "stockdialogs/frmBuyStock.h"
+#include "stockdialogs/frmStockTrade.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 QPointer<frmClientDropped> clientDropped;
@@ -44,14 +52,58 @@ QLabel *noteLabelFor(QWidget *parent, const QString &name)
     return label;
 }
 
+// What End Game does with a window standing over the game: closes it as its own Cancel would
+// and answers true, or answers false when it cannot. Closing only asks the window's loop to
+// end: its opener goes on once this press is over (into a game that has ended, or, on the host,
+// one whose call is held), never under it.
+bool closeAsCancel(QWidget *modal, bool gameOver)
+{
+    if (auto *buy = qobject_cast<frmBuyStock *>(modal)) {
+        buy->PushButton1->click(); // Cancel
+        return true;
+    }
+    if (auto *trade = qobject_cast<frmStockTrade *>(modal)) {
+        trade->BevelButton3->click(); // Done: the shares not sold or traded are kept
+        return true;
+    }
+    if (auto *choice = qobject_cast<ChoiceDialog *>(modal)) {
+        // A company to found or a merger's survivor: the game waits for the choice, unless it
+        // has ended, when the choice changes nothing.
+        if (!gameOver)
+            return false;
+        choice->Close();
+        return true;
+    }
+    if (auto *flip = qobject_cast<frmCoinFlip *>(modal)) {
+        flip->close();
+        return true;
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        QAbstractButton *button = box->escapeButton();
+        if (!button && box->buttons().size() == 1)
+            button = box->buttons().first();
+        if (button)
+            button->click();
+        else
+            box->done(0);
+        return true;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+        dialog->reject();
+        return true;
+    }
+    return false;
+}
+
 // End Game on a client that has lost its host: its game ends here and now, on the board it
-// holds (with the merger whose bonuses it was paid carried out), the set-up window is reset,
-// and the window goes.
-void endGameWithoutHost(frmHostDropped *dialog)
+// holds (with the merger whose bonuses it was paid carried out), the game's windows close,
+// the set-up window is reset, and the window goes.
+void endGameWithoutHost(frmHostDropped *dialog, const std::function<bool(bool)> &closeGameWindows)
 {
     frmMain &f = frmMain::get();
     // A client whose game has not begun has nothing to score: its window simply closes.
     if (f.netStage() == net::Stage::Lobby) {
+        closeGameWindows(true);
         dialog->Close();
         f.endLobby(QStringLiteral("You ended the game before it began."), 1);
         return;
@@ -59,9 +111,12 @@ void endGameWithoutHost(frmHostDropped *dialog)
     f.NetworkGameHadConnection = false;
     f.Timer2->stop();
     if (Window1 *w = Window1::current()) {
+        // The merger of a Stock Trade dialog still open is carried out as its Done would have
+        // carried it out; the dialog, closed below, then returns into the ended game.
         w->finishMergersHere();
         w->CallGame(false);
     }
+    closeGameWindows(true);
     f.ReEnableForm();
     dialog->Close();
 }
@@ -89,6 +144,68 @@ void DroppedWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+}
+
+bool DroppedWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowBlocked)
+        climbOverModal();
+    return QWidget::event(event);
+}
+
+void DroppedWindow::climbOverModal()
+{
+    QWindow *own = windowHandle();
+    QWindow *modal = QGuiApplication::modalWindow();
+    if (!own || !modal || modal == own || own->isAncestorOf(modal, QWindow::IncludeTransients))
+        return;
+    // Qt blocks no window that is a transient of the newest modal window; the window manager
+    // keeps a transient above its parent. When that window goes, the link goes with it, and a
+    // modal window still open under it blocks this one again, which climbs over that one.
+    own->setTransientParent(modal);
+    connect(modal, &QWindow::visibleChanged, this, [this, modal](bool visible) {
+        QWindow *window = windowHandle();
+        if (!visible && window && window->transientParent() == modal)
+            window->setTransientParent(nullptr);
+    });
+}
+
+bool DroppedWindow::closeGameWindows(bool gameOver)
+{
+    QList<QWidget *> open;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal() && !qobject_cast<DroppedWindow *>(top))
+            open << top;
+    // Nothing closes unless everything can: a press either ends the game or says why not.
+    for (QWidget *modal : open) {
+        const bool choice = qobject_cast<ChoiceDialog *>(modal) && !qobject_cast<frmBuyStock *>(modal) &&
+                            !qobject_cast<frmStockTrade *>(modal);
+        const bool known = choice || qobject_cast<frmBuyStock *>(modal) || qobject_cast<frmStockTrade *>(modal) ||
+                           qobject_cast<QDialog *>(modal);
+        if (!known || (choice && !gameOver)) {
+            const QString title = modal->windowTitle();
+            sayCloseFirst(choice ? QStringLiteral("First choose in the \"%1\" window; then End Game ends the game.").arg(title)
+                                 : QStringLiteral("First close the \"%1\" window; then End Game ends the game.").arg(title));
+            return false;
+        }
+    }
+    sayCloseFirst({});
+    for (QWidget *modal : open)
+        closeAsCancel(modal, gameOver);
+    return true;
+}
+
+void DroppedWindow::sayCloseFirst(const QString &text)
+{
+    if (text.isEmpty() && !closeFirstLabel)
+        return;
+    if (!closeFirstLabel)
+        closeFirstLabel = noteLabelFor(this, QStringLiteral("CloseFirst"));
+    if (closeFirstLabel->text() == text)
+        return;
+    closeFirstLabel->setText(text);
+    closeFirstLabel->setVisible(!text.isEmpty());
+    layOut();
 }
 
 frmClientDropped::frmClientDropped() : DroppedWindow(QStringLiteral("frmClientDropped"), QSize(449, 95))
@@ -122,25 +239,45 @@ frmClientDropped *frmClientDropped::current()
 
 void frmClientDropped::PushButton1_Action()
 {
-    // The host's End Game: the seats away are given up and the game is called once the seats
-    // still here have played out what they owe it (Window1::forceCall); this window stays
-    // until then, saying what the call waits for, and goes when it is made.
+    // The host's End Game: the game's windows close as their Cancel would, the seats away are
+    // given up and the game is called once the seats still here have played out what they owe
+    // it (Window1::forceCall); this window stays until then, saying what the call waits for,
+    // and goes when it is made. A later press, while a connected seat holds the call, asks
+    // whether to end the game without it.
     Window1 *w = Window1::current();
-    if (!w)
+    if (!w) {
         frmMain::get().ReEnableForm();
-    if (!w || w->forceCall())
+        Close();
+        return;
+    }
+    if (!closeGameWindows(w->finished()))
+        return;
+    if (w->forceCall(this))
         Close();
 }
 
-void frmClientDropped::holdEndGame(const QString &why)
+void frmClientDropped::holdEndGame(const CallReason &why, bool endGameOn)
 {
-    PushButton1->setEnabled(false);
-    if (why.isEmpty() || (reasonLabel && reasonLabel->text() == why))
+    PushButton1->setEnabled(endGameOn);
+    shownReason = why;
+    if (why.kind == CallReason::Kind::None)
         return;
     if (!reasonLabel)
         reasonLabel = noteLabelFor(this, QStringLiteral("Reason"));
-    reasonLabel->setText(why);
+    // The name as the player reads it: on one line, however its machine wrote it.
+    const QFontMetrics metrics(reasonLabel->font());
+    const int width = StaticText1->width();
+    const QString text = Window1::heldCallText(
+        why, [&](const QString &name) { return framework::oneLineName(name, metrics, width); });
+    if (reasonLabel->text() == text)
+        return;
+    reasonLabel->setText(text);
     layOut();
+}
+
+bool frmClientDropped::shows(const CallReason &why, bool endGameOn) const
+{
+    return shownReason == why && PushButton1->isEnabled() == endGameOn;
 }
 
 void frmClientDropped::layOut()
@@ -148,8 +285,8 @@ void frmClientDropped::layOut()
     const QRect label = StaticText1->geometry();
     int top = label.bottom() + 7;
     int grown = 0;
-    for (QLabel *under : {reasonLabel, noteLabel}) {
-        if (!under)
+    for (QLabel *under : {reasonLabel, closeFirstLabel, noteLabel}) {
+        if (!under || under->isHidden())
             continue;
         const int height = under->heightForWidth(label.width());
         under->setGeometry(label.left(), top, label.width(), height);
@@ -162,18 +299,6 @@ void frmClientDropped::layOut()
 }
 
 namespace {
-
-// A name as one line of plain text: what would break the line (a line feed from the wire, a
-// tab) shows as a space, and a name wider than the note is elided, so that however the away
-// players named themselves the note stays a few lines high and End Game on the screen.
-QString oneLineName(QString name, const QFontMetrics &metrics, int width)
-{
-    for (QChar &c : name)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line ||
-            c.category() == QChar::Separator_Paragraph)
-            c = u' ';
-    return metrics.elidedText(name, Qt::ElideRight, width);
-}
 
 // "Ann", "Ann and Bart", "Ann, Bart and Cleo".
 QString listOf(const QStringList &names)
@@ -195,7 +320,7 @@ bool frmClientDropped::noteKnock(const QStringList &awayNames)
     const QFontMetrics metrics(noteLabel->font());
     QStringList names;
     for (const QString &name : awayNames)
-        names << oneLineName(name, metrics, label.width());
+        names << framework::oneLineName(name, metrics, label.width());
     const QString text = QStringLiteral("A new program asked to join while %1 %2 away. A program that was closed "
                                         "and started again cannot take its seat back; if a player who is away is "
                                         "not coming back, End Game ends the game.")
@@ -234,5 +359,18 @@ frmHostDropped *frmHostDropped::current()
 
 void frmHostDropped::PushButton1_Action()
 {
-    endGameWithoutHost(this);
+    endGameWithoutHost(this, [this](bool gameOver) { return closeGameWindows(gameOver); });
+}
+
+void frmHostDropped::layOut()
+{
+    const QRect label = StaticText1->geometry();
+    int grown = 0;
+    if (closeFirstLabel && !closeFirstLabel->isHidden()) {
+        const int height = closeFirstLabel->heightForWidth(label.width());
+        closeFirstLabel->setGeometry(label.left(), label.bottom() + 7, label.width(), height);
+        grown = height + 7;
+    }
+    PushButton1->move(357, 46 + grown);
+    setFixedSize(457, 88 + grown);
 }

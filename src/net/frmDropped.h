@@ -3,7 +3,18 @@
 // hidden game window while the other side is away; its End Game button ends the game. They
 // are plain top-level windows, not dialogs (Esc must not close them), without a close box;
 // a close asked for by the window manager is refused.
+//
+// A game dialog may be open when the other side goes (the Stock Trade of a merger, Buy
+// Stock, a survivor's choice, a message box): application-modal, it would leave End Game out
+// of reach. Each window therefore climbs over the newest modal window as it is blocked (it
+// becomes that window's transient, which Qt lets it be used above and the window manager
+// keeps on top), and its End Game first closes the game's windows as their own Cancel would:
+// the Stock Trade's Done (the shares kept), Buy Stock's Cancel, a message box's button. A
+// survivor's or a company's choice on the host, which its game still waits for, cannot be
+// closed that way: the window says to choose there first.
 #pragma once
+
+#include "flow/HeldCall.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -23,8 +34,24 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // A window blocked by a modal one climbs over it (see the head of this file).
+    bool event(QEvent *event) override;
+    // End Game's first step: the game's windows over the game closed as their Cancel would
+    // (gameOver: the game has ended, so a choice it waited for may close too). False, with
+    // the window saying which to choose in first, when one cannot be closed.
+    bool closeGameWindows(bool gameOver);
+    // The line under the label and the reason that says which window to close first (empty:
+    // none), and the layout of the lines under the label.
+    void sayCloseFirst(const QString &text);
+    QLabel *closeFirst() const { return closeFirstLabel; }
+    virtual void layOut() = 0;
+
+    QLabel *closeFirstLabel = nullptr;
 
 private:
+    // Becomes the transient of the newest modal window, unless that one is its own (the
+    // question its End Game asked), which must block it.
+    void climbOverModal();
     bool closing = false;
 };
 
@@ -43,18 +70,23 @@ public:
     // as they are. True when the note's text changed: nothing is laid out again otherwise.
     bool noteKnock(const QStringList &awayNames);
     QLabel *note() const { return noteLabel; }
-    // End Game was chosen and its call waits (Window1::forceCall): the button stays off and
-    // the reason shows under the label, above any note; the window closes when the call is
-    // made. An empty reason leaves the window as it is.
-    void holdEndGame(const QString &reason);
+    // End Game was chosen and its call waits (Window1::forceCall): the reason shows under the
+    // label, above any note, the seat's name on one line, and End Game stays on only while a
+    // connected seat holds the call (`endGameOn`: a later press asks whether to end the game
+    // without it); the window closes when the call is made. No reason leaves the text as it is.
+    void holdEndGame(const CallReason &reason, bool endGameOn);
+    // The window shows that reason and that state of End Game.
+    bool shows(const CallReason &reason, bool endGameOn) const;
     QLabel *reason() const { return reasonLabel; }
 
 private:
     frmClientDropped();
-    // The label, the reason and the note, one under the other, then the buttons.
-    void layOut();
+    // The label, the reason, the line about a window to close first and the note, one under
+    // the other, then the buttons.
+    void layOut() override;
     QLabel *noteLabel = nullptr;
     QLabel *reasonLabel = nullptr;
+    CallReason shownReason;
 };
 
 class frmHostDropped : public DroppedWindow {
@@ -66,4 +98,5 @@ public:
 
 private:
     frmHostDropped();
+    void layOut() override;
 };

@@ -611,7 +611,8 @@ void Receiver::DoMerger()
     if (!w->IsPlayedSquare(square) || !company(kept).isActive || !company(gone).isActive || !touches(kept, square) ||
         !dissolvedTouches(gone, kept, square))
         return skip("no such merger on this board");
-    w->referee.phaseAskedHere = true;
+    using Step = Referee::GameRecord::PhaseHere::Step;
+    w->referee.phaseHere = {Step::Asked, square, kept, gone};
     company(kept).OldCost = qint64(keepPrice);
     company(gone).OldCost = qint64(oldPrice);
     w->Desolve = QString::number(gone) + QStringLiteral(",") + QString::number(kept);
@@ -620,7 +621,8 @@ void Receiver::DoMerger()
         const QString name = seat(4).Name;
         w->Add2List(name + QStringLiteral(" is deciding how to sell/trade/hold their shares."), -1);
         frmStockTrade::ShowModal();
-        // A game that ended meanwhile hears nothing more from this dialog.
+        // A game that ended meanwhile hears nothing more from this dialog: its end carried
+        // the merger out, this seat keeping what it had not sold or traded.
         if (!window || window->finished())
             return;
         w->Add2List(name + QStringLiteral(" is done deciding."), -1);
@@ -628,6 +630,7 @@ void Receiver::DoMerger()
     f.TCPSocket1(1).Write(QStringLiteral("TradeDone") + sep + EOL);
     w->Check4NewCompany(square, kept, gone, true);
     w->QueueMerger(square, kept, gone, seat(4).UID, true);
+    w->referee.phaseHere.step = Step::Decided;
 }
 
 void Receiver::TradeDone()
@@ -747,7 +750,7 @@ void Receiver::SetSquare2Company()
 void Receiver::StopPlay()
 {
     Module1::StopPlay = true;
-    w->referee.phaseAskedHere = false;
+    w->referee.phaseHere = {};
     w->btnBuyStcok->setEnabled(false);
     w->PushButton2->setEnabled(false);
     w->PushButton3->setEnabled(false);
@@ -760,7 +763,8 @@ void Receiver::StartPlay()
     if (CurrentPlayer == 4) {
         w->SetBuyStockButton();
         w->SetGetTileButton();
-        w->PushButton3->setEnabled(w->firstPlayerKnown && w->Check4GameEnd());
+        // A client that asked for the call makes no move: its Call Game stays off.
+        w->PushButton3->setEnabled(w->firstPlayerKnown && !w->callAsked() && w->Check4GameEnd());
     } else {
         w->btnBuyStcok->setEnabled(false);
         w->PushButton2->setEnabled(false);

@@ -94,6 +94,10 @@ void frmMain::connectionLost()
     // up too: the call does not wait for it.
     if (w && isHost)
         w->giveUpAwaySeats();
+    // Once the host's player has chosen to end the game now, a seat that goes is given up at
+    // once: nobody waits for it, so no window says it is awaited.
+    if (w && isHost && w->callForced() && !frmClientDropped::current())
+        return;
     if (w && !GameOver) {
         w->hide();
         if (isHost)
@@ -131,10 +135,13 @@ void frmMain::newProgramKnocked()
     Window1 *w = Window1::current();
     if (!w || Module1::GameOver)
         return;
+    // The seats the host's player gave up are awaited by nobody.
     QStringList away;
     for (qint64 k = 1; k <= 3; ++k)
-        if (netSeat(k).away())
+        if (netSeat(k).away() && !w->seatGivenUp(k))
             away << Module1::gOtherPlayers[k]->Name;
+    if (away.isEmpty())
+        return;
     frmClientDropped *d = frmClientDropped::get();
     // The host's own log only, and only a new text: a program that knocks again and again
     // (it tries every 5 s) costs neither a line nor a layout.
