@@ -313,7 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Calls, HostCall, ::testing::Values(false, true),
 // The host's lost-connection window's End Game while Cy's machine is away and the phase of
 // Ann's three-company tile waits for Ann, still there: Cy is given up (his shares kept, no
 // more phases asked of him, his return refused), the window says what the call waits for
-// with its End Game off, and the call is made once both mergers are done and Ann, whose turn
+// (Ann's decision, then her turn) with its End Game on (a later press would ask whether to end
+// the game without her), and the call is made once both mergers are done and Ann, whose turn
 // it is, has ended it; then the window goes. Guards the fault where that End Game called the
 // game at once and Ann's decisions after it were refused by the host and applied by her.
 TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAndGivesUpTheOneAway)
@@ -326,7 +327,7 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
     answerNextModal([](QWidget *modal) { qobject_cast<frmStockTrade *>(modal)->BevelButton3->click(); });
     int stage = 0;
     QString reasonWhileDeciding, reasonAtTheTurn;
-    bool endGameOff = false;
+    bool endGameOn = false;
     QByteArray cyTold;
     QString labelAfterCy;
     QTimer steps;
@@ -335,7 +336,7 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
         if (stage == 0 && w->referee.awaitedSeat == 1 && d) {
             stage = 1;
             d->PushButton1->click();
-            endGameOff = !d->PushButton1->isEnabled();
+            endGameOn = d->PushButton1->isEnabled();
             reasonWhileDeciding = d->reason() ? d->reason()->text() : QString();
             saveScreenshot(d, "frmClientDropped_end_game_held.png");
             // Cy's machine comes back: the host has ended the game for him.
@@ -361,8 +362,9 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
     ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }, 30000));
     steps.stop();
 
-    EXPECT_TRUE(endGameOff);
-    EXPECT_EQ(reasonWhileDeciding, QStringLiteral("The game will be called when the current merger is settled."));
+    EXPECT_TRUE(endGameOn) << "Ann, connected, holds the call";
+    EXPECT_EQ(reasonWhileDeciding,
+              QStringLiteral("The game will be called when Ann has decided about the shares of %1.").arg(company(2).Name));
     EXPECT_EQ(reasonAtTheTurn, QStringLiteral("The game will be called at the end of Ann's turn."));
     EXPECT_EQ(cyTold, QByteArray("ResumeRefused@the host ended the game@"));
     EXPECT_EQ(labelAfterCy, QStringLiteral("Lost connection to client. Attempting to reconnect....")) << "the host chose it";
@@ -454,6 +456,47 @@ TEST_P(ClientEndsAlone, BetweenTheMergersOfAThreeCompanyTileNoSquareCountsForTwo
     EXPECT_TRUE(company(9).ContainsSquare(sq("5A")));
     EXPECT_FALSE(company(5).ContainsSquare(sq("5A")));
     EXPECT_TRUE(company(5).ContainsSquare(sq("5B")));
+    closeFinalScores(w);
+}
+
+// Asked about the merger and deciding in its Stock Trade dialog when its game ends: the merger
+// runs here as the dialog's Done would have run it (the shares kept), so its company is paid
+// once. Guards the fault where the dialog returned into the ended game and the merger never
+// ran here: the dissolved company stayed active, and the final score paid its end bonuses and
+// sold its shares after its merger bonuses.
+TEST_P(ClientEndsAlone, UnderItsOpenStockTradeDialogTheMergerIsCarriedOutAndPaidOnce)
+{
+    Module1::GameOver = false;
+    w->firstPlayerKnown = true;
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    w->human->StockOwned[2] = 3;
+    w->human->Cash = 1000;
+    Module1::CurrentPlayer = 1;
+    for (const char *line : {"PlaySquare@7@", "SetSquare2Company@7@6@", "SetSquare2Company@7@7@", "PayOut@404@3000@",
+                             "StopPlay@"})
+        extract(line);
+    MessageBoxRecorder boxes;
+    bool ended = false;
+    answerNextModal([&](QWidget *modal) {
+        ASSERT_NE(qobject_cast<frmStockTrade *>(modal), nullptr);
+        endHere();
+        ended = Module1::GameOver;
+        // Still open over the ended game (a refused return leaves it): its Done only closes it.
+        if (modal->isVisible())
+            qobject_cast<frmStockTrade *>(modal)->BevelButton3->click();
+    });
+    extract("DoMerger@7@7@2@900@400@");
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(company(2).isActive);
+    for (const char *label : {"4A", "5A", "6A", "7A"})
+        EXPECT_TRUE(company(7).ContainsSquare(sq(label))) << label;
+    EXPECT_EQ(w->human->StockOwned[2], 3) << "kept";
+    EXPECT_EQ(w->human->Cash, 4000) << "the merger's bonus, once";
+    const QString dead = company(2).Name;
+    for (const QString &line : w->GameLog)
+        EXPECT_FALSE(line.contains(QLatin1String("for the sale of ") + dead)) << line.toStdString();
+    EXPECT_EQ(boxes.texts().size(), refused() ? 1 : 0);
     closeFinalScores(w);
 }
 

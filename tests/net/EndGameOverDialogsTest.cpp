@@ -1,0 +1,262 @@
+// End Game in a lost-connection window while a game dialog is open on that machine, clicked as
+// a player clicks it: through the window system, where a modal dialog blocks every window it
+// does not own. The window climbs over the dialog, and its End Game closes the dialog as the
+// dialog's own Cancel would (the Stock Trade's Done keeps the shares, Buy Stock's Cancel buys
+// nothing), then ends the game on the board as it stands. A choice the host's game still waits
+// for (its own survivor of a tie) cannot be closed that way: the window says to choose there
+// first, and End Game ends the game once the choice is made.
+#include "net/NetFixture.h"
+#include "net/frmDropped.h"
+#include "stockdialogs/frmBuyStock.h"
+#include "stockdialogs/frmCompanyPicker.h"
+#include "stockdialogs/frmStockTrade.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace testsupport;
+
+namespace {
+
+// A press of the button as the window system delivers it: refused while a modal window that
+// does not own the button's window is open.
+void clickThroughTheWindowSystem(QWidget *button)
+{
+    QWidget *top = button->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+}
+
+bool finalScoreShown()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmFinalScore") && top->isVisible())
+            return true;
+    return false;
+}
+
+enum class Open { BuyStock, StockTrade, SurvivorChoice };
+
+struct DialogCase {
+    const char *name;
+    Open open;
+};
+void PrintTo(const DialogCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The host with seat 1 Ann's raw machine and seats 2 and 3 computers; its pump runs. Ann's tile
+// 7A, if she lays it, joins Saffron Row (2: 4A-6A) with Thistlecombe (7: 8A-11A).
+class HostDialogOpen : public GameBoard, public ::testing::WithParamInterface<DialogCase> {
+protected:
+    std::unique_ptr<RawPeer> ann;
+
+    void SetUp() override
+    {
+        GameBoard::SetUp();
+        ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
+        ann = std::make_unique<RawPeer>();
+        ASSERT_TRUE(ann->joinSeat(quint16(frmMain::BasePort + 1)));
+        ASSERT_EQ(ann->handshake(1).size(), kHandshakeLines);
+        ann->answerDoMerger = true;
+        frmMain::get().Timer3->start();
+        w->show();
+    }
+    void TearDown() override
+    {
+        closeFinalScores(w);
+        frmMain::get().ReEnableForm();
+        ann.reset();
+        GameBoard::TearDown();
+    }
+    // Ann's machine is lost while the dialog is open; End Game in the host's window.
+    frmClientDropped *loseAnn()
+    {
+        ann->sock->abort();
+        waitUntil([] { return frmClientDropped::current() != nullptr; });
+        return frmClientDropped::current();
+    }
+};
+
+} // namespace
+
+// Guards the fault where End Game in the lost-connection window did nothing while the host's
+// own game dialog was open (the dialog, modal, blocked the window shown after it), and said
+// nothing about why.
+TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsTheGame)
+{
+    const DialogCase &c = GetParam();
+    bool clicked = false;
+    bool endedAtOnce = false;
+    QString toldFirst;
+    auto endGameOverTheDialog = [&](QWidget *dialog) {
+        frmClientDropped *d = loseAnn();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        clickThroughTheWindowSystem(d->PushButton1);
+        clicked = true;
+        endedAtOnce = Module1::GameOver;
+        if (c.open == Open::SurvivorChoice) {
+            // The host's own tile waits for this choice: nothing ends, and the window says so.
+            toldFirst = d->findChild<QLabel *>(QStringLiteral("CloseFirst")) ? d->findChild<QLabel *>(QStringLiteral("CloseFirst"))->text()
+                                                                               : QString();
+            ASSERT_TRUE(dialog->isVisible());
+            clickThroughTheWindowSystem(qobject_cast<frmCompanyPicker *>(dialog)->findChild<QAbstractButton *>(
+                QStringLiteral("BevelButton1")));
+            ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+            clickThroughTheWindowSystem(d->PushButton1);
+        }
+    };
+
+    switch (c.open) {
+    case Open::BuyStock:
+        // The host's turn, its tile laid: Buy Stock is open (it returns at once).
+        own(2, {"4A", "5A", "6A"});
+        Module1::CurrentPlayer = 4;
+        w->human->CurrentPhase = 2;
+        w->human->Cash = 5000;
+        w->SetBuyStockButton();
+        ASSERT_TRUE(w->btnBuyStcok->isEnabled());
+        QTest::mouseClick(w->btnBuyStcok, Qt::LeftButton);
+        ASSERT_NE(frmBuyStock::current(), nullptr);
+        endGameOverTheDialog(frmBuyStock::current());
+        break;
+    case Open::StockTrade:
+        // Ann's merger; the host's player decides last, in his Stock Trade dialog.
+        own(2, {"4A", "5A", "6A"});
+        own(7, {"8A", "9A", "10A", "11A"});
+        Module1::UsedTiles.append(sq("7A"));
+        seat(1).myTiles = {sq("7A")};
+        seat(1).StockOwned[2] = 2;
+        w->human->StockOwned[2] = 2;
+        Module1::CurrentPlayer = 1;
+        answerNextModal([&](QWidget *modal) {
+            ASSERT_NE(qobject_cast<frmStockTrade *>(modal), nullptr);
+            endGameOverTheDialog(modal);
+        });
+        ann->send("TextOut@Ann played 7A@\rPlaySquare@7@\rSetSquare2Company@7@6@\rSetSquare2Company@7@7@\r"
+                  "Ask4Merger@101@7@7@2\r");
+        break;
+    case Open::SurvivorChoice:
+        // The host's tile 7A joins two companies of two squares: he chooses the survivor.
+        own(2, {"5A", "6A"});
+        own(7, {"8A", "9A"});
+        Module1::CurrentPlayer = 4;
+        w->human->CurrentPhase = 1;
+        rack({"7A"});
+        answerNextModal([&](QWidget *modal) {
+            ASSERT_NE(qobject_cast<frmCompanyPicker *>(modal), nullptr);
+            endGameOverTheDialog(modal);
+        });
+        QTest::mouseClick(w->StaticText7[0], Qt::LeftButton);
+        break;
+    }
+    ASSERT_TRUE(waitUntil([&] { return clicked && Module1::GameOver; }, 30000));
+    EXPECT_TRUE(finalScoreShown());
+    EXPECT_EQ(frmClientDropped::current(), nullptr);
+    EXPECT_EQ(frmBuyStock::current(), nullptr);
+    EXPECT_EQ(frmStockTrade::current(), nullptr);
+    EXPECT_TRUE(w->seatGivenUp(1));
+    switch (c.open) {
+    case Open::BuyStock:
+        EXPECT_TRUE(endedAtOnce);
+        EXPECT_EQ(w->human->StockOwned[2], 0) << "Cancel buys nothing";
+        break;
+    case Open::StockTrade:
+        EXPECT_FALSE(company(2).isActive) << "the merger under way runs to its end";
+        EXPECT_EQ(w->human->StockOwned[2], 2) << "Done: the shares kept";
+        break;
+    case Open::SurvivorChoice:
+        EXPECT_FALSE(endedAtOnce);
+        EXPECT_EQ(toldFirst, QStringLiteral("First choose in the \"Merger\" window; then End Game ends the game."));
+        EXPECT_EQ(company(2).isActive + company(7).isActive, 1) << "the merger chosen has run";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, HostDialogOpen,
+                         ::testing::Values(DialogCase{"BuyStock", Open::BuyStock}, DialogCase{"StockTrade", Open::StockTrade},
+                                           DialogCase{"SurvivorChoice", Open::SurvivorChoice}),
+                         [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A client whose host is lost while its own game dialog is open.
+class ClientDialogOpen : public ClientNet, public ::testing::WithParamInterface<DialogCase> {
+protected:
+    void SetUp() override
+    {
+        ClientNet::SetUp();
+        Module1::GameOver = false;
+        Module1::netFlag = true;
+        w->firstPlayerKnown = true;
+        w->show();
+        frmMain::get().Timer3->start();
+    }
+    void TearDown() override
+    {
+        closeFinalScores(w);
+        ClientNet::TearDown();
+    }
+};
+
+} // namespace
+
+// Guards the faults where End Game in the lost-host window did nothing while the client's game
+// dialog was open, and where a game ended under the Stock Trade dialog never ran that dialog's
+// merger here: the dissolved company stayed active, its bonuses paid twice.
+TEST_P(ClientDialogOpen, EndGameInTheLostHostWindowClosesTheDialogAndScoresTheBoardAsItStands)
+{
+    const DialogCase &c = GetParam();
+    bool clicked = false;
+    auto endGameOverTheDialog = [&](QWidget *dialog) {
+        // The host is lost: the game waits behind the lost-host window.
+        frmMain::get().connectionLost();
+        frmHostDropped *d = frmHostDropped::current();
+        ASSERT_NE(d, nullptr);
+        ASSERT_TRUE(dialog->isVisible());
+        clickThroughTheWindowSystem(d->PushButton1);
+        clicked = true;
+    };
+    own(2, {"4A", "5A", "6A"});
+    own(7, {"8A", "9A", "10A", "11A"});
+    if (c.open == Open::BuyStock) {
+        Module1::CurrentPlayer = 4;
+        w->human->CurrentPhase = 2;
+        w->human->Cash = 5000;
+        w->SetBuyStockButton();
+        ASSERT_TRUE(w->btnBuyStcok->isEnabled());
+        QTest::mouseClick(w->btnBuyStcok, Qt::LeftButton);
+        ASSERT_NE(frmBuyStock::current(), nullptr);
+        endGameOverTheDialog(frmBuyStock::current());
+    } else {
+        // Another seat's 7A merges Saffron Row into Thistlecombe; this player holds three
+        // shares of it and its Stock Trade dialog is open.
+        lay({"7A"});
+        w->human->StockOwned[2] = 3;
+        Module1::CurrentPlayer = 3;
+        extract("StopPlay@");
+        answerNextModal(endGameOverTheDialog);
+        extract("DoMerger@7@7@2@900@400@");
+    }
+    ASSERT_TRUE(waitUntil([&] { return clicked && Module1::GameOver; }, 30000));
+    EXPECT_TRUE(finalScoreShown());
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    EXPECT_EQ(frmBuyStock::current(), nullptr);
+    EXPECT_TRUE(waitUntil([] { return frmStockTrade::current() == nullptr; }));
+    if (c.open == Open::StockTrade) {
+        EXPECT_FALSE(company(2).isActive) << "its merger carried out";
+        for (const char *label : {"4A", "5A", "6A", "7A"})
+            EXPECT_TRUE(company(7).ContainsSquare(sq(label))) << label;
+        EXPECT_EQ(w->human->StockOwned[2], 3) << "kept";
+        EXPECT_FALSE(host->lines(1).contains(QStringLiteral("TradeDone@"))) << "a game that ended decides nothing";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ClientDialogOpen,
+                         ::testing::Values(DialogCase{"BuyStock", Open::BuyStock}, DialogCase{"StockTrade", Open::StockTrade}),
+                         [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
