@@ -85,19 +85,21 @@ void Seat::serveReturn(QTcpSocket *candidate, qint64 received, qint64 oldest)
     line->hold();
     line->adopt(candidate);
     QString refusal;
-    bool givenUp = false;
-    if (!line->logHoldsAfter(received))
+    // The host's lost-connection window ended the game without this seat: the phases and turns
+    // it would have played are over on every other machine. That comes first: whatever else
+    // keeps the seat out (it may also have been away too long to be pieced together), the
+    // player hears the host's choice, and the host's window keeps saying what its call waits
+    // for.
+    const Window1 *w = Window1::current();
+    const bool givenUp = w && w->seatGivenUp(k);
+    if (givenUp)
+        refusal = QStringLiteral("the host ended the game");
+    else if (!line->logHoldsAfter(received))
         refusal = QStringLiteral("the host no longer holds the lines this player missed");
     else if (line->linesReceived() + 1 < oldest)
         refusal = QStringLiteral("the player's machine no longer holds the lines the host missed");
     else if (Module1::gOtherPlayers[k]->Type != 2)
         refusal = QStringLiteral("the seat is no longer played over the network");
-    else if (const Window1 *w = Window1::current(); w && w->seatGivenUp(k)) {
-        // The host's lost-connection window ended the game without this seat: the phases and
-        // turns it would have played are over on every other machine.
-        refusal = QStringLiteral("the host ended the game");
-        givenUp = true;
-    }
     if (!refusal.isEmpty()) {
         qCWarning(lcNetMessages).noquote() << "Seat" << k << "could not return:" << refusal;
         line->writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));
