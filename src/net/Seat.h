@@ -20,6 +20,10 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <map>
+#include <memory>
+#include <utility>
+
 class QTcpSocket;
 class frmMain;
 
@@ -38,7 +42,8 @@ namespace net {
 class LogRate {
 public:
     // The rate's second, which is also the quiet time after which a held-back line is written
-    // (tests lengthen it, so that what is held back stays held until they flush it).
+    // (tests lengthen it, so that what is held back stays held until they flush it; a test that
+    // reads what each line says sets it to 0, and every line is written).
     static inline int secondMs = 1000;
 
     LogRate();
@@ -67,6 +72,28 @@ private:
 };
 // "(and N more since)" for N lines held back, else nothing.
 QString moreSince(qint64 heldBack);
+
+// Lines of several kinds, each kind at a LogRate of its own, made at the kind's first line: a
+// flood of one kind holds back only that kind, so the first line of every other kind is still
+// written at once and no kind's last text is lost under another's. The kinds are the
+// program's own words (a reason, a member's number), never a peer's text, so they stay few.
+class LogRates {
+public:
+    // Each rate's timer is named so (the timers of one set share the name).
+    explicit LogRates(QString timerName) : name(std::move(timerName)) {}
+    LogRates(const LogRates &) = delete;
+    LogRates &operator=(const LogRates &) = delete;
+
+    // LogRate::write at the kind's own rate; true when written.
+    bool write(const QString &kind, QtMsgType type, const QString &text);
+    // Each rate writes the last line it held back with the count of the others, and the kinds
+    // are forgotten: the next line of any kind is written at once.
+    void reset();
+
+private:
+    QString name;
+    std::map<QString, std::unique_ptr<LogRate>> rates;
+};
 
 class Seat {
 public:
@@ -157,6 +184,9 @@ public:
     // more read from it (the lines it sent before are handled as they come to the reader). The
     // seat is away, with no lost-connection window, and its returns are refused.
     void giveUp();
+    // The rates of the returns' log lines write what they held back and start afresh, with the
+    // host's other rates (frmMain::resetLogRates).
+    void resetReturnLog() { returnLog.reset(); }
 
     // The seat's machine is forgotten: its connection, listener and new connections closed,
     // its secrets and named mark cleared, Empty. The streams' counts stay readable (a finished
@@ -231,6 +261,9 @@ private:
     qint64 handshakes = 0;
     LogRate handshakeLog;
     bool quietHandshake = false;
+    // A machine that holds the seat's secret may return as often as it likes: each kind of
+    // answer to its returns (served, or refused for one reason) is logged at its own rate.
+    LogRates returnLog{QStringLiteral("ReturnLogTimer")};
     SeatState current = SeatState::Empty;
 };
 

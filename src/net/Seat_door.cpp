@@ -99,6 +99,23 @@ QString moreSince(qint64 heldBack)
     return heldBack > 0 ? QStringLiteral("(and %1 more since)").arg(heldBack) : QString();
 }
 
+bool LogRates::write(const QString &kind, QtMsgType type, const QString &text)
+{
+    std::unique_ptr<LogRate> &rate = rates[kind];
+    if (!rate) {
+        rate = std::make_unique<LogRate>();
+        rate->timer().setObjectName(name);
+    }
+    return rate->write(type, text);
+}
+
+void LogRates::reset()
+{
+    for (auto &[kind, rate] : rates)
+        rate->flush();
+    rates.clear();
+}
+
 void Seat::logAtTheDoor(qint64 index, const QString &what)
 {
     // The rate is the host's, for every port (the listeners know their port, not the window).

@@ -5,20 +5,18 @@
 // one, even one the host still believed alive, is aborted): the host answers
 // "Resumed@<seat lines received>@" and, in the same handler, sends again what the seat has not
 // received. A return that cannot be served is answered "ResumeRefused@<reason>@" and closed
-// (net::answerReturn decides which). The whole exchange is described in
-// net/frmMain_resume.cpp.
+// (net::answerReturn decides which). The machine may return as often as it likes, so each
+// kind of answer is logged at a rate of its own (Seat::returnLog). The whole exchange is
+// described in net/frmMain_resume.cpp.
 #include "framework/LineSocket.h"
 #include "gamewindow/Window1.h"
 #include "model/Module1.h"
 #include "net/Seat.h"
 #include "setup/frmMain.h"
 
-#include <QLoggingCategory>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTimer>
-
-Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
 namespace {
 
@@ -85,21 +83,23 @@ void Seat::serveReturn(QTcpSocket *candidate, qint64 received, qint64 oldest)
     line->hold();
     line->adopt(candidate);
     QString refusal;
-    bool givenUp = false;
-    if (!line->logHoldsAfter(received))
+    // The host's lost-connection window ended the game without this seat: the phases and turns
+    // it would have played are over on every other machine. That comes first: whatever else
+    // keeps the seat out (it may also have been away too long to be pieced together), the
+    // player hears the host's choice, and the host's window keeps saying what its call waits
+    // for.
+    const Window1 *w = Window1::current();
+    const bool givenUp = w && w->seatGivenUp(k);
+    if (givenUp)
+        refusal = QStringLiteral("the host ended the game");
+    else if (!line->logHoldsAfter(received))
         refusal = QStringLiteral("the host no longer holds the lines this player missed");
     else if (line->linesReceived() + 1 < oldest)
         refusal = QStringLiteral("the player's machine no longer holds the lines the host missed");
     else if (Module1::gOtherPlayers[k]->Type != 2)
         refusal = QStringLiteral("the seat is no longer played over the network");
-    else if (const Window1 *w = Window1::current(); w && w->seatGivenUp(k)) {
-        // The host's lost-connection window ended the game without this seat: the phases and
-        // turns it would have played are over on every other machine.
-        refusal = QStringLiteral("the host ended the game");
-        givenUp = true;
-    }
     if (!refusal.isEmpty()) {
-        qCWarning(lcNetMessages).noquote() << "Seat" << k << "could not return:" << refusal;
+        returnLog.write(refusal, QtWarningMsg, QStringLiteral("Seat %1 could not return: %2").arg(k).arg(refusal));
         line->writeUnnumbered(QStringLiteral("ResumeRefused@") + refusal + QStringLiteral("@\r"));
         line->Close();
         setState(afterReturn(current, false), "return refused");
@@ -111,7 +111,8 @@ void Seat::serveReturn(QTcpSocket *candidate, qint64 received, qint64 oldest)
     const qint64 missed = line->linesSent() - received;
     line->writeUnnumbered(QStringLiteral("Resumed@%1@\r").arg(line->linesReceived()));
     line->resendAfter(received);
-    qCInfo(lcNetMessages).noquote() << "Seat" << k << "is back:" << missed << "lines sent again";
+    returnLog.write(QStringLiteral("served"), QtInfoMsg,
+                    QStringLiteral("Seat %1 is back: %2 lines sent again").arg(k).arg(missed));
     const SeatState before = current;
     setState(afterReturn(current, true), "Resume");
     if (before == SeatState::Greeting || before == SeatState::GreetingLost) {

@@ -87,6 +87,9 @@ void frmMain::resetLogRates()
 {
     doorLog.reset();
     refusalLog.reset();
+    skipLog.reset();
+    for (qint64 k = 1; k <= 3; ++k)
+        netSeat(k).resetReturnLog();
 }
 
 qint64 frmMain::answersInFlight() const

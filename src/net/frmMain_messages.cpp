@@ -7,11 +7,12 @@
 // its sender's own seat and comes in turn: a move from the seat whose turn it is, a sale
 // or trade from the seat the trade phase waits for; a purchase, sale, trade or name only as
 // the rules allow (net/Referee.h). "SetName" is skipped from every member: no machine
-// sends it. Anything else is logged and skipped:
-// nothing changes and nothing is relayed. The host relays a client's line unchanged to its
-// other remote seats before it changes anything; a client's "CallGame" asks the host to call
-// the game, which it does for every machine (the asker too) once it may (Window1's
-// callGameWhenSettled). Lines for a game that is over are skipped.
+// sends it. Anything else is logged (a member's skips of one reason at most once a second,
+// with a count of the rest) and skipped: nothing changes and nothing is relayed. The host
+// relays a client's line unchanged to its other remote seats before it changes anything; a
+// client's "CallGame" asks the host to call the game, which it does for every machine (the
+// asker too) once it may (Window1's callGameWhenSettled). Lines for a game that is over are
+// skipped.
 // On the host a remote seat's tile, and every line about it, must also match what the tile
 // does on the host's own board (net/Referee.h).
 #include "framework/DebugLog.h"
@@ -176,6 +177,15 @@ bool dissolvedTouches(qint64 gone, qint64 kept, qint64 square)
     return false;
 }
 
+// A member may send the same line as often as it likes, and each line skipped is logged: its
+// skips of one reason go at a rate of their own (frmMain::skipLog), so a flood of one reason
+// neither fills the log nor holds back another reason's first line, or another member's.
+void logSkip(frmMain &f, qint64 member, const QString &what, const char *why)
+{
+    f.skipLog.write(QString::number(member) + u' ' + QLatin1String(why), QtInfoMsg,
+                    QStringLiteral("Skipped from member %1 : %2 - %3").arg(member).arg(what, QLatin1String(why)));
+}
+
 class Receiver {
 public:
     Receiver(frmMain &f, const QString &line, qint64 k, const QString &rest) : f(f), line(line), k(k), in{rest} {}
@@ -186,10 +196,7 @@ public:
     Fields in;
     Window1 *w = nullptr;
 
-    void skip(const char *why) const
-    {
-        qCInfo(lcNetMessages).noquote() << "Skipped from member" << k << ":" << line.left(200) << "-" << why;
-    }
+    void skip(const char *why) const { logSkip(f, k, line.left(200), why); }
 
     // The next text field, cut to kMaxTextChars; the cut is logged, the line still applied.
     QString cutText() const
@@ -697,18 +704,14 @@ void Receiver::Secret()
     using namespace Module1;
     // The line itself is never logged: it names what makes a connection this seat's.
     net::Join &join = f.netJoin();
-    if (join.holdsSecret()) {
-        qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - the secret is given once";
-        return;
-    }
+    if (join.holdsSecret())
+        return logSkip(f, k, QStringLiteral("a Secret line"), "the secret is given once");
     const QString secret = in.text();
     bool hex = secret.size() == 32;
     for (QChar c : secret)
         hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
-    if (!hex) {
-        qCInfo(lcNetMessages) << "Skipped from member" << k << ": a Secret line - not 32 lowercase hex digits";
-        return;
-    }
+    if (!hex)
+        return logSkip(f, k, QStringLiteral("a Secret line"), "not 32 lowercase hex digits");
     join.takeSecret(secret);
     f.TCPSocket1(1).Write(QStringLiteral("SecretAck") + sep + QString::number(f.NetworkVersion) + sep + EOL);
     f.TCPSocket1(1).Write(QStringLiteral("Name") + sep + GameMessages::wireText(gOtherPlayers[4]->Name) + sep + EOL);
@@ -871,10 +874,8 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
                 refuseHandshake(index, line);
             return;
         }
-        if (command == QLatin1String("SecretAck")) {
-            qCInfo(lcNetMessages) << "Skipped from member" << index << ": SecretAck - no secret awaits an answer";
-            return;
-        }
+        if (command == QLatin1String("SecretAck"))
+            return logSkip(*this, index, QStringLiteral("SecretAck"), "no secret awaits an answer");
 
         const Command *c = findCommand(command);
         Receiver r(*this, line, index, rest);
@@ -896,7 +897,9 @@ void frmMain::ExtractIt(const QString &line, qint64 index)
                 // A client that asked for the call as the host made it: the call it asked for
                 // is the one made, and it hears of it like every other seat.
                 if (c->run == &Receiver::CallGame && isHost) {
-                    qCInfo(lcNetMessages) << "A call from member" << index << "after the game was called: it has been made";
+                    skipLog.write(QString::number(index) + QStringLiteral(" call made"), QtInfoMsg,
+                                  QStringLiteral("A call from member %1 after the game was called: it has been made")
+                                      .arg(index));
                     return;
                 }
                 return r.skip("the game is over");

@@ -296,10 +296,13 @@ public:
     // Host: lines a stranger at the seats' ports may make the host write as often as it likes,
     // each kind at its own rate (net::LogRate), shared by the seats: the doors' answers on
     // every port (net::Seat::logAtTheDoor) and the handshakes refused (net::Seat::refuse);
-    // each seat keeps its own handshakes' rate. What they hold back is written, and they
-    // start afresh, when the network stops and when a new game starts (resetLogRates).
+    // each seat keeps its own handshakes' rate and its returns' rates. Host and client: the
+    // lines a member sends that are skipped (ExtractIt), at one rate for each member and
+    // reason. What they hold back is written, and they start afresh, when the network stops
+    // and when a new game starts (resetLogRates).
     net::LogRate doorLog;
     net::LogRate refusalLog;
+    net::LogRates skipLog{QStringLiteral("SkipLogTimer")};
     void resetLogRates();
 
     // Client in the lobby: the game ends before it began; its window closes with no final

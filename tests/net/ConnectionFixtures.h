@@ -82,6 +82,48 @@ inline void closeFinalScores()
     testsupport::closeFinalScores(game);
 }
 
+// The events a rate's written lines account for: each line is one, and its "(and N more
+// since)" N more.
+inline qint64 accountedFor(const QStringList &lines)
+{
+    static const QRegularExpression more(QStringLiteral("\\(and (\\d+) more since\\)$"));
+    qint64 events = 0;
+    for (const QString &line : lines) {
+        const QRegularExpressionMatch m = more.match(line);
+        events += 1 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
+    }
+    return events;
+}
+
+// The network log's lines while it lives.
+class NetLog {
+public:
+    NetLog()
+    {
+        current = this;
+        previous = qInstallMessageHandler(record);
+    }
+    ~NetLog()
+    {
+        qInstallMessageHandler(previous);
+        current = nullptr;
+    }
+    NetLog(const NetLog &) = delete;
+    NetLog &operator=(const NetLog &) = delete;
+    QStringList with(const QString &part) const { return lines.filter(part); }
+    QStringList lines;
+
+private:
+    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (current)
+            current->lines.append(text);
+        previous(type, context, text);
+    }
+    static inline NetLog *current = nullptr;
+    static inline QtMessageHandler previous = nullptr;
+};
+
 class HostConnections : public ::testing::Test {
 protected:
     void SetUp() override

@@ -90,19 +90,6 @@ QString secretIn(const QStringList &handshake)
     return {};
 }
 
-// The events a rate's written lines account for: each line is one, and its "(and N more
-// since)" N more.
-qint64 accountedFor(const QStringList &lines)
-{
-    static const QRegularExpression more(QStringLiteral("\\(and (\\d+) more since\\)$"));
-    qint64 events = 0;
-    for (const QString &line : lines) {
-        const QRegularExpressionMatch m = more.match(line);
-        events += 1 + (m.hasMatch() ? m.captured(1).toLongLong() : 0);
-    }
-    return events;
-}
-
 // A raw machine that joins seat k and answers its handshake, and names its player.
 std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
 {
@@ -113,35 +100,6 @@ std::unique_ptr<RawPeer> seated(qint64 k, const char *name)
     EXPECT_TRUE(waitUntil([&] { return frmMain::get().netSeat(k).named(); }));
     return peer;
 }
-
-// The network log's lines while it lives.
-class NetLog {
-public:
-    NetLog()
-    {
-        current = this;
-        previous = qInstallMessageHandler(record);
-    }
-    ~NetLog()
-    {
-        qInstallMessageHandler(previous);
-        current = nullptr;
-    }
-    NetLog(const NetLog &) = delete;
-    NetLog &operator=(const NetLog &) = delete;
-    QStringList with(const QString &part) const { return lines.filter(part); }
-    QStringList lines;
-
-private:
-    static void record(QtMsgType type, const QMessageLogContext &context, const QString &text)
-    {
-        if (current)
-            current->lines.append(text);
-        previous(type, context, text);
-    }
-    static inline NetLog *current = nullptr;
-    static inline QtMessageHandler previous = nullptr;
-};
 
 // The lobby of a host with the given network seats listening, the start gate waiting.
 void lobbyWith(std::initializer_list<qint64> networkSeats)

@@ -598,9 +598,11 @@ void networkLog(QtMsgType type, const QMessageLogContext &context, const QString
         onNetLog(text);
     if (text.startsWith(QLatin1String("Back with the host:")))
         ++clientReturns;
+    // The host logs its served returns at a rate: a line stands for those it held back too.
+    static const QRegularExpression more(QStringLiteral("\\(and (\\d+) more since\\)$"));
     for (int k = 1; k <= 3; ++k)
         if (text.startsWith(QStringLiteral("Seat %1 is back:").arg(k)))
-            ++seatReturns[size_t(k)];
+            seatReturns[size_t(k)] += 1 + more.match(text).captured(1).toInt();
     if (text.startsWith(QLatin1String("Skipped from member"))) {
         std::printf("refused: %s\n", qPrintable(text));
         std::fflush(stdout);

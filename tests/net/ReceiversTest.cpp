@@ -373,7 +373,8 @@ TEST(Dispatcher, CommandsAreWholeAndCaseBlindAndTheLogGetsEveryLine)
 
 namespace {
 
-// The network receivers' refusals, as they are logged.
+// The network receivers' refusals, as they are logged, each one (no rate holds any back: the
+// tests read each refusal's reason).
 QStringList gRefusals;
 QtMessageHandler gPreviousHandler = nullptr;
 void recordRefusal(QtMsgType type, const QMessageLogContext &context, const QString &text)
@@ -388,6 +389,7 @@ public:
     Refusals()
     {
         gRefusals.clear();
+        net::LogRate::secondMs = 0;
         QLoggingCategory::setFilterRules(QStringLiteral("tallorn.net.messages.info=true"));
         gPreviousHandler = qInstallMessageHandler(recordRefusal);
     }
@@ -395,6 +397,7 @@ public:
     {
         qInstallMessageHandler(gPreviousHandler);
         QLoggingCategory::setFilterRules(QString());
+        net::LogRate::secondMs = 1000;
     }
     const QStringList &lines() const { return gRefusals; }
 };

@@ -22,12 +22,14 @@ int pumpDeadline(const QByteArray &lines)
     return 10000 + 250 * int(lines.count('\r'));
 }
 
-// The network receivers' refusals, as they are logged.
+// The network receivers' refusals, as they are logged, each one (no rate holds any back: the
+// tests read each refusal's reason).
 class Refusals {
 public:
     Refusals()
     {
         instance = this;
+        net::LogRate::secondMs = 0;
         QLoggingCategory::setFilterRules(QStringLiteral("tallorn.net.messages.info=true"));
         previous = qInstallMessageHandler(&Refusals::record);
     }
@@ -35,6 +37,7 @@ public:
     {
         qInstallMessageHandler(previous);
         QLoggingCategory::setFilterRules(QString());
+        net::LogRate::secondMs = 1000;
         instance = nullptr;
     }
     QStringList lines;

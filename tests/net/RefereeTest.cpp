@@ -22,15 +22,21 @@ void recordSkips(QtMsgType, const QMessageLogContext &context, const QString &te
         gSkipped << text;
 }
 
-// The receivers' log of skipped lines, while it lives.
+// The receivers' log of skipped lines, while it lives, each one (no rate holds any back: the
+// tests look for each lie's line).
 class SkipLog {
 public:
     SkipLog()
     {
         gSkipped.clear();
+        net::LogRate::secondMs = 0;
         previous = qInstallMessageHandler(recordSkips);
     }
-    ~SkipLog() { qInstallMessageHandler(previous); }
+    ~SkipLog()
+    {
+        qInstallMessageHandler(previous);
+        net::LogRate::secondMs = 1000;
+    }
     static bool has(const QString &line)
     {
         for (const QString &s : gSkipped)

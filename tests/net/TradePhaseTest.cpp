@@ -316,7 +316,10 @@ INSTANTIATE_TEST_SUITE_P(Calls, HostCall, ::testing::Values(false, true),
 // (Ann's decision, then her turn) with its End Game on (a later press would ask whether to end
 // the game without her), and the call is made once both mergers are done and Ann, whose turn
 // it is, has ended it; then the window goes. Guards the fault where that End Game called the
-// game at once and Ann's decisions after it were refused by the host and applied by her.
+// game at once and Ann's decisions after it were refused by the host and applied by her, and
+// the one where a return of Cy's that also lay too far behind to be pieced together was
+// refused with that reason, and the window's label rewritten with it, instead of the host's
+// own choice.
 TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAndGivesUpTheOneAway)
 {
     frmMain &f = frmMain::get();
@@ -328,8 +331,13 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
     int stage = 0;
     QString reasonWhileDeciding, reasonAtTheTurn;
     bool endGameOn = false;
-    QByteArray cyTold;
-    QString labelAfterCy;
+    // Cy's returns: beyond what the host sent him, from a log that begins after lines the host
+    // never had (both too far behind), and in step.
+    struct Return {
+        qint64 received, oldest;
+    };
+    const Return returns[] = {{1000, 1}, {kHandshakeLines, 1000}, {kHandshakeLines, 1}};
+    QStringList cyTold, labelAfterCy;
     QTimer steps;
     QObject::connect(&steps, &QTimer::timeout, [&] {
         frmClientDropped *d = frmClientDropped::current();
@@ -340,11 +348,13 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
             reasonWhileDeciding = d->reason() ? d->reason()->text() : QString();
             saveScreenshot(d, "frmClientDropped_end_game_held.png");
             // Cy's machine comes back: the host has ended the game for him.
-            RawPeer back;
-            back.connectTo(quint16(frmMain::BasePort + 3));
-            back.send(QStringLiteral("Resume@%1@%2@1@\r").arg(cySecret).arg(kHandshakeLines).toLatin1());
-            cyTold = back.lines(1).value(0).toLatin1();
-            labelAfterCy = d->StaticText1->text();
+            for (const Return &r : returns) {
+                RawPeer back;
+                back.connectTo(quint16(frmMain::BasePort + 3));
+                back.send(QStringLiteral("Resume@%1@%2@%3@\r").arg(cySecret).arg(r.received).arg(r.oldest).toLatin1());
+                cyTold << back.lines(1).value(0);
+                labelAfterCy << d->StaticText1->text();
+            }
             client->answerDoMerger = true;
             client->send("TradeDone@\r");
         } else if (stage == 1 && client->bytes().count("StartPlay@") == 2) {
@@ -366,8 +376,14 @@ TEST_F(HostCallSeats, TheLostConnectionWindowsEndGameWaitsForTheSeatStillThereAn
     EXPECT_EQ(reasonWhileDeciding,
               QStringLiteral("The game will be called when Ann has decided about the shares of %1.").arg(company(2).Name));
     EXPECT_EQ(reasonAtTheTurn, QStringLiteral("The game will be called at the end of Ann's turn."));
-    EXPECT_EQ(cyTold, QByteArray("ResumeRefused@the host ended the game@"));
-    EXPECT_EQ(labelAfterCy, QStringLiteral("Lost connection to client. Attempting to reconnect....")) << "the host chose it";
+    const qsizetype cyReturns = qsizetype(std::size(returns));
+    EXPECT_EQ(cyTold.join(u'\n').toStdString(),
+              QStringList(cyReturns, QStringLiteral("ResumeRefused@the host ended the game@")).join(u'\n').toStdString());
+    EXPECT_EQ(labelAfterCy.join(u'\n').toStdString(),
+              QStringList(cyReturns, QStringLiteral("Lost connection to client. Attempting to reconnect...."))
+                  .join(u'\n')
+                  .toStdString())
+        << "the host chose it";
     EXPECT_EQ(frmClientDropped::current(), nullptr);
     EXPECT_TRUE(w->seatGivenUp(3));
     EXPECT_FALSE(w->seatGivenUp(1));
