@@ -97,6 +97,8 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
         frmClientDropped *d = loseAnn();
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(dialog->isVisible());
+        // On a real display, the window as the screen shows it: above the dialog.
+        saveScreenshot(d, (std::string("frmClientDropped_over_") + c.name + ".png").c_str());
         clickThroughTheWindowSystem(d->PushButton1);
         clicked = true;
         endedAtOnce = Module1::GameOver;
@@ -105,6 +107,7 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
             toldFirst = d->findChild<QLabel *>(QStringLiteral("CloseFirst")) ? d->findChild<QLabel *>(QStringLiteral("CloseFirst"))->text()
                                                                                : QString();
             ASSERT_TRUE(dialog->isVisible());
+            saveScreenshot(d, "frmClientDropped_choose_first.png");
             clickThroughTheWindowSystem(qobject_cast<frmCompanyPicker *>(dialog)->findChild<QAbstractButton *>(
                 QStringLiteral("BevelButton1")));
             ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
@@ -219,6 +222,7 @@ TEST_P(ClientDialogOpen, EndGameInTheLostHostWindowClosesTheDialogAndScoresTheBo
         frmHostDropped *d = frmHostDropped::current();
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(dialog->isVisible());
+        saveScreenshot(d, (std::string("frmHostDropped_over_") + c.name + ".png").c_str());
         clickThroughTheWindowSystem(d->PushButton1);
         clicked = true;
     };

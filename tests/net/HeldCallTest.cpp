@@ -478,6 +478,7 @@ protected:
             auto *box = qobject_cast<QMessageBox *>(modal);
             ASSERT_NE(box, nullptr) << modal->objectName().toStdString();
             *text = box->text();
+            saveScreenshot(box, "questionMessageBox_end_game_now.png");
             for (QAbstractButton *b : box->buttons())
                 if (b->text() == button)
                     b->click();
