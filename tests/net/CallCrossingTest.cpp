@@ -63,11 +63,8 @@ const CrossingCase crossingCases[] = {
 
 QStringList arguments(const char *text, const QString &file)
 {
-    const QString spelled = QString::fromLatin1(text).replace(QLatin1String("HOSTINTO "), QLatin1String(kHostIntoAnnsTurn));
-    QStringList out;
-    for (const QString &word : spelled.split(u' ', Qt::SkipEmptyParts))
-        out << (word == QLatin1String("FILE") ? file : word);
-    return out;
+    return wordsWithFile(QString::fromLatin1(text).replace(QLatin1String("HOSTINTO "), QLatin1String(kHostIntoAnnsTurn)),
+                         file);
 }
 
 class CallCrossing : public ::testing::TestWithParam<CrossingCase> {};

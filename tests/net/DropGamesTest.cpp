@@ -204,20 +204,6 @@ INSTANTIATE_TEST_SUITE_P(EndToEnd, DropGames, ::testing::ValuesIn(dropCases),
 
 namespace {
 
-// The squares that two active companies list in the machine's state at the call.
-QStringList listedTwice(const QByteArray &out)
-{
-    QStringList seen, twice;
-    for (const QString &line : linesStarting(out, QStringLiteral("called company ")).split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList w = line.split(u' ');
-        if (w.size() < 9 || w[4] != QLatin1String("1"))
-            continue;
-        for (const QString &sq : w[8].split(u',', Qt::SkipEmptyParts))
-            (seen.contains(sq) ? twice : seen) << sq;
-    }
-    return twice;
-}
-
 // The host's lost-connection window's End Game while a merger runs or is queued: Ann (seat 1)
 // is dropped and stays away (unless said), the host chooses End Game as the window shows.
 struct DropWindowCase {

@@ -30,6 +30,20 @@ void clickThroughTheWindowSystem(QWidget *button)
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
 }
 
+// The local player's turn, its tile laid: its Buy Stock button opens the dialog, which returns
+// at once.
+QWidget *openBuyStock(Window1 *w)
+{
+    Module1::CurrentPlayer = 4;
+    w->human->CurrentPhase = 2;
+    w->human->Cash = 5000;
+    w->SetBuyStockButton();
+    EXPECT_TRUE(w->btnBuyStcok->isEnabled());
+    QTest::mouseClick(w->btnBuyStcok, Qt::LeftButton);
+    EXPECT_NE(frmBuyStock::current(), nullptr);
+    return frmBuyStock::current();
+}
+
 bool finalScoreShown()
 {
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -119,14 +133,7 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
     case Open::BuyStock:
         // The host's turn, its tile laid: Buy Stock is open (it returns at once).
         own(2, {"4A", "5A", "6A"});
-        Module1::CurrentPlayer = 4;
-        w->human->CurrentPhase = 2;
-        w->human->Cash = 5000;
-        w->SetBuyStockButton();
-        ASSERT_TRUE(w->btnBuyStcok->isEnabled());
-        QTest::mouseClick(w->btnBuyStcok, Qt::LeftButton);
-        ASSERT_NE(frmBuyStock::current(), nullptr);
-        endGameOverTheDialog(frmBuyStock::current());
+        endGameOverTheDialog(openBuyStock(w));
         break;
     case Open::StockTrade:
         // Ann's merger; the host's player decides last, in his Stock Trade dialog.
@@ -189,23 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, HostDialogOpen,
 namespace {
 
 // A client whose host is lost while its own game dialog is open.
-class ClientDialogOpen : public ClientNet, public ::testing::WithParamInterface<DialogCase> {
-protected:
-    void SetUp() override
-    {
-        ClientNet::SetUp();
-        Module1::GameOver = false;
-        Module1::netFlag = true;
-        w->firstPlayerKnown = true;
-        w->show();
-        frmMain::get().Timer3->start();
-    }
-    void TearDown() override
-    {
-        closeFinalScores(w);
-        ClientNet::TearDown();
-    }
-};
+class ClientDialogOpen : public ClientInGame, public ::testing::WithParamInterface<DialogCase> {};
 
 } // namespace
 
@@ -229,14 +220,7 @@ TEST_P(ClientDialogOpen, EndGameInTheLostHostWindowClosesTheDialogAndScoresTheBo
     own(2, {"4A", "5A", "6A"});
     own(7, {"8A", "9A", "10A", "11A"});
     if (c.open == Open::BuyStock) {
-        Module1::CurrentPlayer = 4;
-        w->human->CurrentPhase = 2;
-        w->human->Cash = 5000;
-        w->SetBuyStockButton();
-        ASSERT_TRUE(w->btnBuyStcok->isEnabled());
-        QTest::mouseClick(w->btnBuyStcok, Qt::LeftButton);
-        ASSERT_NE(frmBuyStock::current(), nullptr);
-        endGameOverTheDialog(frmBuyStock::current());
+        endGameOverTheDialog(openBuyStock(w));
     } else {
         // Another seat's 7A merges Saffron Row into Thistlecombe; this player holds three
         // shares of it and its Stock Trade dialog is open.

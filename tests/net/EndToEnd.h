@@ -100,6 +100,29 @@ inline QString dealtStartup(QTemporaryDir &dir, Deal deal)
     return file;
 }
 
+// The squares that two active companies list in the machine's state at the call.
+inline QStringList listedTwice(const QByteArray &out)
+{
+    QStringList seen, twice;
+    for (const QString &line : linesStarting(out, QStringLiteral("called company ")).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList w = line.split(u' ');
+        if (w.size() < 9 || w[4] != QLatin1String("1"))
+            continue;
+        for (const QString &sq : w[8].split(u',', Qt::SkipEmptyParts))
+            (seen.contains(sq) ? twice : seen) << sq;
+    }
+    return twice;
+}
+
+// A machine's arguments as a test writes them in one string, "FILE" standing for `file`.
+inline QStringList wordsWithFile(const QString &text, const QString &file)
+{
+    QStringList out;
+    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts))
+        out << (word == QLatin1String("FILE") ? file : word);
+    return out;
+}
+
 struct Game {
     QByteArray host, first, second;
     quint16 base = 0;

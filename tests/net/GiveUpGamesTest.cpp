@@ -14,20 +14,6 @@ using namespace testsupport::endtoend;
 
 namespace {
 
-// The squares that two active companies list in the machine's state at the call.
-QStringList listedTwice(const QByteArray &out)
-{
-    QStringList seen, twice;
-    for (const QString &line : linesStarting(out, QStringLiteral("called company ")).split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList w = line.split(u' ');
-        if (w.size() < 9 || w[4] != QLatin1String("1"))
-            continue;
-        for (const QString &sq : w[8].split(u',', Qt::SkipEmptyParts))
-            (seen.contains(sq) ? twice : seen) << sq;
-    }
-    return twice;
-}
-
 // The companies the machine paid merger bonuses for that are still active at its call: its
 // final score pays them again.
 QStringList paidTwice(const QByteArray &out)
@@ -88,10 +74,7 @@ const GiveUpGame giveUpGames[] = {
 
 QStringList arguments(const char *text, const QString &file)
 {
-    QStringList out;
-    for (const QString &word : QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts))
-        out << (word == QLatin1String("FILE") ? file : word);
-    return out;
+    return wordsWithFile(QString::fromLatin1(text), file);
 }
 
 class GiveUpGames : public ::testing::TestWithParam<GiveUpGame> {};

@@ -42,22 +42,8 @@ qsizetype countStarting(const QStringList &lines, const QString &start)
 }
 
 // The client with its message pump running; the host is the raw far end of member 1.
-class ClientCall : public ClientNet {
+class ClientCall : public ClientInGame {
 protected:
-    void SetUp() override
-    {
-        ClientNet::SetUp();
-        Module1::GameOver = false;
-        Module1::netFlag = true;
-        w->firstPlayerKnown = true;
-        w->show();
-        frmMain::get().Timer3->start();
-    }
-    void TearDown() override
-    {
-        closeFinalScores(w);
-        ClientNet::TearDown();
-    }
     // Waits for the host to have been sent that line.
     bool hostGot(const QString &line)
     {

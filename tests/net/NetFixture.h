@@ -301,4 +301,23 @@ protected:
     static void extract(const char *line) { frmMain::get().ExtractIt(QString::fromLatin1(line), 1); }
 };
 
+// A client whose game has begun, shown, with its message pump running.
+class ClientInGame : public ClientNet {
+protected:
+    void SetUp() override
+    {
+        ClientNet::SetUp();
+        Module1::GameOver = false;
+        Module1::netFlag = true;
+        w->firstPlayerKnown = true;
+        w->show();
+        frmMain::get().Timer3->start();
+    }
+    void TearDown() override
+    {
+        closeFinalScores(w);
+        ClientNet::TearDown();
+    }
+};
+
 } // namespace testsupport

@@ -320,6 +320,28 @@ void beginHold(const char *what)
     std::fflush(stdout);
     createHoldingFile();
 }
+// A client's own move held in one of its turns, its event loop running (lines read, a lost
+// connection seen): `ms` long (0: never), from its `turn`-th turn on, once.
+struct TurnHold {
+    int ms = 0;
+    int turn = 2;
+    QElapsedTimer since;
+    bool done = false;
+    // True while the move waits; the hold is printed as it begins ("holding the <what>").
+    bool holds(qint64 turnCount, const char *what)
+    {
+        if (ms <= 0 || done || turnCount < turn)
+            return false;
+        if (!since.isValid()) {
+            since.start();
+            beginHold(what);
+        }
+        if (since.elapsed() < ms)
+            return true;
+        done = true;
+        return false;
+    }
+};
 // The dialog choosing the survivor of a tie stays open, unanswered, this long (once).
 int tieHoldMs = 0;
 // Called once a trading decision has been made in the Stock Trade dialog, and when one opens.
@@ -1123,10 +1145,7 @@ int main(int argc, char **argv)
     bool movedAfterCall = false;
     holdingFile = QString::fromLocal8Bit(option(argc, argv, "--holding-file"));
     // A client's tile (--tile-hold) and tie dialog (--tie-hold) held, without a break.
-    const int tileHoldMs = option(argc, argv, "--tile-hold", "0").toInt();
-    const int tileHoldTurn = option(argc, argv, "--tile-hold-turn", "2").toInt();
-    QElapsedTimer tileHoldSince;
-    bool tileHoldDone = false;
+    TurnHold tileHold{option(argc, argv, "--tile-hold", "0").toInt(), option(argc, argv, "--tile-hold-turn", "2").toInt()};
     tieHoldMs = option(argc, argv, "--tie-hold", "0").toInt();
     const QString endGameFile = QString::fromLocal8Bit(option(argc, argv, "--end-game-when-file"));
     // The host's count of the seat's turns (by the turn count each began at), and the moment
@@ -1155,10 +1174,8 @@ int main(int argc, char **argv)
     const int awayMs = option(argc, argv, "--away-ms", "0").toInt();
     const int endTurnDelayMs = option(argc, argv, "--end-turn-delay", "0").toInt();
     // A client's End Turn held, without a break, in one turn only (--end-turn-hold).
-    const int endTurnHoldMs = option(argc, argv, "--end-turn-hold", "0").toInt();
-    const int endTurnHoldTurn = option(argc, argv, "--end-turn-hold-turn", "2").toInt();
-    QElapsedTimer endTurnHoldSince;
-    bool endTurnHoldDone = false;
+    TurnHold endTurnHold{option(argc, argv, "--end-turn-hold", "0").toInt(),
+                         option(argc, argv, "--end-turn-hold-turn", "2").toInt()};
     exitOnBox = !option(argc, argv, "--exit-on-box").isEmpty();
     // The box's own window may be the last one open: the machine ends only as it says.
     if (exitOnBox)
@@ -2079,15 +2096,8 @@ int main(int argc, char **argv)
             }
             // The tile of the seat's --tile-hold-turn waits, the event loop running (lines read,
             // a lost connection seen), until the hold is over or the game here is.
-            if (!host && tileHoldMs > 0 && !tileHoldDone && w->human->TurnCount >= tileHoldTurn) {
-                if (!tileHoldSince.isValid()) {
-                    tileHoldSince.start();
-                    beginHold("tile");
-                }
-                if (tileHoldSince.elapsed() < tileHoldMs)
-                    return;
-                tileHoldDone = true;
-            }
+            if (!host && tileHold.holds(w->human->TurnCount, "tile"))
+                return;
             for (qint64 i = 0; i < 6; ++i) {
                 const QString label = w->StaticText7[size_t(i)]->text();
                 if (label.isEmpty())
@@ -2122,15 +2132,8 @@ int main(int argc, char **argv)
             if (endTurnDelayMs > 0 && tileLaidAt.isValid() && tileLaidAt.elapsed() < endTurnDelayMs)
                 return;
             // The End Turn of the seat's --end-turn-hold-turn waits, the event loop running.
-            if (!host && endTurnHoldMs > 0 && !endTurnHoldDone && w->human->TurnCount >= endTurnHoldTurn) {
-                if (!endTurnHoldSince.isValid()) {
-                    endTurnHoldSince.start();
-                    beginHold("end of the turn");
-                }
-                if (endTurnHoldSince.elapsed() < endTurnHoldMs)
-                    return;
-                endTurnHoldDone = true;
-            }
+            if (!host && endTurnHold.holds(w->human->TurnCount, "end of the turn"))
+                return;
             tileLaidAt.invalidate();
             ++turns;
             if (moveAfterCall == "end-turn")

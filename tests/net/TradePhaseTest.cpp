@@ -404,6 +404,22 @@ namespace {
 class ClientEndsAlone : public ClientNet, public ::testing::WithParamInterface<bool> {
 protected:
     bool refused() const { return GetParam(); }
+    // The host's 7A joins Saffron Row (2) with Thistlecombe (7), which takes the tile's
+    // neighbours; this player holds three shares of 2 and $1,000, the bonus is paid, and play
+    // stops for the trade phase.
+    void theHostsMergerIsPaidAndPlayStops()
+    {
+        Module1::GameOver = false;
+        w->firstPlayerKnown = true; // the game has begun
+        own(2, {"4A", "5A", "6A"});
+        own(7, {"8A", "9A", "10A", "11A"});
+        w->human->StockOwned[2] = 3;
+        w->human->Cash = 1000;
+        Module1::CurrentPlayer = 1;
+        for (const char *line : {"PlaySquare@7@", "SetSquare2Company@7@6@", "SetSquare2Company@7@7@", "PayOut@404@3000@",
+                                 "StopPlay@"})
+            extract(line);
+    }
     void endHere()
     {
         if (refused())
@@ -422,18 +438,8 @@ protected:
 // the final score pays that company nothing more.
 TEST_P(ClientEndsAlone, DuringAPhaseNotYetAskedOfItTheMergerIsCarriedOutAndPaidOnce)
 {
-    Module1::GameOver = false;
-    w->firstPlayerKnown = true; // the game has begun
-    own(2, {"4A", "5A", "6A"});
-    own(7, {"8A", "9A", "10A", "11A"});
-    w->human->StockOwned[2] = 3;
-    w->human->Cash = 1000;
-    Module1::CurrentPlayer = 1;
-    // The host's 7A joins Saffron Row (2) with Thistlecombe (7), which takes the tile's
-    // neighbours; the bonus is paid, and play stops while another seat decides first.
-    for (const char *line : {"PlaySquare@7@", "SetSquare2Company@7@6@", "SetSquare2Company@7@7@", "PayOut@404@3000@",
-                             "StopPlay@"})
-        extract(line);
+    // Another seat decides first.
+    theHostsMergerIsPaidAndPlayStops();
     ASSERT_TRUE(company(2).isActive);
     MessageBoxRecorder boxes;
     endHere();
@@ -482,16 +488,7 @@ TEST_P(ClientEndsAlone, BetweenTheMergersOfAThreeCompanyTileNoSquareCountsForTwo
 // sold its shares after its merger bonuses.
 TEST_P(ClientEndsAlone, UnderItsOpenStockTradeDialogTheMergerIsCarriedOutAndPaidOnce)
 {
-    Module1::GameOver = false;
-    w->firstPlayerKnown = true;
-    own(2, {"4A", "5A", "6A"});
-    own(7, {"8A", "9A", "10A", "11A"});
-    w->human->StockOwned[2] = 3;
-    w->human->Cash = 1000;
-    Module1::CurrentPlayer = 1;
-    for (const char *line : {"PlaySquare@7@", "SetSquare2Company@7@6@", "SetSquare2Company@7@7@", "PayOut@404@3000@",
-                             "StopPlay@"})
-        extract(line);
+    theHostsMergerIsPaidAndPlayStops();
     MessageBoxRecorder boxes;
     bool ended = false;
     answerNextModal([&](QWidget *modal) {
