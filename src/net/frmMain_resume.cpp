@@ -155,6 +155,12 @@ void frmMain::endGameRefused(const QString &reason)
     if (netStage() == net::Stage::Lobby)
         return reason == QLatin1String(net::kCancelledRefusal) ? endLobby(QStringLiteral("The host cancelled the game."), 1)
                                                                : endLobby(text, 2);
+    refusalAfterLines.clear();
+    if (pumpOn && pumpTicksRunning == 0 && TCPSocket1(1).hasLine()) {
+        refusalAfterLines = reason;
+        kickPump();
+        return;
+    }
     NetworkGameHadConnection = false;
     Timer2->stop();
     if (Window1 *w = Window1::current()) {

@@ -168,6 +168,7 @@ void frmMain::stopNetwork()
     }
     join.reset();
     pumpOn = false;
+    refusalAfterLines.clear();
     seatsAwaited = false;
     showNoHost(false);
     // The trade phase's wait ends with the epoch; no seat's sale or trade is taken meanwhile.
@@ -225,6 +226,23 @@ void frmMain::Timer3_Action()
             return;
         }
     Timer3->stop();
+    // A client's refused return waited for the host's last lines: they have all been taken.
+    // Its end (a box among it) runs from the event loop, not under this tick.
+    if (!refusalAfterLines.isEmpty() && pumpTicksRunning == 1) {
+        const QString refusal = refusalAfterLines;
+        const qint64 epoch = netEpoch;
+        QTimer::singleShot(0, this, [this, refusal, epoch] {
+            framework::guarded([&] {
+                if (netEpoch != epoch || refusalAfterLines != refusal)
+                    return;
+                // A call among those lines has ended the game as it should.
+                if (Module1::GameOver)
+                    refusalAfterLines.clear();
+                else
+                    endGameRefused(refusal);
+            });
+        });
+    }
 }
 
 void frmMain::HandshakeTimer_Action()

@@ -334,8 +334,13 @@ public:
     // name, so the drop window's note names every player away at that moment; the host's own
     // game log gets the note's text whenever it changes.
     void newProgramKnocked();
-    // Client: the return could not be served; the reason is shown and the game ends.
+    // Client: the return could not be served; the reason is shown and the game ends. The lines
+    // the host sent before it closed come first: while some wait and the pump is free to take
+    // them, the end waits for the pump to have taken them (refusalAfterLines), so this player
+    // reads the host's last words (that it ended the game without this seat, say).
     void endGameRefused(const QString &reason);
+    // The refusal that waits for the host's lines still queued (empty: none).
+    QString refusalAfterLines;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -73,9 +73,8 @@ protected:
     {
         GameBoard::SetUp();
         ASSERT_TRUE(hostListensFor({{1, "Ann"}}));
-        ann = std::make_unique<RawPeer>();
-        ASSERT_TRUE(ann->joinSeat(quint16(frmMain::BasePort + 1)));
-        ASSERT_EQ(ann->handshake(1).size(), kHandshakeLines);
+        ann = seatedPeer(1);
+        ASSERT_NE(ann, nullptr);
         ann->answerDoMerger = true;
         frmMain::get().Timer3->start();
         w->show();

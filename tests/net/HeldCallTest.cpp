@@ -397,12 +397,9 @@ protected:
     {
         GameBoard::SetUp();
         ASSERT_TRUE(hostListensFor({{1, "Ann"}, {3, "Cy"}}));
-        ann = std::make_unique<RawPeer>();
-        ASSERT_TRUE(ann->joinSeat(quint16(frmMain::BasePort + 1)));
-        ASSERT_EQ(ann->handshake(1).size(), kHandshakeLines);
-        cy = std::make_unique<RawPeer>();
-        ASSERT_TRUE(cy->joinSeat(quint16(frmMain::BasePort + 3)));
-        ASSERT_EQ(cy->handshake(3).size(), kHandshakeLines);
+        ann = seatedPeer(1);
+        cy = seatedPeer(3);
+        ASSERT_TRUE(ann && cy);
         cy->answerDoMerger = true;
         own(2, {"4A", "5A", "6A"});
         own(7, {"8A", "9A", "10A", "11A"});
@@ -659,4 +656,28 @@ TEST_F(HostGivesUp, TheWindowsReasonShowsALineFeedNameOnOneLine)
     EXPECT_EQ(lineFeedHeight, d->height());
     EXPECT_LT(d->height(), 200);
     saveScreenshot(d, "frmClientDropped_end_game_asks.png");
+}
+
+// A refused return waits for the host's last lines its machine had received: the player reads
+// that the host ended the game without it before the game ends here. Guards the fault where
+// the refusal, answered within milliseconds on the seat's port, ended the game before the pump
+// had taken that line, which then went unread.
+TEST_F(ClientNet, ARefusedReturnFirstHandlesTheLinesTheHostSentBeforeItClosed)
+{
+    Module1::GameOver = false;
+    w->firstPlayerKnown = true;
+    frmMain &f = frmMain::get();
+    const QString last = QStringLiteral("The game is called without the rest of Bob's turn.");
+    host->send(1, ("TextOut@" + last + "@\r").toLatin1());
+    ASSERT_TRUE(waitUntil([&] { return f.TCPSocket1(1).hasLine(); }));
+    f.pumpOn = true; // the pump was free, and the line not yet taken
+    MessageBoxRecorder boxes;
+    f.endGameRefused(QStringLiteral("the host ended the game"));
+    ASSERT_TRUE(waitUntil([] { return Module1::GameOver; }));
+    const qsizetype read = w->GameLog.indexOf(last);
+    const qsizetype refused = w->GameLog.indexOf(QStringLiteral("The game cannot resume: the host ended the game."));
+    EXPECT_GE(read, 0);
+    EXPECT_LT(read, refused);
+    EXPECT_TRUE(waitUntil([&] { return boxes.texts().size() == 1; }));
+    closeFinalScores(w);
 }

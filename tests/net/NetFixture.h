@@ -245,6 +245,20 @@ private:
     QByteArray unread;
 };
 
+// A raw machine that has joined the host's seat k (listened for) and answered its handshake;
+// null, with the failure reported, when it could not.
+inline std::unique_ptr<RawPeer> seatedPeer(qint64 k)
+{
+    auto peer = std::make_unique<RawPeer>();
+    const bool joined = peer->joinSeat(quint16(frmMain::BasePort + k));
+    EXPECT_TRUE(joined);
+    if (!joined)
+        return nullptr;
+    const int lines = int(peer->handshake(k).size());
+    EXPECT_EQ(lines, kHandshakeLines);
+    return lines == kHandshakeLines ? std::move(peer) : nullptr;
+}
+
 // Seat identities on the host: seat k holds 100 * k + k (101, 202, 303, 404).
 class HostNet : public GameBoard {
 protected:
