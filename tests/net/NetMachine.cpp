@@ -323,6 +323,7 @@ void beginHold(const char *what)
 // A client's own move held in one of its turns, its event loop running (lines read, a lost
 // connection seen): `ms` long (0: never), from its `turn`-th turn on, once.
 struct TurnHold {
+    TurnHold(int ms, int turn) : ms(ms), turn(turn) {}
     int ms = 0;
     int turn = 2;
     QElapsedTimer since;
