@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 QPointer<frmClientDropped> clientDropped;
 QPointer<frmHostDropped> hostDropped;
@@ -52,47 +54,39 @@ QLabel *noteLabelFor(QWidget *parent, const QString &name)
     return label;
 }
 
-// What End Game does with a window standing over the game: closes it as its own Cancel would
-// and answers true, or answers false when it cannot. Closing only asks the window's loop to
-// end: its opener goes on once this press is over (into a game that has ended, or, on the host,
-// one whose call is held), never under it.
-bool closeAsCancel(QWidget *modal, bool gameOver)
+// What End Game does with a window standing over the game: the way it closes as its own
+// Cancel would, or none when it cannot be closed so (a choice the game still waits for, a
+// window of a kind it does not know). Closing only asks the window's loop to end: its opener
+// goes on once this press is over (into a game that has ended, or, on the host, one whose call
+// is held), never under it.
+std::function<void()> cancelOf(QWidget *modal, bool gameOver)
 {
-    if (auto *buy = qobject_cast<frmBuyStock *>(modal)) {
-        buy->PushButton1->click(); // Cancel
-        return true;
-    }
-    if (auto *trade = qobject_cast<frmStockTrade *>(modal)) {
-        trade->BevelButton3->click(); // Done: the shares not sold or traded are kept
-        return true;
-    }
+    if (auto *buy = qobject_cast<frmBuyStock *>(modal))
+        return [buy] { buy->PushButton1->click(); }; // Cancel: nothing bought
+    if (auto *trade = qobject_cast<frmStockTrade *>(modal))
+        return [trade] { trade->BevelButton3->click(); }; // Done: the shares not sold or traded kept
     if (auto *choice = qobject_cast<ChoiceDialog *>(modal)) {
         // A company to found or a merger's survivor: the game waits for the choice, unless it
         // has ended, when the choice changes nothing.
         if (!gameOver)
-            return false;
-        choice->Close();
-        return true;
+            return {};
+        return [choice] { choice->Close(); };
     }
-    if (auto *flip = qobject_cast<frmCoinFlip *>(modal)) {
-        flip->close();
-        return true;
-    }
-    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-        QAbstractButton *button = box->escapeButton();
-        if (!button && box->buttons().size() == 1)
-            button = box->buttons().first();
-        if (button)
-            button->click();
-        else
-            box->done(0);
-        return true;
-    }
-    if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-        dialog->reject();
-        return true;
-    }
-    return false;
+    if (auto *flip = qobject_cast<frmCoinFlip *>(modal))
+        return [flip] { flip->close(); };
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        return [box] {
+            QAbstractButton *button = box->escapeButton();
+            if (!button && box->buttons().size() == 1)
+                button = box->buttons().first();
+            if (button)
+                button->click();
+            else
+                box->done(0);
+        };
+    if (auto *dialog = qobject_cast<QDialog *>(modal))
+        return [dialog] { dialog->reject(); };
+    return {};
 }
 
 // End Game on a client that has lost its host: its game ends here and now, on the board it
@@ -172,26 +166,24 @@ void DroppedWindow::climbOverModal()
 
 bool DroppedWindow::closeGameWindows(bool gameOver)
 {
-    QList<QWidget *> open;
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (top->isVisible() && top->isModal() && !qobject_cast<DroppedWindow *>(top))
-            open << top;
-    // Nothing closes unless everything can: a press either ends the game or says why not.
-    for (QWidget *modal : open) {
-        const bool choice = qobject_cast<ChoiceDialog *>(modal) && !qobject_cast<frmBuyStock *>(modal) &&
-                            !qobject_cast<frmStockTrade *>(modal);
-        const bool known = choice || qobject_cast<frmBuyStock *>(modal) || qobject_cast<frmStockTrade *>(modal) ||
-                           qobject_cast<QDialog *>(modal);
-        if (!known || (choice && !gameOver)) {
-            const QString title = modal->windowTitle();
-            sayCloseFirst(choice ? QStringLiteral("First choose in the \"%1\" window; then End Game ends the game.").arg(title)
-                                 : QStringLiteral("First close the \"%1\" window; then End Game ends the game.").arg(title));
+    QList<std::function<void()>> cancels;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible() || !top->isModal() || qobject_cast<DroppedWindow *>(top))
+            continue;
+        std::function<void()> cancel = cancelOf(top, gameOver);
+        // Nothing closes unless everything can: a press either ends the game or says why not.
+        if (!cancel) {
+            const QString title = top->windowTitle();
+            sayCloseFirst(qobject_cast<ChoiceDialog *>(top)
+                              ? QStringLiteral("First choose in the \"%1\" window; then End Game ends the game.").arg(title)
+                              : QStringLiteral("First close the \"%1\" window; then End Game ends the game.").arg(title));
             return false;
         }
+        cancels << cancel;
     }
     sayCloseFirst({});
-    for (QWidget *modal : open)
-        closeAsCancel(modal, gameOver);
+    for (const std::function<void()> &cancel : cancels)
+        cancel();
     return true;
 }
 
