@@ -64,11 +64,9 @@ public:
             current = Stage::Forced;
     }
 
-    // The reasons this call's log has given (each is said once), and the one the host's
-    // lost-connection window shows.
+    // The reasons this call's log has given (each is said once).
     bool announced(const CallReason &reason) const { return said.contains(reason); }
     void markAnnounced(const CallReason &reason) { said.append(reason); }
-    CallReason shown;
 
 private:
     HeldCall(Stage stage, qint64 turnOf) : current(stage), turn(turnOf) {}

@@ -192,9 +192,8 @@ QString Window1::heldCallText(const CallReason &reason, const std::function<QStr
     return {};
 }
 
-bool Window1::seatHoldsCall() const
+bool Window1::seatHoldsCall(const CallReason &reason) const
 {
-    const CallReason reason = heldCallReason();
     return reason.namesSeat() && frmMain::exists() && frmMain::get().netSeat(reason.seat).state() == net::SeatState::Seated;
 }
 
@@ -268,9 +267,9 @@ void Window1::askToGiveUpSeat(QWidget *over)
 {
     using namespace Module1;
     // A call that waits only for this machine's own work has nobody to give up.
-    if (!seatHoldsCall())
-        return;
     const CallReason reason = heldCallReason();
+    if (!seatHoldsCall(reason))
+        return;
     // The name as the player reads it: on one line, however the seat's machine wrote it.
     const QFontMetrics metrics(over ? over->font() : QApplication::font());
     const QString name = framework::oneLineName(gOtherPlayers[reason.seat]->Name, metrics, 240);
@@ -286,7 +285,7 @@ void Window1::askToGiveUpSeat(QWidget *over)
     // the same seat still holds the same wait (the call made meanwhile closes the question).
     QPointer<Window1> self(this);
     const bool now = framework::questionMessageBox(text, QStringLiteral("End Game Now"), QStringLiteral("Keep Waiting"), over);
-    if (!now || !self || finished() || !heldCall.isHostsCall() || heldCallReason() != reason || !seatHoldsCall())
+    if (!now || !self || finished() || !heldCall.isHostsCall() || heldCallReason() != reason || !seatHoldsCall(reason))
         return;
     giveUpSeatNow(reason);
 }
@@ -348,7 +347,7 @@ void Window1::lookAtHeldCall()
     const CallReason reason = heldCallReason();
     const frmClientDropped *window = heldCall.isForced() ? frmClientDropped::current() : nullptr;
     if (callDue() || givenUpTurnToEnd() || (reason.namesSeat() && !heldCall.announced(reason)) ||
-        (window && !window->shows(reason, seatHoldsCall())))
+        (window && !window->shows(reason, seatHoldsCall(reason))))
         HeldCallTimer->start(0);
 }
 
@@ -396,8 +395,10 @@ void Window1::announceHeldCall(bool atPress)
 void Window1::showHeldCallReason()
 {
     if (heldCall.isForced())
-        if (frmClientDropped *d = frmClientDropped::current())
-            d->holdEndGame(heldCallReason(), seatHoldsCall());
+        if (frmClientDropped *d = frmClientDropped::current()) {
+            const CallReason reason = heldCallReason();
+            d->holdEndGame(reason, seatHoldsCall(reason));
+        }
 }
 
 void Window1::makeHeldCall()

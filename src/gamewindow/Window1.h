@@ -364,9 +364,9 @@ public:
     CallReason heldCallReason() const;
     // The reason as its log line says it, with the seat's name as `name` writes it.
     static QString heldCallText(const CallReason &reason, const std::function<QString(const QString &)> &name);
-    // The seat the held call waits for is connected: the host's player may end the game
-    // without it (End Game stays on in the lost-connection window).
-    bool seatHoldsCall() const;
+    // The seat the held call waits for (its reason, heldCallReason()) is connected: the host's
+    // player may end the game without it (End Game stays on in the lost-connection window).
+    bool seatHoldsCall(const CallReason &reason) const;
     // The question of a later End Game: "End Game Now" gives the seat up (giveUpSeatNow) if it
     // still holds the same wait when the player answers; "Keep Waiting", or an answer that
     // comes once the wait has changed or the game is over, changes nothing.

@@ -89,31 +89,6 @@ std::function<void()> cancelOf(QWidget *modal, bool gameOver)
     return {};
 }
 
-// End Game on a client that has lost its host: its game ends here and now, on the board it
-// holds (with the merger whose bonuses it was paid carried out), the game's windows close,
-// the set-up window is reset, and the window goes.
-void endGameWithoutHost(frmHostDropped *dialog, const std::function<bool(bool)> &closeGameWindows)
-{
-    frmMain &f = frmMain::get();
-    // A client whose game has not begun has nothing to score: its window simply closes.
-    if (f.netStage() == net::Stage::Lobby) {
-        closeGameWindows(true);
-        dialog->Close();
-        f.endLobby(QStringLiteral("You ended the game before it began."), 1);
-        return;
-    }
-    f.NetworkGameHadConnection = false;
-    f.Timer2->stop();
-    if (Window1 *w = Window1::current()) {
-        // The merger of a Stock Trade dialog still open is carried out as its Done would have
-        // carried it out; the dialog, closed below, then returns into the ended game.
-        w->finishMergersHere();
-        w->CallGame(false);
-    }
-    closeGameWindows(true);
-    f.ReEnableForm();
-    dialog->Close();
-}
 } // namespace
 
 DroppedWindow::DroppedWindow(const QString &name, QSize size)
@@ -272,12 +247,12 @@ bool frmClientDropped::shows(const CallReason &why, bool endGameOn) const
     return shownReason == why && PushButton1->isEnabled() == endGameOn;
 }
 
-void frmClientDropped::layOut()
+int DroppedWindow::stackUnderLabel(std::initializer_list<QLabel *> lines)
 {
     const QRect label = StaticText1->geometry();
     int top = label.bottom() + 7;
     int grown = 0;
-    for (QLabel *under : {reasonLabel, closeFirstLabel, noteLabel}) {
+    for (QLabel *under : lines) {
         if (!under || under->isHidden())
             continue;
         const int height = under->heightForWidth(label.width());
@@ -285,6 +260,12 @@ void frmClientDropped::layOut()
         top += height + 7;
         grown += height + 7;
     }
+    return grown;
+}
+
+void frmClientDropped::layOut()
+{
+    const int grown = stackUnderLabel({reasonLabel, closeFirstLabel, noteLabel});
     PushButton1->move(349, 53 + grown);
     PushButton2->move(20, 53 + grown);
     setFixedSize(449, 95 + grown);
@@ -349,20 +330,37 @@ frmHostDropped *frmHostDropped::current()
     return hostDropped && !hostDropped->isClosing() ? hostDropped.data() : nullptr;
 }
 
+void frmHostDropped::endGameWithoutHost()
+{
+    frmMain &f = frmMain::get();
+    // A client whose game has not begun has nothing to score: its window simply closes.
+    if (f.netStage() == net::Stage::Lobby) {
+        closeGameWindows(true);
+        Close();
+        f.endLobby(QStringLiteral("You ended the game before it began."), 1);
+        return;
+    }
+    f.NetworkGameHadConnection = false;
+    f.Timer2->stop();
+    if (Window1 *w = Window1::current()) {
+        // The merger of a Stock Trade dialog still open is carried out as its Done would have
+        // carried it out; the dialog, closed below, then returns into the ended game.
+        w->finishMergersHere();
+        w->CallGame(false);
+    }
+    closeGameWindows(true);
+    f.ReEnableForm();
+    Close();
+}
+
 void frmHostDropped::PushButton1_Action()
 {
-    endGameWithoutHost(this, [this](bool gameOver) { return closeGameWindows(gameOver); });
+    endGameWithoutHost();
 }
 
 void frmHostDropped::layOut()
 {
-    const QRect label = StaticText1->geometry();
-    int grown = 0;
-    if (closeFirstLabel && !closeFirstLabel->isHidden()) {
-        const int height = closeFirstLabel->heightForWidth(label.width());
-        closeFirstLabel->setGeometry(label.left(), label.bottom() + 7, label.width(), height);
-        grown = height + 7;
-    }
+    const int grown = stackUnderLabel({closeFirstLabel});
     PushButton1->move(357, 46 + grown);
     setFixedSize(457, 88 + grown);
 }

@@ -18,6 +18,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <initializer_list>
 
 class QLabel;
 class QPushButton;
@@ -45,6 +46,9 @@ protected:
     void sayCloseFirst(const QString &text);
     QLabel *closeFirst() const { return closeFirstLabel; }
     virtual void layOut() = 0;
+    // Puts the lines given (those made and shown) under the label, one under the other, each
+    // as wide as the label; how much taller they make the window.
+    int stackUnderLabel(std::initializer_list<QLabel *> lines);
 
     QLabel *closeFirstLabel = nullptr;
 
@@ -99,4 +103,8 @@ public:
 private:
     frmHostDropped();
     void layOut() override;
+    // End Game on a client that has lost its host: its game ends here and now, on the board it
+    // holds (with the merger whose bonuses it was paid carried out), the game's windows close,
+    // the set-up window is reset, and the window goes.
+    void endGameWithoutHost();
 };

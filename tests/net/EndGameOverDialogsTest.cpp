@@ -86,13 +86,6 @@ protected:
         ann.reset();
         GameBoard::TearDown();
     }
-    // Ann's machine is lost while the dialog is open; End Game in the host's window.
-    frmClientDropped *loseAnn()
-    {
-        ann->sock->abort();
-        waitUntil([] { return frmClientDropped::current() != nullptr; });
-        return frmClientDropped::current();
-    }
 };
 
 } // namespace
@@ -107,7 +100,8 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
     bool endedAtOnce = false;
     QString toldFirst;
     auto endGameOverTheDialog = [&](QWidget *dialog) {
-        frmClientDropped *d = loseAnn();
+        // Ann's machine is lost while the dialog is open; End Game in the host's window.
+        frmClientDropped *d = loseSeat(*ann);
         ASSERT_NE(d, nullptr);
         ASSERT_TRUE(dialog->isVisible());
         // On a real display, the window as the screen shows it: above the dialog.

@@ -420,13 +420,6 @@ protected:
     }
     static constexpr const char *kTile = "TextOut@Ann played 7A@\rPlaySquare@7@\rSetSquare2Company@7@6@\r"
                                          "SetSquare2Company@7@7@\rAsk4Merger@101@7@7@2\r";
-    // Cy's machine is lost: the host's lost-connection window shows.
-    frmClientDropped *loseCy()
-    {
-        cy->sock->abort();
-        waitUntil([] { return frmClientDropped::current() != nullptr; });
-        return frmClientDropped::current();
-    }
     // End Game, in the game menu or in the lost-connection window.
     void endGame(bool inWindow)
     {
@@ -496,7 +489,7 @@ TEST_P(HostGivesUpASeat, ALaterEndGameAsksAndEndGameNowCallsTheGameWithoutIt)
     const GiveUpCase &c = GetParam();
     frmMain &f = frmMain::get();
     if (c.inWindow)
-        ASSERT_NE(loseCy(), nullptr);
+        ASSERT_NE(loseSeat(*cy), nullptr);
     if (!c.decision)
         seat(1).myTiles.clear(); // no playable tile: her End Turn would be taken
     const QString waitLine = c.decision ? QStringLiteral("The game will be called when Ann has decided about the shares "
@@ -643,7 +636,7 @@ TEST_F(HostGivesUp, TheWindowsReasonShowsALineFeedNameOnOneLine)
     seat(1).myTiles.clear();
     const QString spaced = QStringLiteral("Ann") + QString(300, u' ') + QStringLiteral("Bo");
     seat(1).Name = QStringLiteral("Ann") + QString(300, u'\n') + QStringLiteral("Bo");
-    frmClientDropped *d = loseCy();
+    frmClientDropped *d = loseSeat(*cy);
     ASSERT_NE(d, nullptr);
     d->PushButton1->click();
     ASSERT_TRUE(waitUntil([&] { return d->reason() && d->reason()->text().contains(QLatin1String("'s turn.")); }));

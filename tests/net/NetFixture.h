@@ -6,6 +6,7 @@
 #include "app/App.h"
 #include "app/iniClass.h"
 #include "framework/BevelButton.h"
+#include "net/frmDropped.h"
 #include "setup/frmMain.h"
 #include "support/GameBoard.h"
 #include "support/LoopbackSeats.h"
@@ -257,6 +258,15 @@ inline std::unique_ptr<RawPeer> seatedPeer(qint64 k)
     const int lines = int(peer->handshake(k).size());
     EXPECT_EQ(lines, kHandshakeLines);
     return lines == kHandshakeLines ? std::move(peer) : nullptr;
+}
+
+// The raw machine's connection breaks: the host's lost-connection window shows (null when it
+// did not in time).
+inline frmClientDropped *loseSeat(RawPeer &peer)
+{
+    peer.sock->abort();
+    waitUntil([] { return frmClientDropped::current() != nullptr; });
+    return frmClientDropped::current();
 }
 
 // Seat identities on the host: seat k holds 100 * k + k (101, 202, 303, 404).
