@@ -76,16 +76,26 @@ void LineSocket::attach()
         setKeepAlive(sock);
         emit connected();
     });
-    connect(sock, &QTcpSocket::disconnected, this, &LineSocket::disconnected);
+    connect(sock, &QTcpSocket::disconnected, this, [this] {
+        // The peer's own close ends a drop's reading, as does any break.
+        guarded([this] { endDropping(false); });
+        emit disconnected();
+    });
     connect(sock, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (connectTimer)
             connectTimer->stop();
         emit errorOccurred(int(e));
     });
+    // What was written before closeDropping has left: the write side may close.
+    connect(sock, &QTcpSocket::bytesWritten, this, [this] {
+        if (draining)
+            shutWritingWhenFlushed();
+    });
 }
 
 void LineSocket::adopt(QTcpSocket *connectedSocket)
 {
+    endDropping(false);
     QTcpSocket *old = sock;
     old->disconnect(this);
     if (old->state() == QAbstractSocket::ClosingState) {
@@ -106,6 +116,7 @@ void LineSocket::adopt(QTcpSocket *connectedSocket)
 
 void LineSocket::Connect(const QString &address, quint16 port)
 {
+    endDropping(false);
     framer.reset();
     sock->abort();
     if (!connectTimer) {
@@ -132,6 +143,11 @@ void LineSocket::Close()
 {
     if (connectTimer)
         connectTimer->stop();
+    // A drop under way has already sent what was written: the close needs no flush.
+    if (draining) {
+        endDropping(false);
+        return;
+    }
     // A flush, not an abort: lines written just before (the call of the game) still go.
     // A second close while that flush runs leaves it be.
     if (sock->state() == QAbstractSocket::ConnectedState)
@@ -145,6 +161,69 @@ void LineSocket::Abort()
     if (connectTimer)
         connectTimer->stop();
     sock->abort();
+    endDropping(false);
+}
+
+void LineSocket::closeDropping()
+{
+    if (draining)
+        return;
+    if (connectTimer)
+        connectTimer->stop();
+    // The lines waiting are dropped; an unfinished one counts once its carriage return comes.
+    droppedCount = lines.size();
+    lines.clear();
+    queuedBytes = 0;
+    draining = true;
+    writingShut = false;
+    if (sock->state() != QAbstractSocket::ConnectedState) {
+        endDropping(false);
+        return;
+    }
+    if (!drainTimer) {
+        drainTimer = new QTimer(this);
+        drainTimer->setObjectName(QStringLiteral("DrainTimer"));
+        drainTimer->setSingleShot(true);
+                connect(drainTimer, &QTimer::timeout, this, [this] { guarded([this] { endDropping(true); }); });
+    }
+    drainTimer->start(drainMs);
+    shutWritingWhenFlushed();
+    // What Qt has read already and not yet handed over is dropped too.
+    if (sock->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, [this] { guarded([this] { readAvailable(); }); }, Qt::QueuedConnection);
+}
+
+void LineSocket::shutWritingWhenFlushed()
+{
+    if (!draining || writingShut || sock->state() != QAbstractSocket::ConnectedState || sock->bytesToWrite() > 0)
+        return;
+    const qintptr fd = sock->socketDescriptor();
+    // The peer reads what was written, then the end of the stream: its side closes, and so
+    // ends this connection's reading without a reset.
+    if (fd >= 0 && ::shutdown(int(fd), SHUT_WR) == 0) {
+        writingShut = true;
+        return;
+    }
+    // No half-close to be had: a plain close, what is written having left.
+    endDropping(false);
+}
+
+void LineSocket::endDropping(bool timedOut)
+{
+    if (!draining)
+        return;
+    draining = false;
+    if (drainTimer)
+        drainTimer->stop();
+    if (timedOut) {
+        qCWarning(lcLineSocket).noquote() << objectName() << ": the peer did not close within" << drainMs
+                                          << "ms of this side's close; aborted";
+        sock->abort();
+    } else if (sock->state() == QAbstractSocket::ConnectedState) {
+        sock->disconnectFromHost();
+    }
+    framer.reset();
+    emit droppedUnread(droppedCount);
 }
 
 bool LineSocket::IsConnected() const
@@ -312,6 +391,14 @@ void LineSocket::readAvailable()
         // The answer's handler may have ended the connection.
         if (!IsConnected())
             return;
+    }
+    // A connection closed with closeDropping is read to its end, and nothing of it queued.
+    if (draining) {
+        while (sock->bytesAvailable() > 0) {
+            const LineFramer::Result got = framer.feed(sock->readAll());
+            droppedCount += qint64(got.lines.size()) + got.tooLong;
+        }
+        return;
     }
     bool any = false;
     while (sock->bytesAvailable() > 0) {

@@ -55,6 +55,9 @@ public:
     // most) fits beside it within 2,000 lines and 2 MiB.
     static constexpr qsizetype kLogLines = 1000;
     static constexpr qsizetype kLogBytes = 512 * 1024;
+    // A connection closed with closeDropping() whose peer has not closed its side within
+    // this time is aborted (tests shorten it).
+    static inline int drainMs = 10000;
     // An attempt to connect that is not answered within this time is given up.
     static constexpr int kConnectTimeoutMs = 5000;
     // The answer to a return is one short line; a longer one is no answer.
@@ -76,6 +79,15 @@ public:
     void Close();
     // Ends the connection at once, dropping what is still queued.
     void Abort();
+    // Ends the connection without handing the reader another line: the received lines still
+    // waiting and every line the peer sends from now on are only counted, never queued,
+    // while what was written leaves first. The peer is then read to its own close (at most
+    // drainMs), so the close stays a graceful one: a socket closed with received bytes it
+    // never read is reset, and a reset may cost the peer the last lines written to it.
+    // droppedUnread() follows once the connection has gone. Call hold() first, so nothing
+    // more is written.
+    void closeDropping();
+    bool dropping() const { return draining; }
     bool IsConnected() const;
     // Takes a newly accepted connection in place of the current one, which is aborted (one
     // still flushing a last line is left to finish). Counts, log and waiting lines stay.
@@ -153,6 +165,10 @@ signals:
     void protocolError();
     // A QAbstractSocket::SocketError; a close asked for here reports none.
     void errorOccurred(int code);
+    // The connection closed with closeDropping() has gone: `lines` received lines were
+    // dropped, those waiting at the close and those that came after it. Emitted once per
+    // such close.
+    void droppedUnread(qint64 lines);
 
 private:
     void attach();
@@ -162,9 +178,19 @@ private:
     // Over a cap: the peer is dropped. `writing`: a write would leave too much unsent (the
     // received lines stay); otherwise the peer sent too much (they go).
     void overflow(bool writing);
+    // closeDropping's steps: the write side shut once what was written has left, and the
+    // end, once the peer has closed, the time has run out (timedOut: aborted) or the
+    // connection was replaced or closed here.
+    void shutWritingWhenFlushed();
+    void endDropping(bool timedOut);
 
     QTcpSocket *sock = nullptr;
     QTimer *connectTimer = nullptr;
+    // closeDropping's time for the peer to close (DrainTimer).
+    QTimer *drainTimer = nullptr;
+    bool draining = false;
+    bool writingShut = false;
+    qint64 droppedCount = 0;
     LineFramer framer;
     QQueue<QString> lines;
     qsizetype queuedBytes = 0;

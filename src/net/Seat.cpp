@@ -26,6 +26,14 @@ void Seat::attach(frmMain &window, qint64 index, framework::LineSocket *member, 
     deadline = timer;
     nameTime = nameTimer;
     handshakeLog.timer().setObjectName(QStringLiteral("HandshakeLogTimer%1").arg(k));
+    // A seat given up: what it sent and the host did not handle, said once its connection has
+    // gone.
+    QObject::connect(member, &framework::LineSocket::droppedUnread, &window, [index](qint64 lines) {
+        qCInfo(lcNetMessages).noquote() << QStringLiteral("Seat %1 was given up: %2 %3 it sent went unhandled")
+                                               .arg(index)
+                                               .arg(lines)
+                                               .arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+    });
 }
 
 void Seat::setState(SeatState to, const char *why, bool ofHandshake)
@@ -200,8 +208,11 @@ void Seat::lost(int code, bool pauseListening, bool callMade)
 
 void Seat::giveUp()
 {
-    line->Close();
+    // Nothing is written to it any more, and nothing it sent after what the host has handled
+    // is handled: the game is called without it, and no line of its may follow the line that
+    // says so. The relayed line leaves before the close.
     line->hold();
+    line->closeDropping();
     // Straight to away: a loss the close may still report finds the seat away and changes
     // nothing (net::onSeatLoss), so no lost-connection window opens for it.
     setState(SeatState::Away, "given up");

@@ -180,9 +180,11 @@ public:
     // away is told when it comes back, while the port listens on for a while.
     void cancel();
     // The host's player ended the game without this seat's machine (End Game Now): its
-    // connection closes as at a game's end, what was written to it leaving first and nothing
-    // more read from it (the lines it sent before are handled as they come to the reader). The
-    // seat is away, with no lost-connection window, and its returns are refused.
+    // connection closes, what was written to it leaving first; the lines it sent that the
+    // host has not yet handled, and every line it still sends, are read and dropped, never
+    // handled or relayed, and counted in one log line once the connection has gone
+    // (LineSocket::closeDropping). The seat is away, with no lost-connection window, and its
+    // returns are refused.
     void giveUp();
     // The rates of the returns' log lines write what they held back and start afresh, with the
     // host's other rates (frmMain::resetLogRates).
