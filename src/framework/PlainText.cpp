@@ -25,4 +25,9 @@ QString oneLineName(QString name, const QFontMetrics &metrics, int width)
     return metrics.elidedText(name, Qt::ElideRight, width);
 }
 
+QString sentence(const QString &endingWithName)
+{
+    return endingWithName.endsWith(u'.') ? endingWithName : endingWithName + u'.';
+}
+
 } // namespace framework

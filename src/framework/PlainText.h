@@ -21,4 +21,8 @@ QString menuCaption(const QString &text);
 // however another machine's player named itself the text around it stays a few lines high.
 QString oneLineName(QString name, const QFontMetrics &metrics, int width);
 
+// A sentence that ends with a name: its full stop, unless the name ends with one already
+// ("Brindle Co."), which then ends the sentence too.
+QString sentence(const QString &endingWithName);
+
 } // namespace framework

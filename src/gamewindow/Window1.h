@@ -329,10 +329,18 @@ public:
     // The call itself, at once: the called line, "CallGame" sent to the other machines
     // (unless fromNetwork: a client making its host's call), the holdings, the timers stopped,
     // the final score. Runs once per game. A client losing its host or refused its return ends
-    // its game this way, and a client makes the host's call this way; every other call goes
+    // its game this way (frmMain::endGameAlone), and a client makes the host's call this way; every other call goes
     // through callGameWhenSettled, endGameChosen or forceCall, and the host makes a call a
     // seat asked for as its own.
     void CallGame(bool fromNetwork);
+    // Stops every timer of the window: the game loop ends with the game.
+    void stopTimers();
+    void ShowFinalScore();
+    // The called game's state as appended to the debug log; brings seat 4's cash and
+    // holdings in line with the local player's first.
+    QString FinalScoreDump();
+
+    // ---- flow/Window1_heldcall.cpp: a call that waits to be made ----
     // Call Game, a computer's call, the first End Game and the host's received "CallGame" (a
     // client's request, from member fromMember). A network client asks its host, which calls
     // the game for every machine at one point of it: its game ends when the host's
@@ -372,8 +380,9 @@ public:
     // comes once the wait has changed or the game is over, changes nothing.
     void askToGiveUpSeat(QWidget *over);
     // End Game Now: every machine's log says the game is called without the seat's turn or
-    // decision, the seat's connection closes as at a game's end (no lost-connection window),
-    // and the call is forced: the seat is given up once the lines it sent are handled.
+    // decision, the seat is given up and its connection closes (no lost-connection window):
+    // what the host had handled of its lines stands, the rest of them and whatever it sends
+    // later are dropped unhandled (net::Seat::giveUp). The call is forced.
     void giveUpSeatNow(const CallReason &reason);
     // The host's lost-connection window chose End Game: seats away are given up.
     bool callForced() const { return heldCall.isForced(); }
@@ -381,14 +390,13 @@ public:
     void giveUpAwaySeats();
     // A seat given up by the host's player (see forceCall and giveUpSeatNow).
     bool seatGivenUp(qint64 seat) const;
-    // A client whose game ends at once, on its own (its host lost, its return refused), first
-    // runs the host's mergers it holds and carries out the merger of a trade phase whose
-    // bonuses the host has paid (play stopped for it) but that this machine has not decided
-    // about (not yet asked, or its Stock Trade dialog still open), its undecided seats keeping
-    // their shares: its final score then pays each company once.
-    void finishMergersHere();
-    // Its part: the merger of the tile in play as far as this machine knows its companies.
-    void carryOutUnaskedMerger();
+    // The host's question about a seat (askToGiveUpSeat) closes, unanswered and without a
+    // word, once End Game Now would no longer act: the call made or no longer the host's, the
+    // held call's reason other than the one it asks about, or its seat no longer connected.
+    // Run at each look of the held call, after each line the pump hands over, at a seat's loss
+    // and when a merger is queued, so a press of the question never meets a wait that has
+    // passed; a later End Game asks about the wait there is then.
+    void closeOutlivedQuestion();
     // Every line and merger of the tile in play handled here: no merger in play
     // (`mergerInPlay`) and no line waiting that may bring one: on a client any line from
     // the host, on the host a line of the playing remote seat.
@@ -410,19 +418,13 @@ public:
     bool callFollowsMergers() const;
     // The idle look, run each time the loop is about to sleep: it only decides whether the
     // held call's timer has something to do (the call due, a given-up seat's turn to end, a
-    // reason not yet said or shown) and starts HeldCallTimer at 0 ms, outside the
-    // dispatcher's signal.
+    // reason not yet said or shown, a question outlived) and starts HeldCallTimer at 0 ms,
+    // outside the dispatcher's signal.
     void lookAtHeldCall();
-    // The held call's work: a given-up seat's turn is ended once its lines are handled
-    // (Referee::giveUpTurn, which may queue the rest of its merger), then the call is made if
-    // due, else its reason said and shown.
+    // The held call's work: a question outlived is closed, a given-up seat's turn is ended
+    // once its lines are handled (Referee::giveUpTurn, which may queue the rest of its
+    // merger), then the call is made if due, else its reason said and shown.
     void HeldCallTimer_Action();
-    // Stops every timer of the window: the game loop ends with the game.
-    void stopTimers();
-    void ShowFinalScore();
-    // The called game's state as appended to the debug log; brings seat 4's cash and
-    // holdings in line with the local player's first.
-    QString FinalScoreDump();
 
     // ---- flow/Window1_hazards.cpp: explosions and defunct squares (single-player games) ----
     void doExplosion();
@@ -532,6 +534,10 @@ private:
     void actOnHeldCall(bool atPress);
     // A seat given up has its turn under way, and every line it sent has been handled.
     bool givenUpTurnToEnd() const;
+    // The reason the host's open question asks about (None: no question is open).
+    CallReason askedAbout;
+    // The open question asks about a wait that has passed (closeOutlivedQuestion).
+    bool questionOutlived() const;
 
 public:
 

@@ -139,27 +139,46 @@ void DroppedWindow::climbOverModal()
     });
 }
 
-bool DroppedWindow::closeGameWindows(bool gameOver)
+QWidget *net::closeGameWindows(bool gameOver)
 {
     QList<std::function<void()>> cancels;
     for (QWidget *top : QApplication::topLevelWidgets()) {
         if (!top->isVisible() || !top->isModal() || qobject_cast<DroppedWindow *>(top))
             continue;
         std::function<void()> cancel = cancelOf(top, gameOver);
-        // Nothing closes unless everything can: a press either ends the game or says why not.
-        if (!cancel) {
-            const QString title = top->windowTitle();
-            sayCloseFirst(qobject_cast<ChoiceDialog *>(top)
-                              ? QStringLiteral("First choose in the \"%1\" window; then End Game ends the game.").arg(title)
-                              : QStringLiteral("First close the \"%1\" window; then End Game ends the game.").arg(title));
-            return false;
-        }
+        // Nothing closes unless everything can.
+        if (!cancel)
+            return top;
         cancels << cancel;
     }
-    sayCloseFirst({});
     for (const std::function<void()> &cancel : cancels)
         cancel();
-    return true;
+    return nullptr;
+}
+
+bool DroppedWindow::closeGameWindows(bool gameOver)
+{
+    // A press either ends the game or says why not.
+    QWidget *first = net::closeGameWindows(gameOver);
+    if (!first) {
+        sayCloseFirst({});
+        return true;
+    }
+    const QString title = first->windowTitle();
+    sayCloseFirst(qobject_cast<ChoiceDialog *>(first)
+                      ? QStringLiteral("First choose in the \"%1\" window; then End Game ends the game.").arg(title)
+                      : QStringLiteral("First close the \"%1\" window; then End Game ends the game.").arg(title));
+    // The line goes with the window it names: it says nothing true once that has closed.
+    if (QWindow *named = first->windowHandle()) {
+        disconnect(closeFirstWatch);
+        closeFirstWatch = connect(named, &QWindow::visibleChanged, this, [this](bool visible) {
+            if (!visible) {
+                disconnect(closeFirstWatch);
+                sayCloseFirst({});
+            }
+        });
+    }
+    return false;
 }
 
 void DroppedWindow::sayCloseFirst(const QString &text)
@@ -330,32 +349,11 @@ frmHostDropped *frmHostDropped::current()
     return hostDropped && !hostDropped->isClosing() ? hostDropped.data() : nullptr;
 }
 
-void frmHostDropped::endGameWithoutHost()
-{
-    frmMain &f = frmMain::get();
-    // A client whose game has not begun has nothing to score: its window simply closes.
-    if (f.netStage() == net::Stage::Lobby) {
-        closeGameWindows(true);
-        Close();
-        f.endLobby(QStringLiteral("You ended the game before it began."), 1);
-        return;
-    }
-    f.NetworkGameHadConnection = false;
-    f.Timer2->stop();
-    if (Window1 *w = Window1::current()) {
-        // The merger of a Stock Trade dialog still open is carried out as its Done would have
-        // carried it out; the dialog, closed below, then returns into the ended game.
-        w->finishMergersHere();
-        w->CallGame(false);
-    }
-    closeGameWindows(true);
-    f.ReEnableForm();
-    Close();
-}
-
 void frmHostDropped::PushButton1_Action()
 {
-    endGameWithoutHost();
+    // End Game on a client that has lost its host: its game ends here and now, as a refused
+    // return ends it, and this window goes.
+    frmMain::get().endGameAlone({}, QStringLiteral("You ended the game before it began."), 1);
 }
 
 void frmHostDropped::layOut()

@@ -37,9 +37,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     // A window blocked by a modal one climbs over it (see the head of this file).
     bool event(QEvent *event) override;
-    // End Game's first step: the game's windows over the game closed as their Cancel would
-    // (gameOver: the game has ended, so a choice it waited for may close too). False, with
-    // the window saying which to choose in first, when one cannot be closed.
+    // End Game's first step: net::closeGameWindows. False, with the window saying which to
+    // choose in first, when one cannot be closed; the line goes when that window closes.
     bool closeGameWindows(bool gameOver);
     // The line under the label and the reason that says which window to close first (empty:
     // none), and the layout of the lines under the label.
@@ -51,6 +50,8 @@ protected:
     int stackUnderLabel(std::initializer_list<QLabel *> lines);
 
     QLabel *closeFirstLabel = nullptr;
+    // The window the line under the label names, watched until it closes.
+    QMetaObject::Connection closeFirstWatch;
 
 private:
     // Becomes the transient of the newest modal window, unless that one is its own (the
@@ -103,8 +104,18 @@ public:
 private:
     frmHostDropped();
     void layOut() override;
-    // End Game on a client that has lost its host: its game ends here and now, on the board it
-    // holds (with the merger whose bonuses it was paid carried out), the game's windows close,
-    // the set-up window is reset, and the window goes.
-    void endGameWithoutHost();
 };
+
+namespace net {
+
+// The game's windows standing over the game close as their own Cancel would: the Stock
+// Trade's Done (the shares not sold or traded kept), Buy Stock's Cancel, a message box's
+// escape or only button, the coin flip, the growth chart, Company Information and Preferences
+// closed; a company's choice (to found, a tie's survivor) only once the game has ended
+// (gameOver), when it changes nothing. The lost-connection windows stay. Closing only asks
+// each window's loop to end: its opener goes on once the caller is done, into the game as it
+// is then. Nothing closes unless everything can: the first window that cannot is answered
+// (a choice the game still waits for, a window of a kind unknown here), else nullptr.
+QWidget *closeGameWindows(bool gameOver);
+
+} // namespace net

@@ -94,6 +94,9 @@ void frmMain::connectionLost()
     // up too: the call does not wait for it.
     if (w && isHost)
         w->giveUpAwaySeats();
+    // A question about a seat that has just gone asks about a wait that no longer is.
+    if (w && isHost)
+        w->closeOutlivedQuestion();
     // Once the host's player has chosen to end the game now, a seat that goes is given up at
     // once: nobody waits for it, so no window says it is awaited.
     if (w && isHost && w->callForced() && !frmClientDropped::current())
@@ -152,24 +155,15 @@ void frmMain::newProgramKnocked()
 void frmMain::endGameRefused(const QString &reason)
 {
     const QString text = QStringLiteral("The game cannot resume: ") + reason + QStringLiteral(".");
-    if (netStage() == net::Stage::Lobby)
-        return reason == QLatin1String(net::kCancelledRefusal) ? endLobby(QStringLiteral("The host cancelled the game."), 1)
-                                                               : endLobby(text, 2);
-    refusalAfterLines.clear();
-    if (pumpOn && pumpTicksRunning == 0 && TCPSocket1(1).hasLine()) {
-        refusalAfterLines = reason;
-        kickPump();
-        return;
+    if (netStage() != net::Stage::Lobby) {
+        refusalAfterLines.clear();
+        if (pumpOn && pumpTicksRunning == 0 && TCPSocket1(1).hasLine()) {
+            refusalAfterLines = reason;
+            kickPump();
+            return;
+        }
     }
-    NetworkGameHadConnection = false;
-    Timer2->stop();
-    if (Window1 *w = Window1::current()) {
-        w->Add2List(text, -1);
-        w->finishMergersHere();
-        w->CallGame(false);
-    }
-    ReEnableForm();
-    if (frmHostDropped *d = frmHostDropped::current())
-        d->Close();
-    Module1::ShowMessageBox(text, 2);
+    const bool cancelled = reason == QLatin1String(net::kCancelledRefusal);
+    if (endGameAlone(text, cancelled ? QStringLiteral("The host cancelled the game.") : text, cancelled ? 1 : 2))
+        Module1::ShowMessageBox(text, 2);
 }

@@ -215,6 +215,12 @@ void frmMain::Timer3_Action()
             continue;
         const QString line = s.takeLine();
         ExtractIt(line, i);
+        // A line may end the wait the host's question about a seat asks about: the question
+        // goes before anything else is handled, so no press of it can act on a wait that has
+        // passed.
+        if (Module1::isHost)
+            if (Window1 *w = Window1::current())
+                w->closeOutlivedQuestion();
     }
     // A network reset inside the tick (ReEnableForm) has switched the pump off.
     if (!pumpOn)

@@ -341,6 +341,14 @@ public:
     void endGameRefused(const QString &reason);
     // The refusal that waits for the host's lines still queued (empty: none).
     QString refusalAfterLines;
+    // Client: its game ends here and now, on its own (its return refused, or End Game in its
+    // lost-host window), by one routine (net/frmMain_endalone.cpp). Before the game began its
+    // window closes with `lobbyReason` (endLobby) and false is answered. In a game, `line`, if
+    // any, goes into its log; the merger its host paid it for and it has not run is carried
+    // out (its undecided shares kept), the game is called here, every game window still open
+    // closes as in an ended game (net::closeGameWindows: none acts for the player), the
+    // set-up window is reset and the lost-host window goes; true.
+    bool endGameAlone(const QString &line, const QString &lobbyReason, qint64 lobbyIcon);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
