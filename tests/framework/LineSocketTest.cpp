@@ -1,5 +1,6 @@
 // The line protocol over a real loopback connection: lines cut at carriage returns,
-// Windows-1252 both ways, a capped buffer, and writes dropped while disconnected.
+// Windows-1252 both ways, a capped buffer, writes dropped while disconnected, and a close that
+// drops what the peer still sends while reading it to the end.
 #include "framework/LineSocket.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +9,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 class LineSocketLoopback : public ::testing::Test {
@@ -222,4 +231,124 @@ TEST_F(LineSocketLoopback, ReceivedLinesAreCountedAsFramedAndHandledAsTaken)
     EXPECT_EQ(client.takeLine(), QStringLiteral("b"));
     EXPECT_EQ(client.takeLine(), QStringLiteral("c"));
     EXPECT_EQ(client.linesHandled(), 3);
+}
+
+namespace {
+
+// The far end as a bare socket, so that how its connection ended (the end of the stream, or a
+// reset) is read as the system reports it.
+class BarePeer {
+public:
+    explicit BarePeer(quint16 port) : fd(::socket(AF_INET, SOCK_STREAM, 0))
+    {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_port = htons(port);
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected = ::connect(fd, reinterpret_cast<sockaddr *>(&at), sizeof at) == 0;
+    }
+    ~BarePeer() { close(); }
+    void send(const char *bytes) { EXPECT_EQ(::send(fd, bytes, std::strlen(bytes), 0), ssize_t(std::strlen(bytes))); }
+    void close()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    // Reads until the connection ends: 0 for the end of the stream, else the error (a reset
+    // is ECONNRESET); what came before it is kept in `got`.
+    int readToTheEnd()
+    {
+        int end = 1;
+        testsupport::waitUntil([&] {
+            char buffer[512];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n > 0)
+                got.append(buffer, n);
+            else if (n == 0)
+                end = 0;
+            else if (errno != EAGAIN && errno != EWOULDBLOCK)
+                end = errno;
+            return end != 1;
+        });
+        return end;
+    }
+    int fd;
+    bool connected = false;
+    QByteArray got;
+};
+
+// A member on the host's side of a bare peer's connection, and what it said of its drop.
+struct DroppingMember {
+    QTcpServer server;
+    std::unique_ptr<BarePeer> peer;
+    std::unique_ptr<framework::LineSocket> member;
+    int ends = 0;
+    qint64 dropped = -1;
+
+    bool open()
+    {
+        if (!server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
+            return false;
+        peer = std::make_unique<BarePeer>(server.serverPort());
+        if (!peer->connected || !testsupport::waitUntil([&] { return server.hasPendingConnections(); }))
+            return false;
+        member = std::make_unique<framework::LineSocket>(server.nextPendingConnection());
+        QObject::connect(member.get(), &framework::LineSocket::droppedUnread, [this](qint64 lines) {
+            ++ends;
+            dropped = lines;
+        });
+        return true;
+    }
+};
+
+} // namespace
+
+// A seat given up: the lines it sent that wait unread, and those it sends after the close, are
+// dropped and counted; what was written to it arrives, followed by the end of the stream and
+// not a reset, although it goes on sending after the close. Guards the fault where the close
+// left received bytes unread, so the system reset the connection and the peer could lose the
+// last line written to it.
+TEST(LineSocketDropping, ItsLinesAreDroppedAndItsPeerReadsTheLastLineThenAnOrderlyEnd)
+{
+    DroppingMember m;
+    ASSERT_TRUE(m.open());
+    int received = 0;
+    QObject::connect(m.member.get(), &framework::LineSocket::lineReceived, [&] { ++received; });
+    m.peer->send("one@\rtwo@\rthree@\r");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m.member->pendingLines() == 3; }));
+    received = 0;
+
+    m.member->Write(QStringLiteral("Last@\r"));
+    m.member->closeDropping();
+    EXPECT_FALSE(m.member->hasLine());
+    m.peer->send("four@\rfive@\r");
+    EXPECT_EQ(m.peer->readToTheEnd(), 0) << std::strerror(m.peer->readToTheEnd());
+    EXPECT_EQ(m.peer->got, QByteArray("Last@\r"));
+    EXPECT_EQ(m.ends, 0) << "said once the peer has closed its side";
+
+    m.peer->close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m.ends > 0; }));
+    EXPECT_EQ(m.dropped, 5);
+    EXPECT_FALSE(m.member->hasLine());
+    EXPECT_EQ(received, 0) << "no line handed to the reader after the close";
+    // Said once.
+    testsupport::waitUntil([] { return false; }, 50);
+    EXPECT_EQ(m.ends, 1);
+}
+
+// A peer that never closes its side is cut off once the drain's time has passed, and the
+// lines it sent are still counted.
+TEST(LineSocketDropping, APeerThatNeverClosesIsCutOffAfterTheDrainTime)
+{
+    const int kept = framework::LineSocket::drainMs;
+    framework::LineSocket::drainMs = 100;
+    DroppingMember m;
+    ASSERT_TRUE(m.open());
+    m.member->closeDropping();
+    m.peer->send("late@\r");
+    ASSERT_TRUE(testsupport::waitUntil([&] { return m.ends > 0; }, 10000));
+    framework::LineSocket::drainMs = kept;
+    EXPECT_EQ(m.dropped, 1);
+    EXPECT_FALSE(m.member->IsConnected());
 }
