@@ -4,7 +4,7 @@
 // dialog's own Cancel would (the Stock Trade's Done keeps the shares, Buy Stock's Cancel buys
 // nothing), then ends the game on the board as it stands. A choice the host's game still waits
 // for (its own survivor of a tie) cannot be closed that way: the window says to choose there
-// first, and End Game ends the game once the choice is made.
+// first, until that window closes, and End Game ends the game once the choice is made.
 #include "net/NetFixture.h"
 #include "net/frmDropped.h"
 #include "stockdialogs/frmBuyStock.h"
@@ -12,6 +12,7 @@
 #include "stockdialogs/frmStockTrade.h"
 
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -99,6 +100,7 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
     bool clicked = false;
     bool endedAtOnce = false;
     QString toldFirst;
+    QString noteOutlived;
     auto endGameOverTheDialog = [&](QWidget *dialog) {
         // Ann's machine is lost while the dialog is open; End Game in the host's window.
         frmClientDropped *d = loseSeat(*ann);
@@ -118,6 +120,9 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
             clickThroughTheWindowSystem(qobject_cast<frmCompanyPicker *>(dialog)->findChild<QAbstractButton *>(
                 QStringLiteral("BevelButton1")));
             ASSERT_TRUE(waitUntil([&] { return !dialog->isVisible(); }));
+            // The line went with the window it named.
+            const QLabel *note = d->findChild<QLabel *>(QStringLiteral("CloseFirst"));
+            noteOutlived = note && note->isVisible() ? note->text() : QString();
             clickThroughTheWindowSystem(d->PushButton1);
         }
     };
@@ -176,6 +181,7 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
     case Open::SurvivorChoice:
         EXPECT_FALSE(endedAtOnce);
         EXPECT_EQ(toldFirst, QStringLiteral("First choose in the \"Merger\" window; then End Game ends the game."));
+        EXPECT_EQ(noteOutlived, QString()) << "the note outlived the window it named";
         EXPECT_EQ(company(2).isActive + company(7).isActive, 1) << "the merger chosen has run";
         break;
     }
@@ -241,3 +247,145 @@ TEST_P(ClientDialogOpen, EndGameInTheLostHostWindowClosesTheDialogAndScoresTheBo
 INSTANTIATE_TEST_SUITE_P(Dialogs, ClientDialogOpen,
                          ::testing::Values(DialogCase{"BuyStock", Open::BuyStock}, DialogCase{"StockTrade", Open::StockTrade}),
                          [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+enum class Ends { HostLost, ReturnRefused };
+
+// The dialog open: the Stock Trade of another seat's merger, or a choice of the client's own
+// tile (the survivor of a tie, the company it founds).
+enum class Dialog { StockTrade, Tie, NewCompany };
+
+struct AloneCase {
+    const char *name;
+    Dialog open;
+    Ends ends;
+};
+void PrintTo(const AloneCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// A client that ends its game on its own while one of its game dialogs is open: its host lost
+// (the End Game of its lost-host window) or its return refused (the host ended the game).
+class ClientEndsAloneOverADialog : public ClientInGame, public ::testing::WithParamInterface<AloneCase> {};
+
+// The game's dialogs visible now (a message box aside).
+QStringList openGameDialogs()
+{
+    QStringList open;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isModal() && !qobject_cast<QMessageBox *>(top))
+            open << top->objectName();
+    return open;
+}
+
+} // namespace
+
+// Whichever way a client ends on its own, one routine ends it: the merger it was paid for is
+// carried out once, the game is called, and every game dialog closes without acting for the
+// player; no dialog stands over the final score, nothing of its decision goes to the host.
+// Guards the faults where a refused return left the Stock Trade, tie or new-company dialog
+// open over the final score (its buttons still on), only the lost-host window closing them,
+// and where a game ended under the Stock Trade dialog never ran its merger here (the company
+// stayed active: its end bonuses paid and its shares sold after its merger bonus).
+TEST_P(ClientEndsAloneOverADialog, NoGameDialogOutlivesItsEndAndNoneDecidesForThePlayer)
+{
+    const AloneCase &c = GetParam();
+    QPointer<QWidget> dialog;
+    QStringList openUnderTheBox;
+    QString box;
+    qsizetype sentBefore = -1;
+    bool ended = false;
+    bool leftOpen = false;
+    auto endOverTheDialog = [&](QWidget *modal) {
+        dialog = modal;
+        sentBefore = host->lines(1).size();
+        // The host is lost; then the player ends the game, or the return is refused.
+        frmMain::get().connectionLost();
+        ASSERT_NE(frmHostDropped::current(), nullptr);
+        if (c.ends == Ends::HostLost) {
+            clickThroughTheWindowSystem(frmHostDropped::current()->PushButton1);
+        } else {
+            answerNextModal([&](QWidget *refusal) {
+                box = qobject_cast<QMessageBox *>(refusal) ? qobject_cast<QMessageBox *>(refusal)->text() : QString();
+                openUnderTheBox = openGameDialogs();
+                qobject_cast<QDialog *>(refusal)->done(0);
+            });
+            frmMain::get().endGameRefused(QStringLiteral("the host ended the game"));
+        }
+        ended = Module1::GameOver;
+        // The end closes the dialog at once; one left open is closed here, so the test fails
+        // and goes on.
+        leftOpen = modal->isVisible();
+        if (leftOpen)
+            qobject_cast<QDialog *>(modal)->done(0);
+    };
+    answerNextModal(endOverTheDialog);
+    if (c.open == Dialog::StockTrade) {
+        // Another seat's 7A merges Saffron Row into Thistlecombe; this player holds three of its
+        // shares and $1,000, and is paid its $3,000 bonus before it decides.
+        own(2, {"4A", "5A", "6A"});
+        own(7, {"8A", "9A", "10A", "11A"});
+        lay({"7A"});
+        w->human->StockOwned[2] = 3;
+        w->human->Cash = 1000;
+        Module1::CurrentPlayer = 3;
+        for (const char *line : {"PayOut@404@3000@", "StopPlay@", "DoMerger@7@7@2@900@400@"})
+            extract(line);
+    } else {
+        // This player's own tile: 7A joins two companies of two squares (a tie: it chooses the
+        // survivor), or 6C lies beside the lone 5C (it chooses the company to found).
+        if (c.open == Dialog::NewCompany) {
+            lay({"5C"});
+        } else {
+            own(2, {"5A", "6A"});
+            own(7, {"8A", "9A"});
+        }
+        Module1::CurrentPlayer = 4;
+        w->human->CurrentPhase = 1;
+        rack({c.open == Dialog::NewCompany ? "6C" : "7A"});
+        QTest::mouseClick(w->StaticText7[0], Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitUntil([&] { return ended && (!dialog || !dialog->isVisible()); }, 30000));
+    EXPECT_FALSE(leftOpen) << "the dialog stayed open over the ended game";
+    EXPECT_TRUE(finalScoreShown());
+    EXPECT_EQ(openGameDialogs(), QStringList()) << "over the final score";
+    EXPECT_EQ(frmHostDropped::current(), nullptr);
+    if (c.ends == Ends::ReturnRefused) {
+        EXPECT_EQ(box, QStringLiteral("The game cannot resume: the host ended the game."));
+        EXPECT_EQ(openUnderTheBox, QStringList()) << "the refusal's box stood over a game dialog";
+    }
+    // Nothing decided for the player: no line of a decision or a move after the dialog opened.
+    const QStringList sent = host->lines(1).mid(sentBefore);
+    for (const QString &line : sent)
+        for (const char *move : {"TradeDone@", "StockBought@", "FoundCompany@", "SetSquare2Company@", "Ask4Merger@",
+                                 "NextTurn@"})
+            EXPECT_FALSE(line.startsWith(QLatin1String(move))) << line.toStdString();
+    EXPECT_EQ(w->GameLog.filter(QStringLiteral("is done deciding")).size(), 0);
+    switch (c.open) {
+    case Dialog::StockTrade:
+        EXPECT_FALSE(company(2).isActive) << "its merger carried out";
+        EXPECT_EQ(w->human->StockOwned[2], 3) << "kept";
+        EXPECT_EQ(w->human->Cash, 4000) << "the merger's bonus once, and no sale";
+        for (const QString &line : w->GameLog)
+            EXPECT_FALSE(line.contains(QLatin1String("for the sale of ") + company(2).Name)) << line.toStdString();
+        break;
+    case Dialog::Tie:
+        EXPECT_TRUE(company(2).isActive && company(7).isActive) << "no survivor chosen for the player";
+        break;
+    case Dialog::NewCompany:
+        EXPECT_EQ(w->GetCompanyFromSquare(sq("6C")), 0) << "no company founded for the player";
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ClientEndsAloneOverADialog,
+    ::testing::Values(AloneCase{"StockTradeHostLost", Dialog::StockTrade, Ends::HostLost},
+                      AloneCase{"StockTradeRefused", Dialog::StockTrade, Ends::ReturnRefused},
+                      AloneCase{"TieHostLost", Dialog::Tie, Ends::HostLost},
+                      AloneCase{"TieRefused", Dialog::Tie, Ends::ReturnRefused},
+                      AloneCase{"NewCompanyHostLost", Dialog::NewCompany, Ends::HostLost},
+                      AloneCase{"NewCompanyRefused", Dialog::NewCompany, Ends::ReturnRefused}),
+    [](const ::testing::TestParamInfo<AloneCase> &info) { return std::string(info.param.name); });

@@ -6,8 +6,10 @@
 // makes it once, so every machine scores the same board. The host says once in its log that
 // the call waits for a merger, and every machine's log says that it waits for a seat's turn;
 // a held call wakes nothing while another player decides.
+#include "net/ConnectionFixtures.h"
 #include "net/NetFixture.h"
 
+#include "framework/PlainText.h"
 #include "net/frmDropped.h"
 
 #include <QAbstractButton>
@@ -226,17 +228,37 @@ TEST_F(HostCallWaits, EndGameWhileThePlayingSeatsLinesWaitHandlesThemTheirMerger
                            "StartPlay@", "CallGame@"}));
 }
 
+namespace {
+
+// The dissolved company's name, as players may rename it, and the sentences that end with it.
+struct NameCase {
+    const char *row;
+    const char *company;
+    const char *decisionLine;
+    const char *question;
+};
+void PrintTo(const NameCase &c, std::ostream *os)
+{
+    *os << c.row;
+}
+
+class HostCallWaitsNamed : public HostCallWaits, public ::testing::WithParamInterface<NameCase> {};
+
+} // namespace
+
 // On the host, End Game while a client's Stock Trade dialog is open: the call is held, and
 // every machine's log says once whose decision it waits for (the host's own line about its
 // mergers goes to no other machine). A later End Game asks whether to end the game without
 // Ann's decision; Keep Waiting changes nothing. Then she decides, every machine is told that
-// the call waits for the rest of her turn, she ends it, and the game is called.
-TEST_F(HostCallWaits, EndGameDuringAClientsDecisionSaysWhoseItIsAndALaterOneAsksWhetherToEndWithoutIt)
+// the call waits for the rest of her turn, she ends it, and the game is called. A name that
+// ends in a full stop ends the sentence too: guards the fault where "Brindle Co." was followed
+// by a second one ("Brindle Co.. End the game now").
+TEST_P(HostCallWaitsNamed, EndGameDuringAClientsDecisionSaysWhoseItIsAndALaterOneAsksWhetherToEndWithoutIt)
 {
     frmMain &f = frmMain::get();
     f.Timer3->start();
-    const QString decisionLine =
-        QStringLiteral("The game will be called when Ann has decided about the shares of %1.").arg(company(2).Name);
+    company(2).Name = QString::fromLatin1(GetParam().company);
+    const QString decisionLine = QString::fromLatin1(GetParam().decisionLine);
     const QString turnLine = QStringLiteral("The game will be called at the end of Ann's turn.");
     bool held = false;
     bool stillHeld = false;
@@ -276,9 +298,7 @@ TEST_F(HostCallWaits, EndGameDuringAClientsDecisionSaysWhoseItIsAndALaterOneAsks
     steps.stop();
 
     EXPECT_TRUE(held);
-    EXPECT_EQ(asked, QStringLiteral("Ann has not decided about the shares of %1. End the game now, without Ann's "
-                                    "decision? Ann keeps those shares, and Ann's machine will not share the final score.")
-                         .arg(company(2).Name));
+    EXPECT_EQ(asked, QString::fromLatin1(GetParam().question));
     EXPECT_EQ(buttons, (QStringList{"End Game Now", "Keep Waiting"}));
     EXPECT_TRUE(stillHeld) << "Keep Waiting";
     EXPECT_EQ(countStarting(w->GameLog, decisionLine), 1);
@@ -293,6 +313,18 @@ TEST_F(HostCallWaits, EndGameDuringAClientsDecisionSaysWhoseItIsAndALaterOneAsks
     EXPECT_EQ(got.count(QStringLiteral("TextOut@") + turnLine + QStringLiteral("@")), 1);
     EXPECT_EQ(got.last(), QStringLiteral("CallGame@"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, HostCallWaitsNamed,
+    ::testing::Values(
+        NameCase{"PlainName", "Saffron Row", "The game will be called when Ann has decided about the shares of Saffron Row.",
+                 "Ann has not decided about the shares of Saffron Row. End the game now, without Ann's decision? Ann "
+                 "keeps those shares, and Ann's machine will not share the final score."},
+        NameCase{"NameEndingInAFullStop", "Brindle Co.",
+                 "The game will be called when Ann has decided about the shares of Brindle Co.",
+                 "Ann has not decided about the shares of Brindle Co. End the game now, without Ann's decision? Ann "
+                 "keeps those shares, and Ann's machine will not share the final score."}),
+    [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.row); });
 
 // Ann asks for the call with her merging tile's lines: the call follows the merger, so the
 // end of its trade phase hands the turn back to nobody, and "CallGame" comes right after the
@@ -447,6 +479,18 @@ protected:
         }
         bool done() const { return steps.isEmpty(); }
     };
+    // The question goes by itself (within 30 s: a loaded machine); when it does not, it is
+    // answered Keep Waiting, so the test fails and goes on.
+    static bool closesByItself(QWidget *modal)
+    {
+        QPointer<QWidget> box = modal;
+        if (waitUntil([&] { return !box || !box->isVisible(); }, 30000))
+            return true;
+        for (QAbstractButton *b : qobject_cast<QMessageBox *>(box.data())->buttons())
+            if (b->text() == QLatin1String("Keep Waiting"))
+                b->click();
+        return false;
+    }
     // The next question is answered with the button of that caption; its text is kept.
     void answerQuestion(const QString &button, QString *text)
     {
@@ -488,8 +532,9 @@ TEST_P(HostGivesUpASeat, ALaterEndGameAsksAndEndGameNowCallsTheGameWithoutIt)
 {
     const GiveUpCase &c = GetParam();
     frmMain &f = frmMain::get();
-    if (c.inWindow)
+    if (c.inWindow) {
         ASSERT_NE(loseSeat(*cy), nullptr);
+    }
     if (!c.decision)
         seat(1).myTiles.clear(); // no playable tile: her End Turn would be taken
     const QString waitLine = c.decision ? QStringLiteral("The game will be called when Ann has decided about the shares "
@@ -574,15 +619,17 @@ INSTANTIATE_TEST_SUITE_P(EndGames, HostGivesUpASeat,
                                            GiveUpCase{"WindowDecision", true, true}),
                          [](const ::testing::TestParamInfo<GiveUpCase> &info) { return std::string(info.param.name); });
 
-// The host goes on handling lines while its question is open. An answer about a wait that has
-// changed meanwhile gives nobody up (Ann decided: the call now waits for the rest of her
-// turn), and a call made meanwhile (her End Turn) closes the question: a later End Game Now
-// gives nobody up, and Ann's machine gets the call like every other.
-TEST_F(HostGivesUp, AnAnswerToAWaitThatHasChangedOrEndedGivesNobodyUp)
+// The host goes on handling lines while its question is open, and the question lives only as
+// long as its wait: Ann decides before the host's player answers, and the question closes by
+// itself (the call now waits for the rest of her turn); a later End Game asks about her turn,
+// she ends it before the answer, and the call made meanwhile closes that question too. Nobody
+// is given up, and Ann's machine gets the call like every other. Guards the fault where the
+// changed question stayed open and its End Game Now did nothing and said nothing.
+TEST_F(HostGivesUp, AQuestionWhoseWaitHasChangedOrEndedClosesBeforeAnyAnswer)
 {
-    bool decided = false;
-    bool staleGaveUp = true;
+    bool closedWhenDecided = false;
     bool closedByTheCall = false;
+    QString secondQuestion;
     Script script;
     script.then([&] { return w->referee.awaitedSeat == 1; }, [&] { w->mnuEndGame()->trigger(); });
     // The question about her decision; she decides before the host's player answers.
@@ -590,43 +637,339 @@ TEST_F(HostGivesUp, AnAnswerToAWaitThatHasChangedOrEndedGivesNobodyUp)
                 [&] {
                     answerNextModal([&](QWidget *modal) {
                         ann->send("TradeDone@\r");
-                        // Her answer is handled under the question (the phase itself goes on once
-                        // the question is answered).
-                        decided = waitUntil([&] { return w->heldCallReason() != CallReason::decision(1, 2); }, 30000);
-                        for (QAbstractButton *b : qobject_cast<QMessageBox *>(modal)->buttons())
-                            if (b->text() == QLatin1String("End Game Now"))
-                                b->click();
+                        // Nothing is clicked: the question must go by itself.
+                        closedWhenDecided = closesByItself(modal);
                     });
                     w->mnuEndGame()->trigger();
-                    staleGaveUp = w->seatGivenUp(1) || Module1::GameOver;
                 });
     // The question about her turn; she ends it before the host's player answers.
     script.then([&] { return ann->bytes().contains("StartPlay@"); },
                 [&] {
                     answerNextModal([&](QWidget *modal) {
-                        QPointer<QWidget> box = modal;
+                        secondQuestion = qobject_cast<QMessageBox *>(modal)->text();
                         ann->send("NextTurn@\r");
-                        waitUntil([] { return Module1::GameOver; }, 30000);
-                        closedByTheCall = !box || !box->isVisible();
-                        if (box && box->isVisible())
-                            for (QAbstractButton *b : qobject_cast<QMessageBox *>(box.data())->buttons())
-                                if (b->text() == QLatin1String("End Game Now"))
-                                    b->click();
+                        closedByTheCall = closesByItself(modal);
                     });
                     w->mnuEndGame()->trigger();
                 });
     script.start();
     ann->send(kTile);
-    ASSERT_TRUE(waitUntil([&] { return Module1::GameOver && script.done(); }, 30000));
-
-    EXPECT_TRUE(decided);
-    EXPECT_FALSE(staleGaveUp) << "a stale End Game Now";
+    const bool over = waitUntil([&] { return Module1::GameOver && script.done(); }, 60000);
+    EXPECT_TRUE(closedWhenDecided);
+    ASSERT_TRUE(over);
+    EXPECT_TRUE(secondQuestion.startsWith(QLatin1String("Ann has not finished the turn."))) << secondQuestion.toStdString();
     EXPECT_TRUE(closedByTheCall);
     EXPECT_FALSE(w->seatGivenUp(1));
     EXPECT_EQ(w->GameLog.filter(QStringLiteral("The game is called without")).size(), 0);
     EXPECT_FALSE(company(2).isActive);
     EXPECT_EQ(ann->settled().last(), QStringLiteral("CallGame@"));
 }
+
+namespace {
+
+// How the wait a question asks about passes before its answer.
+enum class Passes {
+    ToCysDecision,    // Ann decides; the phase then waits for Cy's decision
+    ToAnnsNextCompany, // Ann decides about the first company of her three-company tile; then the
+                       // second's phase waits for her
+    ToHostsMerger,    // in Ann's turn her merging tile comes: the host's own merger runs, then
+                      // her turn goes on
+    SeatGoesHeld,     // Ann's connection breaks under the menu's held call
+    SeatGoesForced,   // Ann's connection breaks under the lost-connection window's forced call
+};
+
+struct PassCase {
+    const char *name;
+    Passes passes;
+};
+void PrintTo(const PassCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class QuestionOutlived : public HostGivesUp, public ::testing::WithParamInterface<PassCase> {};
+
+} // namespace
+
+// However the wait the question asks about passes (another seat's decision, Ann's next company,
+// the host's own merger in Ann's turn, Ann's connection lost), the question closes by itself,
+// unanswered, and nobody is given up by it; a later End Game asks about the wait there is then.
+// Guards the faults where the question outlived its wait and its End Game Now did nothing, and
+// where a seat lost under it left the game waiting for the lost-connection window alone.
+TEST_P(QuestionOutlived, TheQuestionClosesByItselfAndALaterEndGameAsksAboutTheNewWait)
+{
+    const PassCase &c = GetParam();
+    const bool decision = c.passes == Passes::ToCysDecision || c.passes == Passes::ToAnnsNextCompany;
+    const bool forced = c.passes == Passes::SeatGoesForced;
+    frmMain &f = frmMain::get();
+    if (forced) {
+        ASSERT_NE(loseSeat(*cy), nullptr);
+    }
+    if (c.passes == Passes::ToCysDecision) {
+        cy->answerDoMerger = false;
+        seat(3).StockOwned[2] = 1;
+    }
+    if (c.passes == Passes::ToAnnsNextCompany) {
+        // 7A also joins Brindle (3: 7B, 7C), merged second; Ann holds two of its shares.
+        own(3, {"7B", "7C"});
+        seat(1).StockOwned[3] = 2;
+    }
+    if (c.passes == Passes::SeatGoesHeld || forced)
+        seat(1).myTiles.clear(); // no playable tile: her End Turn would be taken
+    const CallReason asked = decision ? CallReason::decision(1, 2) : CallReason::turn(1);
+    auto endGame = [&] {
+        if (forced)
+            frmClientDropped::current()->PushButton1->click();
+        else
+            w->mnuEndGame()->trigger();
+    };
+
+    bool closedByItself = false;
+    bool givenUpByIt = true;
+    CallReason afterwards;
+    QString later;
+    Script script;
+    // The first End Game: while the phase waits for Ann's decision, or at once in her turn.
+    script.then([&] { return !decision || w->referee.awaitedSeat == 1; }, [&] { endGame(); });
+    // The later one asks; its wait passes before any answer.
+    script.then([&] { return w->heldCallReason() == asked; },
+                [&] {
+                    answerNextModal([&](QWidget *modal) {
+                        switch (c.passes) {
+                        case Passes::ToCysDecision:
+                        case Passes::ToAnnsNextCompany:
+                            ann->send("TradeDone@\r");
+                            break;
+                        case Passes::ToHostsMerger:
+                            ann->answerDoMerger = true;
+                            ann->send(kTile);
+                            break;
+                        case Passes::SeatGoesHeld:
+                        case Passes::SeatGoesForced:
+                            ann->sock->abort();
+                            break;
+                        }
+                        closedByItself = closesByItself(modal);
+                        givenUpByIt = w->GameLog.filter(QStringLiteral("The game is called without")).size() > 0;
+                    });
+                    endGame();
+                });
+    // What the call waits for next; a later End Game asks about it.
+    switch (c.passes) {
+    case Passes::ToCysDecision:
+        afterwards = CallReason::decision(3, 2);
+        break;
+    case Passes::ToAnnsNextCompany:
+        afterwards = CallReason::decision(1, 3);
+        // Her tile's second merger, once the first phase has ended.
+        script.then([&] { return ann->bytes().count("StartPlay@") >= 1 && !w->callDue(); },
+                    [&] { ann->send("Ask4Merger@101@7@7@3\r"); });
+        break;
+    case Passes::ToHostsMerger:
+        afterwards = CallReason::turn(1);
+        break;
+    case Passes::SeatGoesHeld:
+    case Passes::SeatGoesForced:
+        break;
+    }
+    if (afterwards.namesSeat()) {
+        script.then([&] { return w->heldCallReason() == afterwards; },
+                    [&] {
+                        answerNextModal([&](QWidget *modal) {
+                            later = qobject_cast<QMessageBox *>(modal)->text();
+                            for (QAbstractButton *b : qobject_cast<QMessageBox *>(modal)->buttons())
+                                if (b->text() == QLatin1String("End Game Now"))
+                                    b->click();
+                        });
+                        endGame();
+                    });
+        // Cy given up, the call still waits for the end of Ann's turn.
+        if (c.passes == Passes::ToCysDecision)
+            script.then([&] { return w->heldCallReason() == CallReason::turn(1); },
+                        [&] { ann->send("NextTurn@\r"); });
+    } else if (c.passes == Passes::SeatGoesHeld) {
+        // Ann is away and awaited: the lost-connection window's End Game gives her up.
+        script.then([] { return frmClientDropped::current() != nullptr; },
+                    [] { frmClientDropped::current()->PushButton1->click(); });
+    }
+    script.start();
+    if (decision)
+        ann->send(c.passes == Passes::ToAnnsNextCompany ? QByteArray("TextOut@Ann played 7A@\rPlaySquare@7@\r"
+                                                                     "Ask4Merger@101@7@7@2\r")
+                                                        : QByteArray(kTile));
+    const bool over = waitUntil([&] { return Module1::GameOver && script.done(); }, 60000);
+    EXPECT_TRUE(closedByItself);
+    ASSERT_TRUE(over);
+    EXPECT_FALSE(givenUpByIt) << "nobody is given up by a question nobody answered";
+    switch (c.passes) {
+    case Passes::ToCysDecision:
+        EXPECT_TRUE(later.startsWith(QLatin1String("Cy has not decided about the shares of"))) << later.toStdString();
+        EXPECT_TRUE(w->seatGivenUp(3));
+        EXPECT_FALSE(w->seatGivenUp(1));
+        break;
+    case Passes::ToAnnsNextCompany:
+        EXPECT_EQ(later, QStringLiteral("Ann has not decided about the shares of %1 End the game now, without Ann's "
+                                        "decision? Ann keeps those shares, and Ann's machine will not share the final "
+                                        "score.")
+                             .arg(framework::sentence(company(3).Name)));
+        EXPECT_EQ(seat(1).StockOwned[3], 2) << "kept";
+        break;
+    case Passes::ToHostsMerger:
+        EXPECT_TRUE(later.startsWith(QLatin1String("Ann has not finished the turn."))) << later.toStdString();
+        EXPECT_FALSE(company(2).isActive) << "the merger her tile asked for ran";
+        break;
+    case Passes::SeatGoesHeld:
+    case Passes::SeatGoesForced:
+        // Given up as a seat away is, by the window's End Game: no line says the host's player
+        // ended the game without her.
+        EXPECT_TRUE(w->seatGivenUp(1));
+        EXPECT_TRUE(f.netSeat(1).away());
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, QuestionOutlived,
+                         ::testing::Values(PassCase{"ToCysDecision", Passes::ToCysDecision},
+                                           PassCase{"ToAnnsNextCompany", Passes::ToAnnsNextCompany},
+                                           PassCase{"ToHostsMerger", Passes::ToHostsMerger},
+                                           PassCase{"SeatGoesHeld", Passes::SeatGoesHeld},
+                                           PassCase{"SeatGoesForced", Passes::SeatGoesForced}),
+                         [](const ::testing::TestParamInfo<PassCase> &info) { return std::string(info.param.name); });
+
+namespace {
+
+// A given-up seat's lines that cross End Game Now: queued, not yet handled, at the answer, or
+// arriving after it.
+struct CrossCase {
+    const char *name;
+    bool decision; // the question asks about Ann's decision; else about the rest of her turn
+    bool queued;   // her lines wait unhandled at the answer; else they come after it
+    bool tileFirst; // (her turn) her tile was laid and its merger run before the question
+};
+void PrintTo(const CrossCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class GivenUpSeatsLines : public HostGivesUp, public ::testing::WithParamInterface<CrossCase> {};
+
+// The lines of the game log from the first that begins so to the call, that one left out.
+QStringList linesAfter(const QStringList &log, const QString &start)
+{
+    qsizetype from = -1;
+    for (qsizetype i = 0; i < log.size() && from < 0; ++i)
+        if (log[i].startsWith(start))
+            from = i + 1;
+    QStringList after;
+    for (qsizetype i = from; from > 0 && i < log.size() && !log[i].startsWith(QLatin1String("The game has been called.")); ++i)
+        after << log[i];
+    return after;
+}
+
+} // namespace
+
+// From End Game Now on, the host handles nothing more of the seat it gave up: its decision or
+// its End Turn, queued at the answer or arriving after it, is read and dropped, never handled or
+// relayed, and counted in one log line; what the host had handled of it before stands (its tile
+// among them) on every machine still in the game. Guards the fault where Ann's trade and "Ann is
+// done deciding." (or her tile and End Turn) reaching the host just after the answer were handled
+// and relayed after "The game is called without Ann's decision.", and the host's final score
+// had her trade.
+TEST_P(GivenUpSeatsLines, NoLineOfItsIsHandledAfterTheLineThatSaysTheGameIsCalledWithoutIt)
+{
+    const CrossCase &c = GetParam();
+    frmMain &f = frmMain::get();
+    connections::NetLog log;
+    if (c.tileFirst)
+        ann->answerDoMerger = true;
+    const QString nowLine = c.decision ? QStringLiteral("The game is called without Ann's decision.")
+                                       : QStringLiteral("The game is called without the rest of Ann's turn.");
+    // What Ann's machine sends as the host's player answers.
+    const QByteArray crossing =
+        c.decision ? QStringLiteral("TextOut@Ann traded 2 shares of %1 for 1 shares of %2@\rStockTraded@101@2@2@7@\r"
+                                    "TextOut@Ann is done deciding.@\rTradeDone@\r")
+                         .arg(company(2).Name, company(7).Name)
+                         .toLatin1()
+        : c.tileFirst ? QByteArray("NextTurn@\r")
+                      : QByteArray(kTile) + "NextTurn@\r";
+    const qint64 crossingLines = crossing.count('\r');
+
+    Script script;
+    // The first End Game: while the phase waits for Ann's decision, or in her turn (once her
+    // tile's merger has run, when it comes first).
+    script.then(
+        [&] {
+            return c.decision ? w->referee.awaitedSeat == 1
+                              : !c.tileFirst || (ann->bytes().contains("StartPlay@") && !company(2).isActive);
+        },
+        [&] { w->mnuEndGame()->trigger(); });
+    script.then([] { return true; },
+                [&] {
+                    answerNextModal([&](QWidget *modal) {
+                        QAbstractButton *now = nullptr;
+                        for (QAbstractButton *b : qobject_cast<QMessageBox *>(modal)->buttons())
+                            if (b->text() == QLatin1String("End Game Now"))
+                                now = b;
+                        if (c.queued) {
+                            // The pump held, so her lines wait unhandled when the answer comes.
+                            f.Timer3->stop();
+                            f.pumpOn = false;
+                            ann->send(crossing);
+                            EXPECT_TRUE(waitUntil([&] { return f.TCPSocket1(1).pendingLines() == crossingLines; }));
+                            now->click();
+                        } else {
+                            now->click();
+                            ann->send(crossing);
+                        }
+                    });
+                    w->mnuEndGame()->trigger();
+                });
+    script.then([&] { return w->seatGivenUp(1); }, [&] { f.startPump(); });
+    script.start();
+    if (c.decision || c.tileFirst)
+        ann->send(kTile);
+    ASSERT_TRUE(waitUntil([&] { return Module1::GameOver && script.done(); }, 30000));
+    // Nothing of hers after the line that says the game is called without her, on the host
+    // and on Cy's machine.
+    EXPECT_EQ(w->GameLog.count(nowLine), 1);
+    for (const QString &line : linesAfter(w->GameLog, nowLine))
+        EXPECT_FALSE(line.startsWith(QLatin1String("Ann "))) << line.toStdString();
+    const QStringList cyGot = cy->settled();
+    const qsizetype told = cyGot.indexOf(QStringLiteral("TextOut@") + nowLine + QStringLiteral("@"));
+    ASSERT_GE(told, 0);
+    for (const QString &line : cyGot.mid(told + 1))
+        for (const char *hers : {"TextOut@Ann ", "StockTraded@101@", "StockBought@101@", "PlaySquare@", "NextTurn@101"})
+            EXPECT_FALSE(line.startsWith(QLatin1String(hers))) << line.toStdString();
+    EXPECT_EQ(cyGot.last(), QStringLiteral("CallGame@"));
+    // The final score matches the lines: her decision never came, her turn ended where it stood.
+    if (c.decision) {
+        EXPECT_EQ(seat(1).StockOwned[2], 2) << "Ann keeps those shares";
+        EXPECT_EQ(seat(1).StockOwned[7], 0);
+    } else if (c.tileFirst) {
+        // What she did before the answer stands on every machine still in the game.
+        EXPECT_TRUE(w->IsPlayedSquare(sq("7A")));
+        EXPECT_FALSE(company(2).isActive);
+        EXPECT_TRUE(cyGot.mid(0, told).contains(QStringLiteral("PlaySquare@7@")));
+        EXPECT_EQ(seat(1).StockOwned[2], 2) << "she kept them at her merger";
+    } else {
+        EXPECT_FALSE(w->IsPlayedSquare(sq("7A"))) << "her tile came after the answer";
+        EXPECT_TRUE(company(2).isActive);
+    }
+    // Said once her connection has gone.
+    EXPECT_TRUE(waitUntil([&] { return !log.with(QStringLiteral("Seat 1 was given up:")).isEmpty(); }));
+    EXPECT_EQ(log.with(QStringLiteral("Seat 1 was given up:")).join(u'\n').toStdString(),
+              QStringLiteral("Seat 1 was given up: %1 %2 it sent went unhandled")
+                  .arg(crossingLines)
+                  .arg(crossingLines == 1 ? QStringLiteral("line") : QStringLiteral("lines"))
+                  .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, GivenUpSeatsLines,
+                         ::testing::Values(CrossCase{"DecisionQueuedAtTheAnswer", true, true, false},
+                                           CrossCase{"DecisionAfterTheAnswer", true, false, false},
+                                           CrossCase{"TileAndEndTurnQueuedAtTheAnswer", false, true, false},
+                                           CrossCase{"EndTurnAfterTheAnswerTileStands", false, false, true}),
+                         [](const ::testing::TestParamInfo<CrossCase> &info) { return std::string(info.param.name); });
 
 // A name sent with line feeds in it shows on one line in the lost-connection window's reason,
 // so the window stays as high as for the same name with spaces. Guards the fault where "Ann",

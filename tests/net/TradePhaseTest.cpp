@@ -481,38 +481,6 @@ TEST_P(ClientEndsAlone, BetweenTheMergersOfAThreeCompanyTileNoSquareCountsForTwo
     closeFinalScores(w);
 }
 
-// Asked about the merger and deciding in its Stock Trade dialog when its game ends: the merger
-// runs here as the dialog's Done would have run it (the shares kept), so its company is paid
-// once. Guards the fault where the dialog returned into the ended game and the merger never
-// ran here: the dissolved company stayed active, and the final score paid its end bonuses and
-// sold its shares after its merger bonuses.
-TEST_P(ClientEndsAlone, UnderItsOpenStockTradeDialogTheMergerIsCarriedOutAndPaidOnce)
-{
-    theHostsMergerIsPaidAndPlayStops();
-    MessageBoxRecorder boxes;
-    bool ended = false;
-    answerNextModal([&](QWidget *modal) {
-        ASSERT_NE(qobject_cast<frmStockTrade *>(modal), nullptr);
-        endHere();
-        ended = Module1::GameOver;
-        // Still open over the ended game (a refused return leaves it): its Done only closes it.
-        if (modal->isVisible())
-            qobject_cast<frmStockTrade *>(modal)->BevelButton3->click();
-    });
-    extract("DoMerger@7@7@2@900@400@");
-    EXPECT_TRUE(ended);
-    EXPECT_FALSE(company(2).isActive);
-    for (const char *label : {"4A", "5A", "6A", "7A"})
-        EXPECT_TRUE(company(7).ContainsSquare(sq(label))) << label;
-    EXPECT_EQ(w->human->StockOwned[2], 3) << "kept";
-    EXPECT_EQ(w->human->Cash, 4000) << "the merger's bonus, once";
-    const QString dead = company(2).Name;
-    for (const QString &line : w->GameLog)
-        EXPECT_FALSE(line.contains(QLatin1String("for the sale of ") + dead)) << line.toStdString();
-    EXPECT_EQ(boxes.texts().size(), refused() ? 1 : 0);
-    closeFinalScores(w);
-}
-
 INSTANTIATE_TEST_SUITE_P(Ends, ClientEndsAlone, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "ReturnRefused" : "HostLost"; });
 
