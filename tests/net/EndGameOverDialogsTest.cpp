@@ -123,6 +123,7 @@ TEST_P(HostDialogOpen, EndGameInTheLostConnectionWindowClosesTheDialogAndEndsThe
             // The line went with the window it named.
             const QLabel *note = d->findChild<QLabel *>(QStringLiteral("CloseFirst"));
             noteOutlived = note && note->isVisible() ? note->text() : QString();
+            saveScreenshot(d, "frmClientDropped_after_the_choice.png");
             clickThroughTheWindowSystem(d->PushButton1);
         }
     };
@@ -351,6 +352,9 @@ TEST_P(ClientEndsAloneOverADialog, NoGameDialogOutlivesItsEndAndNoneDecidesForTh
     EXPECT_FALSE(leftOpen) << "the dialog stayed open over the ended game";
     EXPECT_TRUE(finalScoreShown());
     EXPECT_EQ(openGameDialogs(), QStringList()) << "over the final score";
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmFinalScore") && top->isVisible())
+            saveScreenshot(top, (std::string("frmFinalScore_alone_") + c.name + ".png").c_str());
     EXPECT_EQ(frmHostDropped::current(), nullptr);
     if (c.ends == Ends::ReturnRefused) {
         EXPECT_EQ(box, QStringLiteral("The game cannot resume: the host ended the game."));
