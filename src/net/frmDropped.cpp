@@ -238,7 +238,10 @@ void frmClientDropped::PushButton1_Action()
     }
     if (!closeGameWindows(w->finished()))
         return;
-    if (w->forceCall(this))
+    // A later press asks a question, whose loop may see the call made and this window closed
+    // and deleted (makeHeldCall) before the answer returns here.
+    QPointer<frmClientDropped> self(this);
+    if (w->forceCall(this) && self)
         Close();
 }
 
