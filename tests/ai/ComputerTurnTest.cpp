@@ -417,8 +417,9 @@ TEST_F(ComputerTurn, AWindowClosedDuringTheWaitIsNotTouchedAgain)
     EXPECT_EQ(seat1().TileCount(), 1) << "no refill";
     // Whether the closed window is deleted inside the wait or only once the turn has
     // returned depends on the event loop's nesting; either way the turn leaves it alone.
-    if (watched)
+    if (watched) {
         EXPECT_FALSE(w->Timer1->isActive());
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     w = watched.data();

@@ -162,7 +162,7 @@ TEST_F(NewGameTest, TheCompaniesAboveTheZoningLimitAreBlockedForTheGame)
 TEST_F(NewGameTest, TheTutorialIsOfferedOncePerSettingsFileWhicheverButton)
 {
     testsupport::UrlRecorder desktop;
-    for (const QString button : {QStringLiteral("Show Tutorial"), QStringLiteral("Start Game")}) {
+    for (const QString &button : {QStringLiteral("Show Tutorial"), QStringLiteral("Start Game")}) {
         QTemporaryDir fresh;
         Module1::myINI = framework::makeRef<iniClass>(fresh.filePath(QStringLiteral("game.ini")));
         desktop.opened.clear();

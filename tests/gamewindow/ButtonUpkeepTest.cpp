@@ -136,8 +136,9 @@ TEST_F(ButtonUpkeepTest, TheButtonsFollowEachChangeOnceTheLoopGoesIdle)
         ASSERT_FALSE(QApplication::activeModalWidget());
         const Buttons want = rules();
         EXPECT_EQ(want == before, !row.moves) << "what the change does to the rules";
-        if (row.onlyTheUpkeep)
+        if (row.onlyTheUpkeep) {
             EXPECT_FALSE(shown() == want) << "stale until the loop goes idle";
+        }
         goIdle();
         EXPECT_EQ(shown().buy, want.buy);
         EXPECT_EQ(shown().call, want.call);

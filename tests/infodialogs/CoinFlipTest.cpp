@@ -129,8 +129,9 @@ TEST_F(CoinFlipTest, OnceAFlipHasPlayedItsMovieKeepsOnlyTheFrameAtRest)
     EXPECT_EQ(movie->state(), QMovie::NotRunning);
     // The movie shares no frame with the list any more but the one it rests on.
     for (int k = 0; k < frames.size(); ++k)
-        if (k != rest)
+        if (k != rest) {
             EXPECT_TRUE(frames[k].isDetached()) << "frame " << k << " is still held";
+        }
     EXPECT_EQ(movie->currentPixmap().cacheKey(), frames[rest].cacheKey());
     // The next announcement plays it again from its first frame, to its resting frame.
     frmCoinFlip again(w);
@@ -175,8 +176,9 @@ TEST_F(CoinFlipTest, TheThemeGivesItsBackgroundAndAFrameWithoutABottomEdge)
         Module1::CoinFlipMessage = QStringLiteral("Computer #3 gets to play first.");
         frmCoinFlip flip(w);
         EXPECT_EQ(flip.autoFillBackground(), !hidden);
-        if (!hidden)
+        if (!hidden) {
             EXPECT_EQ(flip.palette().color(QPalette::Window), QColor(196, 219, 147));
+        }
         if (!hidden) {
             flip.Timer3_Action();
             flip.movie()->stop();

@@ -124,8 +124,9 @@ TEST_F(ThemePaintingTest, TheGrowthChartHasOnlyItsTopEdgeAndTheThemeRemovedKeeps
             EXPECT_EQ(shot.pixelColor(x, 1) == topPiece.pixelColor(x % topPiece.width(), 1), !hidden);
             EXPECT_NE(shot.pixelColor(0, 200), leftPiece.pixelColor(0, 200 % leftPiece.height()))
                 << "no left edge";
-            if (!hidden)
+            if (!hidden) {
                 EXPECT_EQ(shot.pixelColor(5, 200), QColor(204, 225, 153));
+            }
             // The rows keep their gradient either way.
             const QRect cell = chart->ListBox1->visualItemRect(chart->ListBox1->topLevelItem(1));
             const QPoint at = chart->ListBox1->viewport()->mapTo(chart, cell.topLeft() + QPoint(30, 1));

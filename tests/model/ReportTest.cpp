@@ -102,10 +102,12 @@ TEST(Report, KindTextsAndTheFrameListWalkedFromItsEnd)
                                 QStringLiteral("\n\nStack trace:\n"))
             << "a failure that passed through no handler has an empty trace";
         EXPECT_EQ(texts[2], QString::fromLatin1(rows[i].third));
-        if (i == 0)
+        if (i == 0) {
             EXPECT_EQ(texts[3], QStringLiteral("c***b***a***"));
-        if (i == 1)
+        }
+        if (i == 1) {
             EXPECT_EQ(texts[3], QString());
+        }
     }
 }
 

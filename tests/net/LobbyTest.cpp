@@ -537,8 +537,9 @@ TEST_F(HostConnections, ASeatsReturnGetsThroughAFloodOfStrangersOnItsPort)
         // then the strangers.
         const int back = connectFrom("127.0.0.1", port);
         ASSERT_GE(back, 0);
-        if (c.lineFirst)
+        if (c.lineFirst) {
             ASSERT_EQ(::send(back, resume.constData(), size_t(resume.size()), MSG_NOSIGNAL), resume.size());
+        }
         Strangers strangers(c.strangersFrom, port, flood);
         ASSERT_EQ(int(strangers.fds.size()), flood);
         if (!c.lineFirst) {

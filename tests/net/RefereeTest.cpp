@@ -154,8 +154,9 @@ protected:
             for (qint64 k = 1; k <= 10; ++k)
                 owners += company(k).ContainsSquare(s) ? 1 : 0;
             EXPECT_LE(owners, 1) << "square " << s;
-            if (owners > 0)
+            if (owners > 0) {
                 EXPECT_TRUE(w->IsPlayedSquare(s)) << "square " << s;
+            }
         }
         for (qint64 k = 1; k <= Module1::gZoningLimit; ++k) {
             qint64 total = company(k).RemainingStock + w->human->StockOwned[k];
@@ -319,8 +320,9 @@ TEST_P(HostRefereeTable, EachLieIsRefusedAndLoggedAndTheGameGoesOnWhole)
     for (const QString &line : a.refused)
         EXPECT_TRUE(skipped(line)) << line.toStdString();
     for (const QString &line : a.lines)
-        if (!a.refused.contains(line))
+        if (!a.refused.contains(line)) {
             EXPECT_FALSE(skipped(line)) << line.toStdString();
+        }
     // Nothing refused reached the other machine.
     for (const QString &line : honest->settled().mid(kHandshakeLines))
         EXPECT_FALSE(a.refused.contains(line)) << line.toStdString();

@@ -364,8 +364,9 @@ TEST_F(SetupWindow, AJoinThatNoHostAnswersSaysSoOnTheJoinPageAfterAWholeCycleAnd
     w.EditField2->setText(QString(60, u'h') + ".example.org");
     w.showNoHost(true);
     EXPECT_LE(w.lblNoHost->heightForWidth(w.lblNoHost->width()), w.lblNoHost->height());
-    if (!out.isEmpty())
+    if (!out.isEmpty()) {
         EXPECT_TRUE(w.grab().save(QDir(out).filePath("setup_join_nohost_long.png")));
+    }
     w.ReEnableForm();
     EXPECT_FALSE(w.lblNoHost->isVisible());
 }

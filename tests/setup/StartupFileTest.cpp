@@ -61,8 +61,9 @@ void answerFileDialog(const QString &path, bool save)
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->nameFilters(), QStringList{"Tallorn Saved Startup (*.tallss)"});
         EXPECT_EQ(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        if (save)
+        if (save) {
             EXPECT_EQ(QFileInfo(dialog->selectedFiles().value(0)).fileName(), "Tallorn Saved Startup.tallss");
+        }
         if (path.isEmpty()) {
             dialog->reject();
             return;

@@ -24,11 +24,6 @@ using testsupport::MessageBoxRecorder;
 
 namespace {
 
-QString nameOf(qint64 company)
-{
-    return Module1::gCompanies[company]->Name;
-}
-
 QColor textColour(QLabel *label)
 {
     return label->palette().color(QPalette::WindowText);
