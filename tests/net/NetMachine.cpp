@@ -104,14 +104,25 @@
 // so that a host's --end-game-when-file can choose End Game or another client's
 // --break-on-file break in that moment. The tie and Stock Trade holds end early once the
 // machine's game is over (a finished game's decision changes nothing; the dialog would stand
-// in front of its report); the final score closes a held Buy Stock dialog.
+// in front of its report); the final score closes a held Buy Stock dialog. A client's
+// --end-hold-on-file <file> ends any of these holds early once the file exists ("hold ended
+// by the file"); a host's --question-file <file> is made as its question shows, and its
+// --answer-with-lines-of <k> holds the answer (at most 5 s) until lines of seat k have come
+// and wait unhandled, then answers from the event loop's next pass ("lines of seat k waiting
+// at the answer <n>", just before "answered ..."). With the three the move Ann held until the
+// question showed crosses the host's answer: it has reached the host, and the host handles
+// it, if at all, after the answer.
 // At its end every machine prints, after its state, each line of its game log that begins
 // "The game " ("log: <line>", in order: the held call's lines, the refusal of a seat given
 // up, the call), and each company whose merger bonuses were paid during play, before the
 // call ("merger bonus company <k>": on the host from its bonus lines, on a client from each
 // "PayOut" and the host's bonus line relayed just before it, which names the company; one
 // founded again since is left out), so a test can check that such a company is no longer
-// active at the call (the final score pays bonuses for the active ones).
+// active at the call (the final score pays bonuses for the active ones). After those "log:"
+// lines it prints every game-log line that follows the first "The game is called without
+// ..." line, up to the call ("The game has been called."), as "after given up: <line>" (a
+// later seat's own "... called without ..." line among them), so that a check can see a line
+// of the given-up seat's own moves that was handled after the line giving that seat up.
 // Breaks on either side, for the drop games (tests/net/DropGamesTest.cpp, scripts/drop-games):
 //   host   --drop-how close|abort|cut|reset-client|reset-host (default close), --drop-when also
 //          tile (the seat's tile handled, before its End Turn), own-trade (lines of the seat
@@ -303,6 +314,9 @@ bool answerWait = false;
 bool answeredWait = false;
 // The question the driver answered, so that its closing is not taken for the program's.
 QPointer<QMessageBox> questionAnswered;
+// Made as the question shows (--question-file), so that a client can make its held move in
+// that moment (--end-hold-on-file).
+QString questionFile;
 // Made as a hold of this client begins (--holding-file), so that another machine can act in
 // that moment: the host choose End Game, another client break.
 QString holdingFile;
@@ -312,6 +326,20 @@ void createHoldingFile()
         return;
     QFile ready(holdingFile);
     ready.open(QIODevice::WriteOnly);
+}
+// A hold of this client ends early, whatever its length, once this file exists
+// (--end-hold-on-file; the host's --question-file: the move held until then crosses the
+// host's answer on the wire). Said once, as a hold ends so.
+QString endHoldFile;
+bool holdCut()
+{
+    static bool cut = false;
+    if (cut || endHoldFile.isEmpty() || !QFile::exists(endHoldFile))
+        return cut;
+    cut = true;
+    std::printf("hold ended by the file\n");
+    std::fflush(stdout);
+    return true;
 }
 // A hold of a dialog or of the tile, without a break: printed, and the file made.
 void beginHold(const char *what)
@@ -337,7 +365,7 @@ struct TurnHold {
             since.start();
             beginHold(what);
         }
-        if (since.elapsed() < ms)
+        if (since.elapsed() < ms && !holdCut())
             return true;
         done = true;
         return false;
@@ -397,7 +425,7 @@ void buyThroughTheDialog(frmBuyStock *dialog, int seed)
         if (buyHoldMs > 0)
             beginHold("Buy Stock dialog");
     }
-    if (heldSince.elapsed() < buyHoldMs)
+    if (heldSince.elapsed() < buyHoldMs && !holdCut())
         return;
     Window1 *w = Window1::current();
     QPointer<frmBuyStock> open = dialog;
@@ -423,14 +451,36 @@ void buyThroughTheDialog(frmBuyStock *dialog, int seed)
         open->PushButton1->click();
 }
 
-// The question a later End Game of the host's asks: answered once, by its button's text.
+// With --answer-with-lines-of <k>, the question's answer waits until lines of seat k have
+// come and wait unhandled (the pump takes one a tick), at most this long.
+qint64 answerWithLinesOf = 0;
+constexpr qint64 kAnswerLinesWaitMs = 5000;
+
+// The question a later End Game of the host's asks: said (and --question-file made) as it is
+// first seen, then answered once, by its button's text.
 void answerQuestion(QMessageBox *box)
 {
-    static QPointer<QMessageBox> seen;
+    static QPointer<QMessageBox> shown, seen;
+    static QElapsedTimer shownSince;
+    if (shown != box) {
+        shown = box;
+        shownSince.start();
+        std::printf("question: %s\n", qPrintable(box->text().simplified()));
+        std::fflush(stdout);
+        if (!questionFile.isEmpty()) {
+            QFile asked(questionFile);
+            asked.open(QIODevice::WriteOnly);
+        }
+    }
     if (seen == box)
         return; // one without the wanted button stays as it is: the game stalls, and says so
+    if (answerWithLinesOf > 0 && frmMain::exists()) {
+        const qint64 waiting = frmMain::get().TCPSocket1(answerWithLinesOf).pendingLines();
+        if (waiting == 0 && shownSince.elapsed() < kAnswerLinesWaitMs)
+            return;
+        std::printf("lines of seat %lld waiting at the answer %lld\n", answerWithLinesOf, waiting);
+    }
     seen = box;
-    std::printf("question: %s\n", qPrintable(box->text().simplified()));
     const QString wanted = answerWait ? QStringLiteral("Keep Waiting") : QStringLiteral("End Game Now");
     QAbstractButton *chosen = nullptr;
     for (QAbstractButton *b : box->buttons())
@@ -493,7 +543,7 @@ void answerModal(int tradeDelayMs)
         }
         // A hold ends with the game here: a finished game's decision changes nothing, and the
         // dialog would stand in front of the machine's report.
-        if (tradingSince.elapsed() < tradeDelayMs && !Module1::GameOver)
+        if (tradingSince.elapsed() < tradeDelayMs && !Module1::GameOver && !holdCut())
             return;
         if (tradingPlayer)
             decideByTheComputersRule(trade);
@@ -520,7 +570,7 @@ void answerModal(int tradeDelayMs)
                 beginHold("tie dialog");
             }
         }
-        if (tieHeld && tieSince.elapsed() < tieHoldMs && !Module1::GameOver)
+        if (tieHeld && tieSince.elapsed() < tieHoldMs && !Module1::GameOver && !holdCut())
             return;
         if (!leftOpen)
             clickFirstEnabled(modal);
@@ -1145,6 +1195,9 @@ int main(int argc, char **argv)
     const int endWhenHostGoneMs = option(argc, argv, "--end-game-when-host-gone", "0").toInt();
     bool movedAfterCall = false;
     holdingFile = QString::fromLocal8Bit(option(argc, argv, "--holding-file"));
+    questionFile = QString::fromLocal8Bit(option(argc, argv, "--question-file"));
+    answerWithLinesOf = host ? std::clamp(option(argc, argv, "--answer-with-lines-of", "0").toLongLong(), 0LL, 3LL) : 0;
+    endHoldFile = QString::fromLocal8Bit(option(argc, argv, "--end-hold-on-file"));
     // A client's tile (--tile-hold) and tie dialog (--tie-hold) held, without a break.
     TurnHold tileHold{option(argc, argv, "--tile-hold", "0").toInt(), option(argc, argv, "--tile-hold-turn", "2").toInt()};
     tieHoldMs = option(argc, argv, "--tie-hold", "0").toInt();
@@ -1609,6 +1662,18 @@ int main(int argc, char **argv)
             });
     }
 
+    // A question whose answer waits for a seat's lines is answered as soon as one comes, from
+    // the event loop's next pass (as a person's click would come), before the pump's next tick
+    // has taken it: the seat's lines wait unhandled as the answer falls.
+    if (answerWithLinesOf > 0)
+        QObject::connect(&f.TCPSocket1(answerWithLinesOf), &framework::LineSocket::lineReceived, [] {
+            QTimer::singleShot(0, [] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (box && box->objectName() == QLatin1String("questionMessageBox"))
+                    answerQuestion(box);
+            });
+        });
+
     // Connected before any game window makes its own connection, so this runs first when
     // the loop is about to sleep and its timer goes before the held call's, which the game
     // window arms in the same emission: both fire in the next pass of due timers.
@@ -1973,6 +2038,17 @@ int main(int argc, char **argv)
                 for (const QString &line : game->GameLog)
                     if (line.startsWith(QLatin1String("The game ")))
                         std::printf("log: %s\n", qPrintable(line));
+            if (game) {
+                bool givenUp = false;
+                for (const QString &line : game->GameLog) {
+                    if (line.startsWith(QLatin1String("The game has been called.")))
+                        break;
+                    if (givenUp)
+                        std::printf("after given up: %s\n", qPrintable(line));
+                    else
+                        givenUp = line.startsWith(QLatin1String("The game is called without "));
+                }
+            }
             for (qint64 k : mergerBonusPaid)
                 std::printf("merger bonus company %lld\n", k);
             if (host)
