@@ -40,11 +40,13 @@ void Seat::setState(SeatState to, const char *why, bool ofHandshake)
 {
     if (to == current)
         return;
-    if (!ofHandshake || !quietHandshake)
-        qCInfo(lcNetMessages).noquote() << QStringLiteral("seat %1: %2 -> %3 (%4)")
-                                               .arg(k)
-                                               .arg(QLatin1String(stateName(current)), QLatin1String(stateName(to)),
-                                                    QLatin1String(why));
+    if (!ofHandshake || !quietHandshake) {
+        // The kind is the program's own words (two state names and a cause), so kinds stay few.
+        const QString change = QStringLiteral("%1 -> %2 (%3)")
+                                   .arg(QLatin1String(stateName(current)), QLatin1String(stateName(to)),
+                                        QLatin1String(why));
+        stateLog.write(change, QtInfoMsg, QStringLiteral("seat %1: ").arg(k) + change);
+    }
     current = to;
     followNameClock();
 }
@@ -270,7 +272,16 @@ void Seat::reset()
     handshakeLog.reset();
     handshakes = 0;
     quietHandshake = false;
+    // The changes held back are written before this last one, so the log ends where the seat
+    // does.
+    stateLog.reset();
     setState(SeatState::Empty, "reset");
+}
+
+void Seat::resetLogRates()
+{
+    returnLog.reset();
+    stateLog.reset();
 }
 
 void Seat::forgetStreams()

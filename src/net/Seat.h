@@ -4,10 +4,11 @@
 // that reads every new connection's first line there (net/Seat_door.cpp), its handshake and
 // the handshake's deadline, the time its machine has to name its player, its returns
 // (net/Seat_return.cpp), its secret and whether its player has named itself, and one state.
-// The state is private and changes in one place, which writes each change to the network log;
-// what each event does in each state is decided by net/ConnectionRules.h. frmMain owns the
-// three seats, hands them the events of its design entry points, and keeps the windows, the
-// boxes, the start gate and the message pump; the seat calls back into it only for those.
+// The state is private and changes in one place, which writes each change to the network log
+// (each kind of change at a rate of its own); what each event does in each state is decided by
+// net/ConnectionRules.h. frmMain owns the three seats, hands them the events of its design
+// entry points, and keeps the windows, the boxes, the start gate and the message pump; the
+// seat calls back into it only for those.
 #pragma once
 
 #include "net/ConnectionRules.h"
@@ -86,13 +87,20 @@ public:
 
     // LogRate::write at the kind's own rate; true when written.
     bool write(const QString &kind, QtMsgType type, const QString &text);
-    // Each rate writes the last line it held back with the count of the others, and the kinds
-    // are forgotten: the next line of any kind is written at once.
+    // Each rate writes the last line it held back with the count of the others, in the order
+    // those last lines came (so the log's last line of a seat's changes is its last change),
+    // and the kinds are forgotten: the next line of any kind is written at once.
     void reset();
 
 private:
+    struct Kind {
+        std::unique_ptr<LogRate> rate;
+        // When its last line was held back, counted in the set's lines held back.
+        quint64 heldAt = 0;
+    };
     QString name;
-    std::map<QString, std::unique_ptr<LogRate>> rates;
+    std::map<QString, Kind> rates;
+    quint64 held = 0;
 };
 
 class Seat {
@@ -107,7 +115,8 @@ public:
     // loop cannot grow the list, and an older machine's return is told "not playing" instead.
     static constexpr qsizetype kMaxGivenAway = 8;
     // Each seat writes the whole of its first handshakes of a lobby to the network log, then at
-    // most one handshake's lines a second.
+    // most one handshake's lines a second (their state changes, like any, at the rate of each
+    // kind of change).
     static constexpr qint64 kHandshakesLoggedInFull = 3;
     // The new connections read at once on one port (the listener's bound).
     static constexpr int kMaxArrivals = SeatListener::kMaxArrivals;
@@ -186,9 +195,9 @@ public:
     // (LineSocket::closeDropping). The seat is away, with no lost-connection window, and its
     // returns are refused.
     void giveUp();
-    // The rates of the returns' log lines write what they held back and start afresh, with the
-    // host's other rates (frmMain::resetLogRates).
-    void resetReturnLog() { returnLog.reset(); }
+    // The rates of the returns' and the state changes' log lines write what they held back and
+    // start afresh, with the host's other rates (frmMain::resetLogRates).
+    void resetLogRates();
 
     // The seat's machine is forgotten: its connection, listener and new connections closed,
     // its secrets and named mark cleared, Empty. The streams' counts stay readable (a finished
@@ -204,9 +213,9 @@ public:
                       const QStringList &givenAway = {});
 
 private:
-    // The one place the state changes; each change is logged with its cause, except a
-    // handshake's own (ofHandshake) while that handshake is not logged (quietHandshake). The
-    // time to name the player follows every change.
+    // The one place the state changes; each change is logged with its cause, at the rate of its
+    // kind (stateLog), except a handshake's own (ofHandshake) while that handshake is not
+    // logged (quietHandshake). The time to name the player follows every change.
     void setState(SeatState to, const char *why, bool ofHandshake = false);
     // Starts the time to name the player, with what is left of it, where it runs now; stops it,
     // keeping what is left, where it no longer does.
@@ -266,6 +275,9 @@ private:
     // A machine that holds the seat's secret may return as often as it likes: each kind of
     // answer to its returns (served, or refused for one reason) is logged at its own rate.
     LogRates returnLog{QStringLiteral("ReturnLogTimer")};
+    // So may it break its connection before each return, two changes a cycle (seated -> away,
+    // away -> seated): each kind of change (from, to, cause) is logged at its own rate.
+    LogRates stateLog{QStringLiteral("StateLogTimer")};
     SeatState current = SeatState::Empty;
 };
 

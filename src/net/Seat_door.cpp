@@ -37,6 +37,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcNetMessages)
 
@@ -101,19 +102,27 @@ QString moreSince(qint64 heldBack)
 
 bool LogRates::write(const QString &kind, QtMsgType type, const QString &text)
 {
-    std::unique_ptr<LogRate> &rate = rates[kind];
-    if (!rate) {
-        rate = std::make_unique<LogRate>();
-        rate->timer().setObjectName(name);
+    Kind &k = rates[kind];
+    if (!k.rate) {
+        k.rate = std::make_unique<LogRate>();
+        k.rate->timer().setObjectName(name);
     }
-    return rate->write(type, text);
+    if (k.rate->write(type, text))
+        return true;
+    k.heldAt = ++held;
+    return false;
 }
 
 void LogRates::reset()
 {
-    for (auto &[kind, rate] : rates)
-        rate->flush();
+    std::vector<Kind *> order;
+    for (auto &[text, k] : rates)
+        order.push_back(&k);
+    std::sort(order.begin(), order.end(), [](const Kind *a, const Kind *b) { return a->heldAt < b->heldAt; });
+    for (Kind *k : order)
+        k->rate->flush();
     rates.clear();
+    held = 0;
 }
 
 void Seat::logAtTheDoor(qint64 index, const QString &what)

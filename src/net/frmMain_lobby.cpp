@@ -89,7 +89,7 @@ void frmMain::resetLogRates()
     refusalLog.reset();
     skipLog.reset();
     for (qint64 k = 1; k <= 3; ++k)
-        netSeat(k).resetReturnLog();
+        netSeat(k).resetLogRates();
 }
 
 qint64 frmMain::answersInFlight() const

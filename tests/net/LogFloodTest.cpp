@@ -1,6 +1,6 @@
 // What a machine that holds a seat can make the host write to its network log, over real
-// connections on 127.0.0.1 with raw machines: its returns, served or refused, and the lines it
-// sends that are skipped. Each kind goes at a rate of its own, so a flood of one kind leaves
+// connections on 127.0.0.1 with raw machines: its returns, served or refused, the seat's
+// changes of state as it breaks and returns, and the lines it sends that are skipped. Each kind goes at a rate of its own, so a flood of one kind leaves
 // a line or two, and every other kind's first line is still written at once.
 #include "net/ConnectionFixtures.h"
 
@@ -100,6 +100,60 @@ TEST_F(HostConnections, FloodsOfReturnsWriteAFewLinesAndEveryKindOfAnswerIsStill
     expectEveryEventAccountedFor(log, kinds);
     EXPECT_TRUE(log.with(QStringLiteral("Seat 1 could not return")).last().endsWith(
         QStringLiteral("the host ended the game (and %1 more since)").arg(kReturns - 2)));
+}
+
+// Guards the fault where each change of a seat's state wrote a line of its own: a machine that
+// broke its connection before each return made the host write two lines a cycle, 24 MB an
+// hour at 63 cycles a second. Seat 1's machine breaks (the host sees the seat away) and
+// returns, again and again; in the midst, seat 3's machine does so once, and its changes, the
+// same kinds on another seat, are written at once. When the network stops, each kind writes
+// its last line with the count of the others, in the order they came: the last of seat 1's
+// held-back changes is its last return.
+TEST_F(HostConnections, ABreakAndReturnLoopWritesAFewStateChangesAndEveryKindIsStillNamed)
+{
+    net::LogRate::secondMs = kOutOfReachMs;
+    RunningGame game = runningGameWithSeatsOneAndThree();
+    ASSERT_FALSE(HasFailure());
+    frmMain &f = frmMain::get();
+    Module1::CurrentPlayer = 4;
+    const QString secret1 = game.first->secret, secret3 = game.third->secret;
+    NetLog log;
+    constexpr int kCycles = 100;
+    const auto breakAndReturn = [&](std::unique_ptr<RawPeer> &peer, qint64 k, const QString &secret) {
+        peer->sock->abort();
+        if (!waitUntil([&] { return f.netSeat(k).away(); }))
+            return false;
+        peer = std::make_unique<RawPeer>();
+        if (!peer->connectTo(quint16(frmMain::BasePort + k)))
+            return false;
+        peer->send(resumeLine(secret, kHandshakeLines));
+        return peer->lines(1).value(0).startsWith(QLatin1String("Resumed@")) &&
+               f.netSeat(k).state() == net::SeatState::Seated;
+    };
+    for (int i = 0; i < kCycles; ++i) {
+        ASSERT_TRUE(breakAndReturn(game.first, 1, secret1)) << i;
+        if (i == kCycles / 2) {
+            ASSERT_TRUE(breakAndReturn(game.third, 3, secret3));
+        }
+    }
+
+    const std::vector<Kind> kinds = {
+        {"seat 1 away", QStringLiteral("seat 1: seated -> away (lost)"), kCycles},
+        {"seat 1 back", QStringLiteral("seat 1: away -> seated (Resume)"), kCycles},
+        {"seat 3 away", QStringLiteral("seat 3: seated -> away (lost)"), 1},
+        {"seat 3 back", QStringLiteral("seat 3: away -> seated (Resume)"), 1},
+    };
+    expectFirstLinesOnly(log, kinds);
+    f.ReEnableForm();
+    expectEveryEventAccountedFor(log, kinds);
+    const auto lastWith = [&](const QString &words) {
+        for (qsizetype i = log.lines.size() - 1; i >= 0; --i)
+            if (log.lines[i].contains(words))
+                return i;
+        return qsizetype(-1);
+    };
+    EXPECT_GT(lastWith(kinds[1].words), lastWith(kinds[0].words))
+        << log.with(QStringLiteral("seat 1: ")).join(u'\n').toStdString();
 }
 
 // Guards the fault where every line a seated machine sent that was skipped wrote a line of
