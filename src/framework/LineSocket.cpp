@@ -184,7 +184,7 @@ void LineSocket::closeDropping()
         drainTimer = new QTimer(this);
         drainTimer->setObjectName(QStringLiteral("DrainTimer"));
         drainTimer->setSingleShot(true);
-                connect(drainTimer, &QTimer::timeout, this, [this] { guarded([this] { endDropping(true); }); });
+        connect(drainTimer, &QTimer::timeout, this, [this] { guarded([this] { endDropping(true); }); });
     }
     drainTimer->start(drainMs);
     shutWritingWhenFlushed();

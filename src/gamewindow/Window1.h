@@ -329,9 +329,9 @@ public:
     // The call itself, at once: the called line, "CallGame" sent to the other machines
     // (unless fromNetwork: a client making its host's call), the holdings, the timers stopped,
     // the final score. Runs once per game. A client losing its host or refused its return ends
-    // its game this way (frmMain::endGameAlone), and a client makes the host's call this way; every other call goes
-    // through callGameWhenSettled, endGameChosen or forceCall, and the host makes a call a
-    // seat asked for as its own.
+    // its game this way (frmMain::endGameAlone), and a client makes the host's call this way;
+    // every other call goes through callGameWhenSettled, endGameChosen or forceCall, and the
+    // host makes a call a seat asked for as its own.
     void CallGame(bool fromNetwork);
     // Stops every timer of the window: the game loop ends with the game.
     void stopTimers();
