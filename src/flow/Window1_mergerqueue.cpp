@@ -19,10 +19,6 @@ try {
     Mergers.append(PlacementRules::mergerRecordText({Square, KeepCompany, DeadCompany, UID, FromNetwork}, Module1::sep));
     // The record runs on Timer3's next tick, a millisecond from now.
     kickTimer3();
-    // The held call now waits for this machine's own merger, whoever laid the tile: a question
-    // about a seat's turn no longer asks about the wait there is.
-    if (Module1::isHost)
-        closeOutlivedQuestion();
 } catch (framework::RuntimeException &e) {
     RuntimeExceptionPlus::Cascade(e, QStringLiteral("Window1.QueueMerger"));
 }

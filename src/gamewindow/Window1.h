@@ -393,9 +393,9 @@ public:
     // The host's question about a seat (askToGiveUpSeat) closes, unanswered and without a
     // word, once End Game Now would no longer act: the call made or no longer the host's, the
     // held call's reason other than the one it asks about, or its seat no longer connected.
-    // Run at each look of the held call, after each line the pump hands over, at a seat's loss
-    // and when a merger is queued, so a press of the question never meets a wait that has
-    // passed; a later End Game asks about the wait there is then.
+    // Run at each look of the held call, after each line the pump hands over (a merger a
+    // seat's line queues included) and at a seat's loss, so a press of the question never
+    // meets a wait that has passed; a later End Game asks about the wait there is then.
     void closeOutlivedQuestion();
     // Every line and merger of the tile in play handled here: no merger in play
     // (`mergerInPlay`) and no line waiting that may bring one: on a client any line from

@@ -775,12 +775,7 @@ TEST_P(QuestionOutlived, TheQuestionClosesByItselfAndALaterEndGameAsksAboutTheNe
     if (afterwards.namesSeat()) {
         script.then([&] { return w->heldCallReason() == afterwards; },
                     [&] {
-                        answerNextModal([&](QWidget *modal) {
-                            later = qobject_cast<QMessageBox *>(modal)->text();
-                            for (QAbstractButton *b : qobject_cast<QMessageBox *>(modal)->buttons())
-                                if (b->text() == QLatin1String("End Game Now"))
-                                    b->click();
-                        });
+                        answerQuestion(QStringLiteral("End Game Now"), &later);
                         endGame();
                     });
         // Cy given up, the call still waits for the end of Ann's turn.
