@@ -352,9 +352,14 @@ TEST_P(ClientEndsAloneOverADialog, NoGameDialogOutlivesItsEndAndNoneDecidesForTh
     EXPECT_FALSE(leftOpen) << "the dialog stayed open over the ended game";
     EXPECT_TRUE(finalScoreShown());
     EXPECT_EQ(openGameDialogs(), QStringList()) << "over the final score";
+    // Found first: a screenshot on a real display runs the event loop, in which closed windows
+    // are deleted.
+    QPointer<QWidget> score;
     for (QWidget *top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("frmFinalScore") && top->isVisible())
-            saveScreenshot(top, (std::string("frmFinalScore_alone_") + c.name + ".png").c_str());
+            score = top;
+    if (score)
+        saveScreenshot(score, (std::string("frmFinalScore_alone_") + c.name + ".png").c_str());
     EXPECT_EQ(frmHostDropped::current(), nullptr);
     if (c.ends == Ends::ReturnRefused) {
         EXPECT_EQ(box, QStringLiteral("The game cannot resume: the host ended the game."));
